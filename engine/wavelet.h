@@ -1,0 +1,10 @@
+#pragma once
+#include <cstdint>
+
+// The six coefficients a..f of the two-angle wavelet; magnitudes below 1e-15 become 0.0.
+void design_wavelet(double alpha, double beta, double wavelet[6]);
+
+// Trims the wavelet to its non-zero span and writes the side's filter pair:
+// analysis filters for flag 0, synthesis filters otherwise. Returns filter_length.
+int16_t derive_filters(const double wavelet[6], double lowpass[6], double highpass[6],
+                       int16_t reconstruction_flag);

@@ -1,0 +1,35 @@
+#pragma once
+// The headless backend: keys from a queue, virtual time, an event log and a
+// readable framebuffer. Tests and wavedemo-play drive the program through it.
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+// Makes the headless backend the machine's backend and resets the machine
+// (graphics closed, queue and log empty, virtual clock at 0).
+void headless_install(int16_t adapter);
+
+void headless_queue_key(uint16_t key);
+void headless_queue_text(const std::string& text);  // printable characters as keys
+void headless_queue_shot(const std::string& png_path);  // saved when reached in the queue
+std::size_t headless_queued();
+
+// Called when the program asks for a key and the queue is empty. The default logs
+// "end-of-script" and ends the program with status 3.
+void headless_on_queue_empty(std::function<void()> handler);
+
+void headless_fail_initgraph(bool fail);
+void headless_fail_image_alloc(bool fail);
+
+// The event log: kept in memory, and also written to `sink` when one is set.
+void headless_set_log_sink(std::FILE* sink);
+const std::string& headless_log();
+void headless_clear_log();
+uint64_t headless_clock_ms();
+
+// The whole screen, Hercules margins included: 0 black, 15 white.
+int headless_screen_width();
+int headless_screen_height();
+uint8_t headless_pixel(int x, int y);
+bool headless_save_png(const std::string& path);
