@@ -1,0 +1,15 @@
+#pragma once
+#include <cstdint>
+
+enum BandKind : int16_t {
+  band_approximation = 0,
+  band_detail = 1,
+  band_input = 2,
+  band_output = 3,
+};
+
+// values holds at least max(count, 1) entries.
+void plot_series(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const double* values,
+                 int16_t count, int16_t bar_width);
+void draw_band(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const double* values,
+               int16_t count, int16_t level, int16_t bar_width, BandKind kind);
