@@ -1,0 +1,102 @@
+#include "appstate/key_table.h"
+
+#include <cctype>
+
+#include "appstate/app_state.h"
+#include "appstate/file_commands.h"
+#include "appstate/parameter_commands.h"
+#include "appstate/program.h"
+#include "appstate/table_commands.h"
+#include "appstate/view_commands.h"
+#include "display/graphics.h"
+#include "display/levels_view.h"
+#include "display/line_editor.h"
+#include "display/panel.h"
+
+namespace {
+
+constexpr uint8_t esc = 27;
+constexpr uint8_t scan_f1 = 0x3B, scan_up = 0x48, scan_pgup = 0x49, scan_down = 0x50,
+                  scan_pgdn = 0x51;
+
+void set_alpha() { enter_angle(Angle::alpha); }
+void set_beta() { enter_angle(Angle::beta); }
+
+using enum Top;
+using enum Help;
+using enum Side;
+using enum Table;
+using enum Redraw;
+
+// key, scan code, top 0, help page, side, table, command, drawn afterwards
+constexpr KeyRow rows[] = {
+    {'A', 0, zero, parameters, any_side, closed, set_alpha, panel},
+    {'B', 0, zero, parameters, any_side, closed, set_beta, panel},
+    {'C', 0, any_top, parameters, any_side, closed, copy_other_side, level_view},
+    {'E', 0, any_top, parameters, any_side, closed, execute_transform, level_view},
+    {'I', 0, zero, parameters, decomposition, closed, read_input_signal, level_view},
+    {'L', 0, zero, parameters, any_side, closed, enter_levels, level_view},
+    {'M', 0, zero, help_pages, any_side, closed, switch_help_page, panel},
+    {'O', 0, zero, parameters, reconstruction, closed, write_output_signal, panel},
+    {'P', 0, zero, parameters, reconstruction, closed, enter_prune_depth, level_view},
+    {'R', 0, zero, parameters, reconstruction, closed, read_coefficients, level_view},
+    {'T', 0, any_top, any_page, any_side, closed, toggle_side, level_view},
+    {'V', 0, any_top, parameters, any_side, closed, open_table, by_command},
+    {'W', 0, zero, parameters, decomposition, closed, write_coefficients, panel},
+    {'Z', 0, any_top, parameters, any_side, closed, zero_current_side, level_view},
+    {0, scan_f1, zero, any_page, any_side, closed, toggle_help, panel},
+    {esc, 0, any_top, any_page, any_side, closed, request_quit, nothing},
+    {esc, 0, any_top, any_page, any_side, open, close_table, level_view},
+    {0, scan_pgup, any_top, any_page, any_side, closed, scroll_up, by_command},
+    {0, scan_pgup, any_top, any_page, any_side, open, table_page_up, by_command},
+    {0, scan_pgdn, any_top, any_page, any_side, closed, scroll_down, by_command},
+    {0, scan_pgdn, any_top, any_page, any_side, open, table_page_down, by_command},
+    {0, scan_up, any_top, any_page, any_side, open, table_row_up, by_command},
+    {0, scan_down, any_top, any_page, any_side, open, table_row_down, by_command},
+};
+
+bool holds(const KeyRow& row) {
+  if (row.top == zero && app.top_level != 0) return false;
+  if (row.help == parameters && app.help_page != 0) return false;
+  if (row.help == help_pages && app.help_page != 1 && app.help_page != 2) return false;
+  if (row.side == decomposition && app.recon_mode != 0) return false;
+  if (row.side == reconstruction && app.recon_mode != 1) return false;
+  if (row.table == closed && app.table_active != 0) return false;
+  if (row.table == open && app.table_active == 0) return false;
+  return true;
+}
+
+bool matches(const KeyRow& row, uint8_t character, uint8_t scan_code) {
+  if (character == 0) return row.character == 0 && row.scan_code == scan_code;
+  return row.character == std::toupper(character);
+}
+
+void double_beep() {
+  beep();
+  delay(50);
+  beep();
+}
+
+}  // namespace
+
+std::span<const KeyRow> key_table() { return rows; }
+
+void handle_key(uint16_t key) {
+  const uint8_t character = key & 0xFF;
+  const uint8_t scan_code = key >> 8;
+  bool known = false;
+  for (const KeyRow& row : rows) {
+    if (!matches(row, character, scan_code)) continue;
+    known = true;
+    if (!holds(row)) continue;
+    row.command();
+    if (row.redraw == panel) draw_panel();
+    if (row.redraw == level_view) draw_levels();
+    return;
+  }
+  if (known) {
+    beep();
+  } else {
+    double_beep();
+  }
+}

@@ -1,0 +1,34 @@
+#include "appstate/table_commands.h"
+
+#include "appstate/app_state.h"
+#include "display/line_editor.h"
+#include "display/screen_setup.h"
+#include "table/coefficient_table.h"
+
+void open_table() {
+  table_open(app.decomposition.signal, app.reconstruction.signal, app.decomposition.pyramid,
+             app.reconstruction.pyramid);
+  if (app.table_active == 0) {
+    beep();  // no storage for the table: refused like any other command
+    return;
+  }
+  table_show(0);
+}
+
+static bool at_first_row() { return table_view.top_row <= 0; }
+static bool at_last_row() { return table_view.top_row >= table_view.row_count - 1; }
+
+static void move_table(bool allowed, int16_t delta) {
+  if (!allowed) {
+    beep();
+    return;
+  }
+  table_show(delta);
+}
+
+void table_row_up() { move_table(!at_first_row(), -1); }
+void table_row_down() { move_table(!at_last_row(), 1); }
+void table_page_up() { move_table(!at_first_row(), static_cast<int16_t>(-(layout.page_rows - 1))); }
+void table_page_down() { move_table(!at_last_row(), static_cast<int16_t>(layout.page_rows - 1)); }
+
+void close_table() { table_close(); }
