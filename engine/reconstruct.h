@@ -2,6 +2,10 @@
 #include <cstdint>
 #include "engine/pyramid.h"
 
+// Rebuilds the finer approximations and the signal from the details and the
+// coarsest approximation, under the same preconditions as decompose. The signal
+// must hold n + 5 entries; with n not a multiple of 2^levels its last samples are
+// left as they were.
 void reconstruct(Pyramid& pyramid, int16_t n, const double* lowpass, const double* highpass,
                  int16_t filter_length, int16_t levels, double* signal);
 int16_t synthesis_level(const double* approximation, const double* detail, int16_t n,

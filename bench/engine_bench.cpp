@@ -1,0 +1,119 @@
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/decompose.h"
+#include "engine/limits.h"
+#include "engine/pyramid.h"
+#include "engine/reconstruct.h"
+#include "engine/signal_error.h"
+#include "engine/wavelet.h"
+
+namespace {
+
+struct Side {
+  double wavelet[6];
+  double lowpass[6];
+  double highpass[6];
+  int16_t filter_length;
+};
+
+// Two taps from the start-up angles, six from a general pair.
+Side side_for_taps(int64_t taps, int16_t reconstruction_flag) {
+  Side side;
+  const double alpha = taps == 2 ? 0.0 : 0.3;
+  const double beta = taps == 2 ? 0.0 : 0.7;
+  design_wavelet(alpha, beta, side.wavelet);
+  side.filter_length = derive_filters(side.wavelet, side.lowpass, side.highpass,
+                                      reconstruction_flag);
+  return side;
+}
+
+// Both sides, their pyramids and signals, as the program holds them; the signals
+// are sized by the caller's N, not by the program's limit.
+struct Workbench {
+  Workbench(int16_t n, int16_t levels, int64_t taps)
+      : n(n), levels(levels), analysis(side_for_taps(taps, 0)),
+        synthesis(side_for_taps(taps, 1)), input(n + tail_entries, 0.0),
+        output(n + tail_entries, 0.0), coefficients(pyramid_alloc(n, levels)),
+        edited(pyramid_alloc(n, levels)) {
+    for (int16_t i = 0; i < n; ++i) input[i] = std::sin(0.02 * M_PI * i);
+    decompose_input();
+    pyramid_copy(edited, coefficients, n, levels);
+  }
+  ~Workbench() {
+    pyramid_free(edited, levels);
+    pyramid_free(coefficients, levels);
+  }
+  bool taps_match(int64_t taps) const {
+    return analysis.filter_length == taps && synthesis.filter_length == taps;
+  }
+  void decompose_input() {
+    decompose(input.data(), n, analysis.lowpass, analysis.highpass, analysis.filter_length,
+              levels, coefficients);
+  }
+  void reconstruct_output() {
+    reconstruct(edited, n, synthesis.lowpass, synthesis.highpass, synthesis.filter_length,
+                levels, output.data());
+  }
+  double round_trip() {
+    decompose_input();
+    pyramid_copy(edited, coefficients, n, levels);
+    reconstruct_output();
+    return relative_error(input.data(), output.data(), n);
+  }
+
+  int16_t n, levels;
+  Side analysis, synthesis;
+  std::vector<double> input, output;
+  Pyramid coefficients, edited;
+};
+
+bool prepared(benchmark::State& state, const Workbench& bench, int64_t taps) {
+  if (bench.taps_match(taps)) return true;
+  state.SkipWithError("wavelet does not have the intended number of taps");
+  return false;
+}
+
+void time_312(benchmark::State& state, void (Workbench::*step)()) {
+  Workbench bench(max_samples, static_cast<int16_t>(state.range(0)), state.range(1));
+  if (!prepared(state, bench, state.range(1))) return;
+  for (auto _ : state) {
+    (bench.*step)();
+    benchmark::ClobberMemory();
+  }
+}
+
+void decompose_312(benchmark::State& state) { time_312(state, &Workbench::decompose_input); }
+void reconstruct_312(benchmark::State& state) { time_312(state, &Workbench::reconstruct_output); }
+
+void round_trip_312(benchmark::State& state) {
+  Workbench bench(max_samples, static_cast<int16_t>(state.range(0)), state.range(1));
+  if (!prepared(state, bench, state.range(1))) return;
+  for (auto _ : state) benchmark::DoNotOptimize(bench.round_trip());
+}
+
+void round_trip_scaling(benchmark::State& state) {
+  Workbench bench(static_cast<int16_t>(state.range(0)), max_levels, 6);
+  if (!prepared(state, bench, 6)) return;
+  for (auto _ : state) benchmark::DoNotOptimize(bench.round_trip());
+  state.counters["per_sample"] = benchmark::Counter(
+      static_cast<double>(state.range(0)),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void levels_and_taps(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"levels", "taps"});
+  for (int64_t taps : {2, 6}) {
+    for (int64_t levels : {1, 3, 6}) b->Args({levels, taps});
+  }
+}
+
+BENCHMARK(decompose_312)->Apply(levels_and_taps);
+BENCHMARK(reconstruct_312)->Apply(levels_and_taps);
+BENCHMARK(round_trip_312)->Apply(levels_and_taps);
+BENCHMARK(round_trip_scaling)->ArgName("N")->Arg(64)->Arg(256)->Arg(1024)->Arg(4096)->Arg(16384);
+
+}  // namespace

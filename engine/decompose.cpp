@@ -1,0 +1,52 @@
+#include "engine/decompose.h"
+
+#include <cassert>
+
+#include "engine/limits.h"
+#include "engine/transform_checks.h"
+
+double analysis_dot(const double* input, int16_t p, const double* filter, int16_t d, int16_t c) {
+  double sum = 0.0;
+  for (int16_t t = 0; t < c; ++t) sum = sum + filter[d + t] * input[p - t];
+  return sum;
+}
+
+// Full convolution of the n + 5 input entries, kept at the even positions; the
+// input counts as zero outside them, so the ends use only the taps that reach in.
+void analysis_pass(const double* input, int16_t n, const double* filter, int16_t filter_length,
+                   double* output) {
+  const int16_t last_input = static_cast<int16_t>(n + tail_entries - 1);
+  for (int16_t m = 0; m <= n + 8; m = static_cast<int16_t>(m + 2)) {
+    double value;
+    if (m < filter_length) {
+      value = analysis_dot(input, m, filter, 0, static_cast<int16_t>(m + 1));
+    } else if (m <= last_input) {
+      value = analysis_dot(input, m, filter, 0, filter_length);
+    } else {
+      const int16_t skipped = static_cast<int16_t>(m - last_input);
+      value = analysis_dot(input, last_input, filter, skipped,
+                           static_cast<int16_t>(filter_length - skipped));
+    }
+    output[m / 2] = value;
+  }
+}
+
+int16_t analysis_level(const double* input, int16_t n, const double* lowpass,
+                       const double* highpass, int16_t filter_length, double* approximation,
+                       double* detail) {
+  analysis_pass(input, n, lowpass, filter_length, approximation);
+  analysis_pass(input, n, highpass, filter_length, detail);
+  return static_cast<int16_t>(n / 2);
+}
+
+void decompose(const double* signal, int16_t n, const double* lowpass, const double* highpass,
+               int16_t filter_length, int16_t levels, Pyramid& pyramid) {
+  assert(transform_arguments_valid(pyramid, n, filter_length, levels));
+  const double* input = signal;
+  for (int16_t i = 0; i < levels; ++i) {
+    LevelBands& band = pyramid.bands[i];
+    n = analysis_level(input, n, lowpass, highpass, filter_length, band.approximation,
+                       band.detail);
+    input = band.approximation;
+  }
+}

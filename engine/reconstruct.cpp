@@ -1,0 +1,70 @@
+#include "engine/reconstruct.h"
+
+#include <cassert>
+
+#include "engine/transform_checks.h"
+
+double synthesis_odd_taps(const double* coefficients, int16_t j, const double* filter,
+                          int16_t filter_length) {
+  double sum = 0.0;
+  for (int16_t t = 0; 2 * t + 1 < filter_length; ++t) {
+    sum = sum + filter[2 * t + 1] * coefficients[j - t];
+  }
+  return sum;
+}
+
+double synthesis_even_taps(const double* coefficients, int16_t j, const double* filter,
+                           int16_t filter_length) {
+  double sum = 0.0;
+  for (int16_t t = 0; 2 * t < filter_length; ++t) {
+    sum = sum + filter[2 * t] * coefficients[j - t];
+  }
+  return sum;
+}
+
+namespace {
+
+void store(double* target, int16_t r, double value, int16_t accumulate) {
+  target[r] = accumulate == 0 ? value : value + target[r];
+}
+
+}  // namespace
+
+// Upsampling by two, filtering and dropping the first filter_length - 1 outputs of
+// the full convolution, which cancels the delay of the analysis.
+void synthesis_pass(const double* coefficients, int16_t n, const double* filter,
+                    int16_t filter_length, int16_t accumulate, double* target) {
+  int16_t j = static_cast<int16_t>(filter_length / 2 - 1);
+  const int16_t last = static_cast<int16_t>(n + filter_length - 2);
+  int16_t r = 0;
+  while (j < last) {
+    store(target, r, synthesis_odd_taps(coefficients, j, filter, filter_length), accumulate);
+    store(target, static_cast<int16_t>(r + 1),
+          synthesis_even_taps(coefficients, static_cast<int16_t>(j + 1), filter, filter_length),
+          accumulate);
+    r = static_cast<int16_t>(r + 2);
+    ++j;
+  }
+  store(target, r, synthesis_odd_taps(coefficients, j, filter, filter_length), accumulate);
+}
+
+int16_t synthesis_level(const double* approximation, const double* detail, int16_t n,
+                        const double* lowpass, const double* highpass, int16_t filter_length,
+                        double* target) {
+  synthesis_pass(approximation, n, lowpass, filter_length, 0, target);
+  synthesis_pass(detail, n, highpass, filter_length, 1, target);
+  return static_cast<int16_t>(2 * n);
+}
+
+void reconstruct(Pyramid& pyramid, int16_t n, const double* lowpass, const double* highpass,
+                 int16_t filter_length, int16_t levels, double* signal) {
+  assert(transform_arguments_valid(pyramid, n, filter_length, levels));
+  int16_t count = static_cast<int16_t>(n >> levels);
+  for (int16_t i = static_cast<int16_t>(levels - 1); i >= 1; --i) {
+    const LevelBands& band = pyramid.bands[i];
+    count = synthesis_level(band.approximation, band.detail, count, lowpass, highpass,
+                            filter_length, pyramid.bands[i - 1].approximation);
+  }
+  synthesis_level(pyramid.bands[0].approximation, pyramid.bands[0].detail, count, lowpass,
+                  highpass, filter_length, signal);
+}
