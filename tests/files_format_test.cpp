@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 #include <random>
 #include <string>
 
 #include "files/coef_format.h"
 #include "files/signal_format.h"
+#include "files/whole_file.h"
 
 namespace {
 
@@ -174,6 +176,19 @@ TEST(FilesFormat, RefusesInvalidCoefficientFiles) {
   CoefFileData data;
   EXPECT_TRUE(parse_coef_file("8 1 0 0 1 2 3 4 5 6 7 8 9 1 2 3 4 5 6 7 8 9", data))
       << "the complete form of the short cases";
+}
+
+// Every example is long enough for 6 levels, so each reads whatever L is set.
+TEST(FilesFormat, ExamplesAreValidSignalFiles) {
+  int examples = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(WAVEDEMO_SOURCE_DIR "/examples")) {
+    std::string text;
+    ASSERT_EQ(read_whole_file(entry.path().string(), text), FileStatus::done);
+    SignalFileData data;
+    EXPECT_TRUE(parse_signal_file(text, 6, data)) << entry.path();
+    ++examples;
+  }
+  EXPECT_GE(examples, 4);
 }
 
 }  // namespace
