@@ -1,0 +1,54 @@
+#include <cmath>
+#include <cstdio>
+
+#include "display/band.h"
+#include "display/graphics.h"
+#include "display/screen_setup.h"
+
+namespace {
+
+// Bar height in pixels; a value that gives no number (NaN or inf over inf) gives
+// no bar rather than an undefined conversion.
+int16_t bar_height(double value, double peak, double scale) {
+  const double h = (value / peak) * scale;
+  return std::isfinite(h) ? static_cast<int16_t>(h) : 0;
+}
+
+void draw_peak_label(int16_t x, int16_t y, double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "% 10.4e", value);
+  outtextxy(x, y, text);
+}
+
+}  // namespace
+
+void plot_series(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const double* values,
+                 int16_t count, int16_t bar_width) {
+  const int available = x2 - x1 - 1;
+  const int16_t mid = static_cast<int16_t>((y1 + y2) / 2);
+  const double scale = ((y2 - y1 - layout.plot_margin) / 2) * 0.95;
+
+  if (count * bar_width > available) count = static_cast<int16_t>(available / bar_width);
+
+  double peak = std::fabs(values[0]);
+  for (int16_t i = 1; i < count; ++i) {
+    if (std::fabs(values[i]) > peak) peak = std::fabs(values[i]);
+  }
+  if (peak == 0.0) peak = 1.0;
+
+  setfillstyle(fill_empty, 0);
+  bar(x1, y1, x2, y2);
+  rectangle(x1, static_cast<int16_t>(y1 + layout.cell_height), x2,
+            static_cast<int16_t>(y2 - layout.cell_height));
+  line(x1, mid, x2, mid);
+  setfillstyle(fill_solid, colour_white);
+
+  for (int16_t i = 0; i < count; ++i) {
+    const int16_t column = static_cast<int16_t>(x1 + 1 + i * bar_width);
+    const int16_t top = static_cast<int16_t>(mid - bar_height(values[i], peak, scale));
+    for (int16_t c = column; c < column + bar_width; ++c) line(c, mid, c, top);
+  }
+
+  draw_peak_label(x1, static_cast<int16_t>(y1 - 1), peak);
+  draw_peak_label(x1, static_cast<int16_t>(y2 - layout.text_height), -peak);
+}
