@@ -15,8 +15,9 @@ void headless_queue_text(const std::string& text);  // printable characters as k
 void headless_queue_shot(const std::string& png_path);  // saved when reached in the queue
 std::size_t headless_queued();
 
-// Called when the program asks for a key and the queue is empty. The default logs
-// "end-of-script" and ends the program with status 3.
+// Called when the program asks for a key and the queue is empty; it may queue
+// more. When the queue is still empty after it, the script has ended: "end-of-script"
+// is logged and the program ends with status 3.
 void headless_on_queue_empty(std::function<void()> handler);
 
 void headless_fail_initgraph(bool fail);

@@ -1,0 +1,57 @@
+#pragma once
+// The seam between the machine and whatever shows its screen. The machine does all
+// drawing into its own framebuffer and keeps the key queue; a backend only presents
+// the framebuffer, turns its input into key words, sounds the tone and keeps time.
+//
+// Contract:
+// - open_screen is called by initgraph with the emulated adapter's screen size.
+//   It returns false with a message for the user when no screen can be had; the
+//   message becomes graphresult's error text. close_screen is called by closegraph.
+// - present shows the whole framebuffer (one byte a pixel, 0 black, 15 white,
+//   `width` pixels a row). The machine calls it before it blocks: before pump(true)
+//   and before wait_ms.
+// - pump_input pushes key words with machine_push_key, at most what has arrived.
+//   wait = false returns at once. wait = true is called only while the machine's
+//   key queue is empty, because the program has nothing to do but wait for a key:
+//   it may block until at least one event arrived (a window backend sleeps in its
+//   event wait; never spin). It may return without pushing a key (the event was
+//   something else); the machine then asks again or reports no key, as its caller
+//   requires.
+// - tone_on starts a square tone at hz (replacing one that sounds); tone_off stops it.
+// - now_ms and wait_ms are the machine's one clock: delays and the length of a
+//   tone are measured with it. A window backend runs it in real time; the headless
+//   backend runs it virtually.
+// - The remaining calls report what the program does, for backends that keep a
+//   record of it; they draw nothing and default to doing nothing.
+#include <cstdint>
+#include <string>
+
+struct Framebuffer {
+  const uint8_t* pixels;
+  int width, height;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual bool open_screen(int width, int height, std::string& error) = 0;
+  virtual void close_screen() = 0;
+  virtual void present(const Framebuffer& frame) = 0;
+  virtual void pump_input(bool wait) = 0;
+  virtual void tone_on(uint16_t hz) = 0;
+  virtual void tone_off() = 0;
+  virtual uint64_t now_ms() = 0;
+  virtual void wait_ms(uint32_t ms) = 0;
+
+  virtual void key_taken(uint16_t /*key*/) {}
+  virtual void text_drawn(int16_t /*x*/, int16_t /*y*/, bool /*stroked*/, const char* /*text*/) {}
+  virtual void viewport_cleared() {}
+  // Called by machine_exit before the process ends; flush what must survive.
+  virtual void program_exiting(int /*status*/) {}
+};
+
+// Installs the backend the machine talks to (not owned) and resets the machine:
+// graphics closed, key queue empty, styles at their defaults.
+void machine_install(Backend* backend, int16_t adapter);
+// Appends a key word to the machine's key queue; backends call it from pump_input.
+void machine_push_key(uint16_t key);

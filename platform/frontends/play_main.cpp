@@ -1,0 +1,147 @@
+// wavedemo-play: runs the program headless, typing the keys of a script.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "appstate/program.h"
+#include "display/graphics.h"
+#include "platform/headless.h"
+#include "platform/key_script.h"
+
+namespace {
+
+constexpr int status_usage = 2;
+
+constexpr const char* usage_text =
+    "Usage: wavedemo-play [--adapter vga|ega-mono|hercules|cga] [--log FILE] [--shots DIR] SCRIPT\n";
+
+constexpr const char* help_text =
+    "Runs wavedemo on the headless machine, typing the keys of SCRIPT (a file, or - for\n"
+    "standard input).\n"
+    "\n"
+    "Options:\n"
+    "  --adapter NAME  the graphics adapter to emulate: vga (the default), ega-mono,\n"
+    "                  hercules or cga\n"
+    "  --log FILE      write the event log to FILE (- for standard output)\n"
+    "  --shots DIR     save screen shots in DIR (made if missing); without it {shot}\n"
+    "                  steps are skipped\n"
+    "  --help          show this text\n"
+    "\n"
+    "Script: every character is the key that types it; line ends are ignored. Braces\n"
+    "name the other keys: {F1} to {F12}, {Esc}, {Enter}, {Backspace}, {Tab}, {Space},\n"
+    "{Up}, {Down}, {Left}, {Right}, {PgUp}, {PgDn}, {Home}, {End}, {Ins}, {Del},\n"
+    "{Ctrl+X} and {Alt+X} for a letter X, and {{} for a '{'. {shot NAME} saves the\n"
+    "screen as DIR/NAME.png when the program next asks for a key. An unknown name is\n"
+    "reported with its line and column before anything runs.\n"
+    "\n"
+    "Event log, one line an event: key NAME (each key the program takes, named as in a\n"
+    "script), beep HZ MS, delay MS (a pause without a tone), text X Y FONT \"TEXT\"\n"
+    "(FONT stroked or bitmap; \" and \\ escaped with \\), clear, end-of-script,\n"
+    "exit STATUS. Time is virtual: pauses take no time.\n"
+    "\n"
+    "Exit status: the program's own (0, 1 or 255); 3 when the script ran out first\n"
+    "(after saving DIR/final.png with --shots); 2 for a bad option or script.\n";
+
+struct Options {
+  int16_t adapter = adapter_vga;
+  std::string log, shots, script;
+};
+
+int usage_error(const std::string& message) {
+  std::cerr << "wavedemo-play: " << message << "\n" << usage_text;
+  return status_usage;
+}
+
+bool adapter_named(const std::string& name, int16_t& adapter) {
+  static const std::pair<const char*, int16_t> names[] = {
+      {"vga", adapter_vga}, {"ega-mono", adapter_ega_mono}, {"hercules", adapter_hercules}, {"cga", adapter_cga}};
+  for (auto [n, a] : names)
+    if (name == n) return adapter = a, true;
+  return false;
+}
+
+// 0 when the options are good, -1 after --help, else the exit status.
+int parse_options(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help") {
+      std::cout << usage_text << help_text;
+      return -1;
+    }
+    if (arg == "--adapter" || arg == "--log" || arg == "--shots") {
+      if (i + 1 >= argc) return usage_error(arg + " needs a value");
+      const std::string value = argv[++i];
+      if (arg == "--log") options.log = value;
+      if (arg == "--shots") options.shots = value;
+      if (arg == "--adapter" && !adapter_named(value, options.adapter))
+        return usage_error("unknown adapter '" + value + "'");
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return usage_error("unknown option '" + arg + "'");
+    } else if (options.script.empty()) {
+      options.script = arg;
+    } else {
+      return usage_error("only one SCRIPT may be given");
+    }
+  }
+  return options.script.empty() ? usage_error("no SCRIPT given") : 0;
+}
+
+bool read_script(const std::string& path, std::string& text) {
+  if (path == "-") {
+    text.assign(std::istreambuf_iterator<char>(std::cin), {});
+    return true;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  text.assign(std::istreambuf_iterator<char>(in), {});
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (const int status = parse_options(argc, argv, options)) return status < 0 ? 0 : status;
+
+  std::string text;
+  if (!read_script(options.script, text)) return usage_error("cannot read " + options.script);
+  const KeyScript script = parse_key_script(text);
+  if (script.error) {
+    std::cerr << "wavedemo-play: " << options.script << ":" << script.error->line << ":" << script.error->column
+              << ": " << script.error->message << "\n";
+    return status_usage;
+  }
+
+  std::FILE* log = nullptr;
+  if (options.log == "-") {
+    log = stdout;
+  } else if (!options.log.empty() && !(log = std::fopen(options.log.c_str(), "w"))) {
+    return usage_error("cannot write " + options.log + ": " + std::strerror(errno));
+  }
+  std::filesystem::path shots(options.shots);
+  if (!options.shots.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(shots, error);
+    if (error) return usage_error("cannot make " + options.shots + ": " + error.message());
+  }
+
+  headless_install(options.adapter);
+  headless_set_log_sink(log);
+  for (const ScriptStep& step : script.steps) {
+    if (step.shot.empty())
+      headless_queue_key(step.key);
+    else if (!options.shots.empty())
+      headless_queue_shot((shots / (step.shot + ".png")).string());
+  }
+  if (!options.shots.empty())
+    headless_on_queue_empty([shots] {
+      const std::string final_shot = (shots / "final.png").string();
+      if (!headless_save_png(final_shot)) std::cerr << "wavedemo-play: cannot write " << final_shot << "\n";
+    });
+  machine_exit(program_main());
+}

@@ -1,0 +1,161 @@
+// The headless backend: a script of keys and screen shots, a virtual clock and
+// an event log.
+#include "platform/headless.h"
+
+#include <cstdio>
+#include <deque>
+
+#include "display/graphics.h"
+#include "platform/backend.h"
+#include "platform/keys.h"
+#include "platform/machine.h"
+#include "platform/png_file.h"
+
+namespace {
+
+struct ScriptEntry {
+  uint16_t key;
+  std::string shot;  // not empty: save the screen here instead of typing a key
+};
+
+class Headless final : public Backend {
+ public:
+  std::deque<ScriptEntry> script;
+  std::function<void()> on_empty;
+  bool fail_open = false;
+  std::string log;
+  std::FILE* sink = nullptr;
+  uint64_t clock = 0;
+  bool tone = false;
+  uint16_t tone_hz = 0;
+  uint64_t tone_start = 0;
+
+  void event(const std::string& line) {
+    log += line;
+    log += '\n';
+    if (sink) std::fprintf(sink, "%s\n", line.c_str());
+  }
+
+  bool open_screen(int, int, std::string& error) override {
+    if (fail_open) error = "Graphics hardware not detected";
+    return !fail_open;
+  }
+  void close_screen() override {}
+  void present(const Framebuffer&) override {}
+
+  // One key at a time, so that a shot between two keys sees the screen as the
+  // first key left it.
+  void pump_input(bool wait) override {
+    for (;;) {
+      while (!script.empty() && !script.front().shot.empty()) {
+        if (!headless_save_png(script.front().shot))
+          std::fprintf(stderr, "wavedemo: cannot write %s\n", script.front().shot.c_str());
+        script.pop_front();
+      }
+      if (!script.empty()) {
+        machine_push_key(script.front().key);
+        script.pop_front();
+        return;
+      }
+      if (!wait) return;
+      if (on_empty) on_empty();
+      if (script.empty()) {
+        event("end-of-script");
+        machine_exit(3);
+      }
+    }
+  }
+
+  void tone_on(uint16_t hz) override {
+    tone_off();
+    tone = true;
+    tone_hz = hz;
+    tone_start = clock;
+  }
+  void tone_off() override {
+    if (!tone) return;
+    tone = false;
+    event("beep " + std::to_string(tone_hz) + " " + std::to_string(clock - tone_start));
+  }
+  uint64_t now_ms() override { return clock; }
+  void wait_ms(uint32_t ms) override {
+    clock += ms;
+    if (!tone) event("delay " + std::to_string(ms));
+  }
+
+  void key_taken(uint16_t key) override { event("key " + key_name(key)); }
+  void text_drawn(int16_t x, int16_t y, bool stroked, const char* text) override {
+    std::string line = "text " + std::to_string(x) + " " + std::to_string(y) + (stroked ? " stroked \"" : " bitmap \"");
+    for (const char* p = text; *p; ++p) {
+      if (*p == '"' || *p == '\\') line += '\\';
+      line += *p;
+    }
+    event(line + "\"");
+  }
+  void viewport_cleared() override { event("clear"); }
+  void program_exiting(int status) override {
+    event("exit " + std::to_string(status));
+    if (sink) std::fflush(sink);
+  }
+};
+
+Headless& headless() {
+  static Headless h;
+  return h;
+}
+
+}  // namespace
+
+void headless_install(int16_t adapter) {
+  Headless& h = headless();
+  h.script.clear();
+  h.on_empty = nullptr;
+  h.fail_open = false;
+  h.log.clear();
+  h.sink = nullptr;
+  h.clock = 0;
+  h.tone = false;
+  machine_install(&h, adapter);
+}
+
+void headless_queue_key(uint16_t key) { headless().script.push_back({key, {}}); }
+
+void headless_queue_text(const std::string& text) {
+  for (char c : text)
+    if (auto key = key_for_char(c)) headless_queue_key(*key);
+}
+
+void headless_queue_shot(const std::string& png_path) { headless().script.push_back({0, png_path}); }
+
+std::size_t headless_queued() { return headless().script.size(); }
+
+void headless_on_queue_empty(std::function<void()> handler) { headless().on_empty = std::move(handler); }
+
+void headless_fail_initgraph(bool fail) { headless().fail_open = fail; }
+
+void headless_fail_image_alloc(bool fail) { machine().fail_image_alloc = fail; }
+
+void headless_set_log_sink(std::FILE* sink) { headless().sink = sink; }
+
+const std::string& headless_log() { return headless().log; }
+
+void headless_clear_log() { headless().log.clear(); }
+
+uint64_t headless_clock_ms() { return headless().clock; }
+
+int headless_screen_width() { return machine().width; }
+
+int headless_screen_height() { return machine().height; }
+
+uint8_t headless_pixel(int x, int y) {
+  const Machine& m = machine();
+  if (x < 0 || y < 0 || x >= m.width || y >= m.height) return 0;
+  return m.pixels[static_cast<std::size_t>(y) * m.width + x];
+}
+
+bool headless_save_png(const std::string& path) {
+  const Machine& m = machine();
+  std::vector<uint8_t> grey(m.pixels.size());
+  for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = m.pixels[i] ? 255 : 0;
+  return m.width > 0 && write_grey_png(path, grey.data(), m.width, m.height);
+}

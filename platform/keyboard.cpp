@@ -1,0 +1,50 @@
+// The BIOS keyboard: key words from the machine's queue, which the backend fills.
+#include "display/graphics.h"
+#include "platform/machine.h"
+
+namespace {
+
+// Blocks in the backend until a key is queued.
+void wait_for_key(Machine& m) {
+  while (m.keys.empty()) {
+    machine_present();
+    m.backend->pump_input(true);
+  }
+}
+
+uint16_t take_key(Machine& m) {
+  wait_for_key(m);
+  const uint16_t key = m.keys.front();
+  m.keys.pop_front();
+  m.backend->key_taken(key);
+  return key;
+}
+
+}  // namespace
+
+uint16_t bioskey(int16_t command) {
+  Machine& m = machine();
+  if (command != 0) {
+    if (m.keys.empty()) m.backend->pump_input(false);
+    // The program polls without pause; with nothing queued it can only wait.
+    if (m.keys.empty()) {
+      machine_present();
+      m.backend->pump_input(true);
+    }
+    return m.keys.empty() ? 0 : m.keys.front();
+  }
+  return take_key(m);
+}
+
+int getch() {
+  Machine& m = machine();
+  if (m.pending_scan >= 0) {
+    const int scan = m.pending_scan;
+    m.pending_scan = -1;
+    return scan;
+  }
+  const uint16_t key = take_key(m);
+  const int ch = key & 0xFF;
+  if (ch == 0) m.pending_scan = key >> 8;
+  return ch;
+}

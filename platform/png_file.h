@@ -1,0 +1,8 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// 8-bit grey PNG files, `width` bytes a row.
+bool write_grey_png(const std::string& path, const uint8_t* grey, int width, int height);
+bool read_grey_png(const std::string& path, std::vector<uint8_t>& grey, int& width, int& height);

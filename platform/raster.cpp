@@ -1,0 +1,110 @@
+// Viewport, clearing, filled bars and one-pixel lines on the framebuffer.
+#include <algorithm>
+#include <cstdlib>
+
+#include "display/graphics.h"
+#include "platform/machine.h"
+
+namespace {
+
+ClipRect intersect(const ClipRect& a, const ClipRect& b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+          std::min(a.bottom, b.bottom)};
+}
+
+ClipRect screen_rect(const Machine& m) { return {0, 0, m.width - 1, m.height - 1}; }
+
+int64_t ceil_div(int64_t a, int64_t b) { return -floor_div(-a, b); }
+
+// Steps i of a + step * i (step +1 or -1) that stay within [lo, hi], narrowed into [i0, i1].
+void narrow_to(int a, int step, int lo, int hi, int64_t& i0, int64_t& i1) {
+  if (step > 0) {
+    i0 = std::max<int64_t>(i0, lo - a);
+    i1 = std::min<int64_t>(i1, hi - a);
+  } else {
+    i0 = std::max<int64_t>(i0, a - hi);
+    i1 = std::min<int64_t>(i1, a - lo);
+  }
+}
+
+}  // namespace
+
+void fill_screen_rect(const ClipRect& r, uint8_t colour) {
+  Machine& m = machine();
+  for (int y = r.top; y <= r.bottom; ++y)
+    std::fill_n(&m.pixels[static_cast<std::size_t>(y) * m.width + r.left], r.right - r.left + 1, colour);
+}
+
+// Step i of n along the major axis moves the minor axis by floor((2 i dm + n) / 2n),
+// dm being the minor distance: the nearest pixel, halves rounded up. Clipping only
+// narrows the range of i, so the pixels inside the clip rectangle are the same as
+// those of the unclipped line.
+void draw_line(int x1, int y1, int x2, int y2) {
+  Machine& m = machine();
+  const ClipRect& c = m.clip;
+  if (c.empty()) return;
+  x1 += m.origin_x, x2 += m.origin_x, y1 += m.origin_y, y2 += m.origin_y;
+  const bool x_major = std::abs(x2 - x1) >= std::abs(y2 - y1);
+  const int a1 = x_major ? x1 : y1, a2 = x_major ? x2 : y2;
+  const int b1 = x_major ? y1 : x1, b2 = x_major ? y2 : x2;
+  const int sa = a2 >= a1 ? 1 : -1, sb = b2 >= b1 ? 1 : -1;
+  const int64_t n = std::abs(a2 - a1), dm = std::abs(b2 - b1);
+  const int a_lo = x_major ? c.left : c.top, a_hi = x_major ? c.right : c.bottom;
+  const int b_lo = x_major ? c.top : c.left, b_hi = x_major ? c.bottom : c.right;
+
+  int64_t i0 = 0, i1 = n;
+  narrow_to(a1, sa, a_lo, a_hi, i0, i1);
+  // The minor offset k = floor(...) must keep b1 + sb * k inside [b_lo, b_hi].
+  const int64_t k_lo = sb > 0 ? b_lo - b1 : b1 - b_hi, k_hi = sb > 0 ? b_hi - b1 : b1 - b_lo;
+  if (k_hi < 0 || k_lo > dm) return;
+  if (dm > 0) {
+    if (k_lo > 0) i0 = std::max(i0, ceil_div(2 * n * k_lo - n, 2 * dm));
+    if (k_hi < dm) i1 = std::min(i1, floor_div(2 * n * (k_hi + 1) - n - 1, 2 * dm));
+  }
+  if (i0 > i1) return;
+
+  const int64_t den = std::max<int64_t>(2 * n, 1);
+  int64_t num = 2 * i0 * dm + n, k = num / den, rest = num % den;
+  const int pa = x_major ? sa : sa * m.width, pb = x_major ? sb * m.width : sb;
+  const int64_t start = x_major ? static_cast<int64_t>(b1) * m.width + a1 : static_cast<int64_t>(a1) * m.width + b1;
+  for (int64_t i = i0; i <= i1; ++i) {
+    m.pixels[start + pa * i + pb * k] = drawing_colour;
+    rest += 2 * dm;
+    if (rest >= den) rest -= den, ++k;
+  }
+}
+
+void setviewport(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t clip) {
+  Machine& m = machine();
+  m.origin_x = left;
+  m.origin_y = top;
+  m.viewport = intersect({left, top, right, bottom}, screen_rect(m));
+  m.clip = clip ? m.viewport : screen_rect(m);
+}
+
+void clearviewport() {
+  Machine& m = machine();
+  if (!m.viewport.empty()) fill_screen_rect(m.viewport, 0);
+  if (m.backend) m.backend->viewport_cleared();
+}
+
+void setfillstyle(int16_t pattern, int16_t colour) {
+  machine().fill_colour = pattern == fill_empty ? 0 : (colour ? drawing_colour : 0);
+}
+
+void bar(int16_t left, int16_t top, int16_t right, int16_t bottom) {
+  Machine& m = machine();
+  ClipRect r{std::min(left, right) + m.origin_x, std::min(top, bottom) + m.origin_y,
+             std::max(left, right) + m.origin_x, std::max(top, bottom) + m.origin_y};
+  r = intersect(r, m.clip);
+  if (!r.empty()) fill_screen_rect(r, m.fill_colour);
+}
+
+void line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) { draw_line(x1, y1, x2, y2); }
+
+void rectangle(int16_t left, int16_t top, int16_t right, int16_t bottom) {
+  draw_line(left, top, right, top);
+  draw_line(right, top, right, bottom);
+  draw_line(right, bottom, left, bottom);
+  draw_line(left, bottom, left, top);
+}

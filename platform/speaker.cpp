@@ -1,0 +1,13 @@
+// The PC speaker and the delay, both on the backend's clock.
+#include "display/graphics.h"
+#include "platform/machine.h"
+
+void sound(uint16_t hertz) { machine().backend->tone_on(hertz); }
+
+void nosound() { machine().backend->tone_off(); }
+
+void delay(uint16_t milliseconds) {
+  // What was drawn before a pause is meant to be seen during it.
+  machine_present();
+  machine().backend->wait_ms(milliseconds);
+}

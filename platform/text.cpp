@@ -1,0 +1,125 @@
+// Text in the two fonts: the 8 by 8 bitmap font, and the small stroked font whose
+// strokes are one-pixel lines between scaled, rounded points.
+#include <algorithm>
+#include <cstring>
+
+#include "display/graphics.h"
+#include "platform/font_data.h"
+#include "platform/machine.h"
+
+namespace {
+
+// The stroked font's base scale, 2/7 pixel a unit, makes a capital (21 units) 6 pixels
+// tall at 1/1; user sizes multiply it.
+constexpr int base_num = 2, base_den = 7;
+constexpr int cap_top = -12, cap_units = 21;
+
+struct Scale {
+  int num_x, den_x, num_y, den_y;
+};
+
+Scale stroke_scale(const Machine& m) {
+  if (m.text_size > 0) return {base_num * m.text_size, base_den, base_num * m.text_size, base_den};
+  return {base_num * m.mult_x, base_den * m.div_x, base_num * m.mult_y, base_den * m.div_y};
+}
+
+int round_scaled(int64_t units, int num, int den) {
+  return static_cast<int>(floor_div(2 * units * num + den, 2 * static_cast<int64_t>(den)));
+}
+
+const StrokeGlyph* glyph_of(char c) {
+  const int code = static_cast<unsigned char>(c) - stroke_first_char;
+  return code >= 0 && code < stroke_glyph_count ? &stroke_glyphs[code] : nullptr;
+}
+
+int stroke_units(const char* text) {
+  int units = 0;
+  for (const char* p = text; *p; ++p)
+    if (const StrokeGlyph* g = glyph_of(*p)) units += g->right - g->left;
+  return units;
+}
+
+int bitmap_cell(const Machine& m) { return 8 * std::max<int>(m.text_size, 1); }
+
+int text_height(const Machine& m) {
+  if (!m.stroked) return bitmap_cell(m);
+  const Scale s = stroke_scale(m);
+  return 1 + round_scaled(cap_units, s.num_y, s.den_y);
+}
+
+// The capitals start one pixel below the text's top, so that a field cleared from
+// its top + 1 down takes all of them.
+void draw_stroked(int x, int y, const char* text) {
+  const Machine& m = machine();
+  const Scale s = stroke_scale(m);
+  int pen = 0;
+  for (const char* p = text; *p; ++p) {
+    const StrokeGlyph* g = glyph_of(*p);
+    if (!g) continue;
+    const StrokePoint* pts = &stroke_points[g->first];
+    for (int i = 1; i < g->count; ++i) {
+      if (pts[i].x == stroke_pen_up || pts[i - 1].x == stroke_pen_up) continue;
+      auto px = [&](const StrokePoint& q) { return x + round_scaled(pen + q.x - g->left, s.num_x, s.den_x); };
+      auto py = [&](const StrokePoint& q) { return y + 1 + round_scaled(q.y - cap_top, s.num_y, s.den_y); };
+      draw_line(px(pts[i - 1]), py(pts[i - 1]), px(pts[i]), py(pts[i]));
+    }
+    pen += g->right - g->left;
+  }
+}
+
+void draw_bitmap(int x, int y, const char* text) {
+  Machine& m = machine();
+  const int k = std::max<int>(m.text_size, 1), cell = 8 * k;
+  const ClipRect& c = m.clip;
+  if (c.empty()) return;
+  for (int i = 0; text[i]; ++i) {
+    const uint8_t* rows = bitmap_glyphs[static_cast<unsigned char>(text[i])];
+    const int gx = m.origin_x + x + cell * i, gy = m.origin_y + y;
+    const int x0 = std::max(gx, c.left), x1 = std::min(gx + cell - 1, c.right);
+    const int y0 = std::max(gy, c.top), y1 = std::min(gy + cell - 1, c.bottom);
+    for (int py = y0; py <= y1; ++py)
+      for (int px = x0; px <= x1; ++px)
+        if (rows[(py - gy) / k] & (0x80 >> ((px - gx) / k)))
+          m.pixels[static_cast<std::size_t>(py) * m.width + px] = drawing_colour;
+  }
+}
+
+}  // namespace
+
+void settextstyle(int16_t font, int16_t /*direction*/, int16_t size) {
+  Machine& m = machine();
+  m.stroked = font != font_bitmap;
+  m.text_size = size;
+}
+
+void setusercharsize(int16_t mult_x, int16_t div_x, int16_t mult_y, int16_t div_y) {
+  Machine& m = machine();
+  if (mult_x <= 0 || div_x <= 0 || mult_y <= 0 || div_y <= 0) return;
+  m.mult_x = mult_x, m.div_x = div_x, m.mult_y = mult_y, m.div_y = div_y;
+}
+
+void settextjustify(int16_t horizontal, int16_t vertical) {
+  Machine& m = machine();
+  m.justify_h = horizontal;
+  m.justify_v = vertical;
+}
+
+int16_t textwidth(const char* text) {
+  const Machine& m = machine();
+  if (!m.stroked) return static_cast<int16_t>(bitmap_cell(m) * std::strlen(text));
+  const Scale s = stroke_scale(m);
+  return static_cast<int16_t>(round_scaled(stroke_units(text), s.num_x, s.den_x));
+}
+
+void outtextxy(int16_t x, int16_t y, const char* text) {
+  Machine& m = machine();
+  if (m.backend) m.backend->text_drawn(x, y, m.stroked, text);
+  const int w = textwidth(text), h = text_height(m);
+  // Justification codes: 0 left/bottom, 1 centre, 2 right/top.
+  const int left = m.justify_h == 2 ? x - w : m.justify_h == 1 ? x - w / 2 : x;
+  const int top = m.justify_v == 2 ? y : m.justify_v == 1 ? y - h / 2 : y - h;
+  if (m.stroked)
+    draw_stroked(left, top, text);
+  else
+    draw_bitmap(left, top, text);
+}

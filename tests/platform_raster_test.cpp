@@ -1,0 +1,149 @@
+#include <vector>
+
+#include "platform_support.h"
+
+namespace {
+
+class Raster : public ::testing::Test {
+ protected:
+  void SetUp() override { open_headless(adapter_vga); }
+};
+
+TEST_F(Raster, BarFillsTheInclusiveRectangleAndTheEmptyStyleClears) {
+  bar(10, 20, 12, 21);
+  PixelBox b = lit_pixels();
+  EXPECT_EQ(b.count, 6);
+  EXPECT_EQ(b.left, 10);
+  EXPECT_EQ(b.top, 20);
+  EXPECT_EQ(b.right, 12);
+  EXPECT_EQ(b.bottom, 21);
+
+  setfillstyle(fill_empty, 0);
+  bar(11, 20, 12, 21);
+  b = lit_pixels();
+  EXPECT_EQ(b.count, 2);
+  EXPECT_EQ(b.right, 10);
+  setfillstyle(fill_solid, colour_white);
+  bar(0, 0, 0, 0);
+  EXPECT_EQ(headless_pixel(0, 0), 15);
+}
+
+struct LineCase {
+  int x1, y1, x2, y2;
+};
+
+// Every octant, both axes, a point, and lines whose slope is not a simple ratio.
+const LineCase lines[] = {{5, 5, 60, 5},   {60, 7, 5, 7},    {9, 3, 9, 50},    {11, 50, 11, 3},
+                          {3, 3, 40, 40},  {40, 3, 3, 40},   {2, 10, 70, 33},  {70, 40, 2, 17},
+                          {20, 2, 31, 70}, {31, 2, 20, 70},  {50, 50, 50, 50}, {0, 0, 79, 1},
+                          {79, 0, 0, 59},  {13, 59, 77, 0}};
+
+TEST_F(Raster, LinesIncludeBothEndsWithOnePixelPerStep) {
+  for (const LineCase& c : lines) {
+    clear_screen();
+    line(c.x1, c.y1, c.x2, c.y2);
+    SCOPED_TRACE(::testing::Message() << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2);
+    EXPECT_EQ(headless_pixel(c.x1, c.y1), 15);
+    EXPECT_EQ(headless_pixel(c.x2, c.y2), 15);
+    EXPECT_EQ(lit_pixels().count, std::max(std::abs(c.x2 - c.x1), std::abs(c.y2 - c.y1)) + 1);
+  }
+}
+
+TEST_F(Raster, ClippingKeepsTheVisiblePixelsOfALine) {
+  const int left = 17, top = 12, right = 44, bottom = 31;
+  for (const LineCase& c : lines) {
+    SCOPED_TRACE(::testing::Message() << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2);
+    clear_screen();
+    line(c.x1, c.y1, c.x2, c.y2);
+    std::vector<uint8_t> whole;
+    for (int y = 0; y < 80; ++y)
+      for (int x = 0; x < 80; ++x) whole.push_back(headless_pixel(x, y));
+
+    clear_screen();
+    setviewport(left, top, right, bottom, 1);
+    line(c.x1 - left, c.y1 - top, c.x2 - left, c.y2 - top);
+    for (int y = 0; y < 80; ++y)
+      for (int x = 0; x < 80; ++x) {
+        const bool inside = x >= left && x <= right && y >= top && y <= bottom;
+        ASSERT_EQ(headless_pixel(x, y), inside ? whole[y * 80 + x] : 0) << "at " << x << "," << y;
+      }
+  }
+}
+
+TEST_F(Raster, LinesFarBeyondTheScreenDrawOnlyTheirVisiblePart) {
+  line(-1000, 5, 3000, 5);
+  EXPECT_EQ(lit_pixels().count, 640);
+  clear_screen();
+  line(-100, -100, 1000, 1000);
+  EXPECT_EQ(lit_pixels().count, 480);
+  for (int i = 0; i < 480; ++i) ASSERT_EQ(headless_pixel(i, i), 15) << i;
+  clear_screen();
+  setviewport(100, 100, 199, 199, 1);
+  line(-30000, 30100, 30100, -30000);  // x + y = 100 in the viewport
+  EXPECT_EQ(lit_pixels().count, 99);
+  for (int x = 1; x <= 99; ++x) ASSERT_EQ(headless_pixel(100 + x, 200 - x), 15) << x;
+}
+
+TEST_F(Raster, RectangleIsAnOutlineWithItsCorners) {
+  rectangle(10, 10, 19, 14);
+  EXPECT_EQ(lit_pixels().count, 2 * 10 + 2 * 5 - 4);
+  EXPECT_EQ(lit_pixels(11, 11, 18, 13).count, 0);
+  EXPECT_EQ(headless_pixel(19, 14), 15);
+}
+
+TEST_F(Raster, ViewportMovesTheOriginAndClipsBars) {
+  setviewport(100, 50, 109, 59, 1);
+  bar(-5, -5, 3, 3);
+  const PixelBox b = lit_pixels();
+  EXPECT_EQ(b.left, 100);
+  EXPECT_EQ(b.top, 50);
+  EXPECT_EQ(b.count, 16);
+  clearviewport();
+  EXPECT_EQ(lit_pixels().count, 0);
+}
+
+TEST_F(Raster, ImagesRoundTripAndLandWithTheirTopLeftAtThePoint) {
+  line(10, 10, 20, 15);
+  bar(12, 16, 13, 17);
+  const uint32_t size = imagesize(10, 10, 20, 17);
+  void* buffer = image_alloc(size);
+  ASSERT_NE(buffer, nullptr);
+  getimage(10, 10, 20, 17, buffer);
+  std::vector<uint8_t> before;
+  for (int y = 10; y <= 17; ++y)
+    for (int x = 10; x <= 20; ++x) before.push_back(headless_pixel(x, y));
+
+  // Copy mode replaces what was there, black pixels included.
+  bar(300, 200, 320, 220);
+  putimage(300, 200, buffer, put_copy);
+  image_free(buffer);
+  std::size_t i = 0;
+  for (int y = 200; y <= 207; ++y)
+    for (int x = 300; x <= 310; ++x) ASSERT_EQ(headless_pixel(x, y), before[i++]) << x << "," << y;
+  EXPECT_EQ(headless_pixel(311, 200), 15);  // outside the image: untouched
+}
+
+TEST_F(Raster, PutImageIsClippedToTheViewport) {
+  bar(0, 0, 9, 9);
+  void* buffer = image_alloc(imagesize(0, 0, 9, 9));
+  getimage(0, 0, 9, 9, buffer);
+  clear_screen();
+  setviewport(100, 100, 104, 104, 1);
+  putimage(2, 2, buffer, put_copy);
+  image_free(buffer);
+  const PixelBox b = lit_pixels();
+  EXPECT_EQ(b.count, 9);
+  EXPECT_EQ(b.left, 102);
+  EXPECT_EQ(b.right, 104);
+}
+
+TEST_F(Raster, ImageAllocationFailureCanBeInjected) {
+  headless_fail_image_alloc(true);
+  EXPECT_EQ(image_alloc(imagesize(0, 1, 639, 160)), nullptr);
+  headless_fail_image_alloc(false);
+  void* buffer = image_alloc(imagesize(0, 1, 639, 160));
+  EXPECT_NE(buffer, nullptr);
+  image_free(buffer);
+}
+
+}  // namespace
