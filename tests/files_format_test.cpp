@@ -97,7 +97,10 @@ TEST(FilesFormat, ReadsAnyWhiteSpaceAndDecimalForms) {
 
   CoefFileData coef;
   std::string text = "2 1\n1 2";
-  for (int i = 0; i < 12; ++i) text += " " + std::to_string(i);
+  for (int i = 0; i < 12; ++i) {
+    text += ' ';
+    text += std::to_string(i);
+  }
   ASSERT_TRUE(parse_coef_file(text + " 12 13 junk", coef));
   EXPECT_EQ(coef.detail[0][5], 5.0);
   EXPECT_EQ(coef.approximation[0], 6.0);
