@@ -13,7 +13,7 @@ void headless_install(int16_t adapter);
 void headless_queue_key(uint16_t key);
 void headless_queue_text(const std::string& text);  // printable characters as keys
 void headless_queue_shot(const std::string& png_path);  // saved when reached in the queue
-std::size_t headless_queued();
+std::size_t headless_queued();  // keys and shots not yet reached
 
 // Called when the program asks for a key and the queue is empty; it may queue
 // more. When the queue is still empty after it, the script has ended: "end-of-script"
