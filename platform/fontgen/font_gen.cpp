@@ -2,6 +2,7 @@
 // of constant arrays: font_gen ROWMANS.jhf FONT.psf.gz OUT.cpp
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -20,6 +21,21 @@ struct Glyph {
 bool fail(const std::string& message) {
   std::cerr << "font_gen: " << message << "\n";
   return false;
+}
+
+// The line editor puts one character in every 8 pixels, which the program's
+// 7/6 across makes 24 font units: the few glyphs that reach past 22 units from
+// their left bound (&, @, m) are narrowed to that.
+void narrow(Glyph& g) {
+  constexpr int widest = 22;
+  int extent = 0;
+  for (auto [x, y] : g.points)
+    if (x != -128) extent = std::max(extent, x - g.left);
+  if (extent <= widest) return;
+  auto squeeze = [&](int x) { return g.left + (2 * (x - g.left) * widest + extent) / (2 * extent); };
+  for (auto& [x, y] : g.points)
+    if (x != -128) x = squeeze(x);
+  g.right = squeeze(g.right);
 }
 
 // One glyph a record: a 5-column id, a 3-column count of coordinate pairs (the
@@ -44,6 +60,7 @@ bool read_jhf(const char* path, std::vector<Glyph>& glyphs) {
       else
         g.points.emplace_back(data[2 * i] - 'R', data[2 * i + 1] - 'R');
     }
+    narrow(g);
     glyphs.push_back(g);
   }
   if (glyphs.size() != 96) return fail(std::string("expected 96 glyphs (ASCII 32..127) in ") + path);

@@ -1,0 +1,26 @@
+#pragma once
+// What the four file commands share: the typed name, the whole-file read and the
+// safe write behind it, and the one way each failure is shown.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "files/file_status.h"
+
+inline constexpr int16_t file_name_width = 14;
+
+struct TypedName {
+  char text[file_name_width + 1] = {};
+};
+
+// The name typed into the panel field at (x, y); false after Esc or an empty entry.
+bool take_file_name(int16_t x, int16_t y, TypedName& typed);
+// The text of the typed file; false, after the failure was shown, when it cannot
+// be opened or read.
+bool read_named_file(const TypedName& typed, std::string& text);
+// Stores `text` under the typed name and then the name into `name`; a failure is
+// shown and `name` keeps the old one.
+void write_named_file(const TypedName& typed, std::string_view text, char* name);
+// The failure's message in the panel's bottom row, a beep and a pause of a second.
+void report_file_problem(FileStatus status);
+void store_name(char* name, const TypedName& typed);

@@ -1,0 +1,66 @@
+#include "files/name_resolve.h"
+
+#include <dirent.h>
+#include <optional>
+#include <sys/stat.h>
+
+namespace {
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+bool is_directory(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// `directory` is empty for the current directory, else ends in a slash.
+std::optional<std::string> find_entry(const std::string& directory, std::string_view name,
+                                      bool want_directory) {
+  DIR* listing = opendir(directory.empty() ? "." : directory.c_str());
+  if (listing == nullptr) return std::nullopt;
+  std::optional<std::string> best;
+  while (const dirent* entry = readdir(listing)) {
+    const std::string_view candidate = entry->d_name;
+    if (!same_ignoring_case(candidate, name)) continue;
+    if (want_directory && !is_directory(directory + std::string(candidate))) continue;
+    if (candidate == name) {
+      best = std::string(candidate);
+      break;
+    }
+    if (!best || candidate < *best) best = std::string(candidate);
+  }
+  closedir(listing);
+  return best;
+}
+
+}  // namespace
+
+std::string resolve_name(std::string_view typed) {
+  std::string resolved = typed.starts_with('/') ? "/" : "";
+  bool matching = true;
+  std::size_t at = 0;
+  while (at < typed.size()) {
+    const std::size_t slash = typed.find('/', at);
+    const std::size_t end = slash == std::string_view::npos ? typed.size() : slash;
+    const std::string_view component = typed.substr(at, end - at);
+    at = end + 1;
+    if (component.empty()) continue;
+    const bool last = slash == std::string_view::npos;
+    std::optional<std::string> found;
+    if (matching && component != "." && component != "..") {
+      found = find_entry(resolved, component, !last);
+      matching = found.has_value();
+    }
+    resolved += found ? *found : std::string(component);
+    if (!last) resolved += '/';
+  }
+  return resolved;
+}

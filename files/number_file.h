@@ -1,0 +1,32 @@
+#pragma once
+// The number syntax shared by the signal and coefficient files: tokens separated by
+// white space, integers as plain decimal digits, values in the decimal notation the
+// writers produce. Pure text in, text out; no state is touched.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The white space that separates tokens: blank, tab, either line end, and the
+// vertical tab and form feed that scanf also skips.
+bool is_token_space(char c);
+
+class TokenReader {
+ public:
+  explicit TokenReader(std::string_view text) : text_(text) {}
+
+  // An optional sign and decimal digits, within the 16-bit range; false when the
+  // next token is missing or is anything else ("312.0" included).
+  bool next_integer(int16_t& value);
+  // [sign] digits [. [digits]] or [sign] . digits, then optionally e or E with
+  // [sign] digits, and finite as a double; false when the next token is missing or
+  // is anything else (nan, inf, hexadecimal, an exponent that overflows).
+  bool next_value(double& value);
+
+ private:
+  std::string_view next_token();
+  std::string_view text_;
+};
+
+// The writers' formats: "%d" and "%20.14le", each followed by `end`.
+void append_integer(std::string& out, int16_t value, const char* end);
+void append_value(std::string& out, double value, const char* end);

@@ -1,0 +1,103 @@
+#include "files/safe_write.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool write_all(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t put = write(fd, text.data(), text.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return true;
+}
+
+// A device or a pipe cannot be replaced by renaming; it takes the text directly.
+// Non-blocking only for the open, so that a pipe without a reader fails at once.
+FileStatus write_in_place(const std::string& path, std::string_view text) {
+  const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return FileStatus::cannot_open;
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  bool stored = write_all(fd, text);
+  stored = close(fd) == 0 && stored;
+  return stored ? FileStatus::done : FileStatus::cannot_write;
+}
+
+mode_t new_file_mode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0644 & ~mask;
+}
+
+void sync_directory(const std::string& directory) {
+  const int fd = open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+// `existing` is the target's status, or nullptr when there is no target yet.
+FileStatus replace_file(const std::string& path, const struct stat* existing, std::string_view text) {
+  const std::size_t slash = path.rfind('/');
+  const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string temporary = directory + "." + base.substr(0, 200) + ".XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) return FileStatus::cannot_open;
+
+  if (existing != nullptr) {
+    fchmod(fd, existing->st_mode & 07777);
+    // Only root can give the file back to another owner; otherwise it stays ours.
+    if (fchown(fd, existing->st_uid, existing->st_gid) != 0) errno = 0;
+  } else {
+    fchmod(fd, new_file_mode());
+  }
+  bool stored = write_all(fd, text) && fsync(fd) == 0;
+  stored = close(fd) == 0 && stored;
+  stored = stored && std::rename(temporary.c_str(), path.c_str()) == 0;
+  if (!stored) {
+    unlink(temporary.c_str());
+    return FileStatus::cannot_write;
+  }
+  sync_directory(directory);
+  return FileStatus::done;
+}
+
+FileStatus write_to(std::string path, std::string_view text) {
+  struct stat info {};
+  // A link is followed, so that the file it names gets the text and the link stays.
+  if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+    if (char* target = realpath(path.c_str(), nullptr)) {
+      path = target;
+      std::free(target);
+    }
+  }
+  if (stat(path.c_str(), &info) != 0) {
+    return errno == ENOENT ? replace_file(path, nullptr, text) : FileStatus::cannot_open;
+  }
+  if (S_ISDIR(info.st_mode)) return FileStatus::cannot_open;
+  if (!S_ISREG(info.st_mode)) return write_in_place(path, text);
+  // A file the user may not write stays as it is, though its directory would allow
+  // replacing it.
+  if (access(path.c_str(), W_OK) != 0) return FileStatus::cannot_open;
+  return replace_file(path, &info, text);
+}
+
+}  // namespace
+
+FileStatus write_file_safely(const std::string& path, std::string_view text) {
+  // Beyond the file-size limit a write then fails with an error instead of the
+  // signal ending the program.
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  const FileStatus status = write_to(path, text);
+  if (previous != SIG_ERR) std::signal(SIGXFSZ, previous);
+  return status;
+}

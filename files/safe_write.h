@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "files/file_status.h"
+
+// Stores `text` as the file at `path` so that the old contents survive any failure:
+// the text goes to a new file beside the target, is flushed to the disk, and only
+// then takes the target's name. A device or pipe is written in place. Returns done,
+// cannot_open (nothing could be created or opened; nothing changed) or cannot_write
+// (the text could not all be stored; an existing file is as it was).
+FileStatus write_file_safely(const std::string& path, std::string_view text);

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "files/safe_write.h"
+#include "files/whole_file.h"
+#include "files_test_dir.h"
+
+namespace {
+
+mode_t mode_of(const std::string& path) {
+  struct stat info {};
+  stat(path.c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+TEST(FilesStorage, CreatesAndReplacesFiles) {
+  TestDirectory dir;
+  const mode_t mask = umask(022);
+  EXPECT_EQ(write_file_safely("NEW.TXT", "4\n1\n"), FileStatus::done);
+  EXPECT_EQ(file_text("NEW.TXT"), "4\n1\n");
+  EXPECT_EQ(mode_of("NEW.TXT"), 0644u);
+
+  put_file("old.txt", "old contents, longer than the new\n");
+  chmod("old.txt", 0600);
+  EXPECT_EQ(write_file_safely("old.txt", "new\n"), FileStatus::done);
+  EXPECT_EQ(file_text("old.txt"), "new\n");
+  EXPECT_EQ(mode_of("old.txt"), 0600u);
+
+  std::filesystem::create_directory("sub");
+  put_file("sub/real.txt", "x");
+  std::filesystem::create_symlink("sub/real.txt", "link.txt");
+  EXPECT_EQ(write_file_safely("link.txt", "through the link\n"), FileStatus::done);
+  EXPECT_TRUE(std::filesystem::is_symlink("link.txt"));
+  EXPECT_EQ(file_text("sub/real.txt"), "through the link\n");
+
+  EXPECT_EQ(listing(dir.path()), "NEW.TXT link.txt old.txt sub ");
+  EXPECT_EQ(listing(dir.path() / "sub"), "real.txt ");
+  umask(mask);
+}
+
+TEST(FilesStorage, WhatCannotBeOpenedIsLeftAlone) {
+  TestDirectory dir;
+  std::filesystem::create_directory("sub");
+  EXPECT_EQ(write_file_safely("sub", "x"), FileStatus::cannot_open);
+  EXPECT_EQ(write_file_safely("missing/NEW.TXT", "x"), FileStatus::cannot_open);
+  EXPECT_EQ(listing(dir.path()), "sub ");
+  EXPECT_EQ(listing(dir.path() / "sub"), "");
+}
+
+TEST(FilesStorage, DevicesAreWrittenInPlace) {
+  EXPECT_EQ(write_file_safely("/dev/null", "4\n1\n2\n3\n4\n"), FileStatus::done);
+  EXPECT_EQ(write_file_safely("/dev/full", "4\n1\n2\n3\n4\n"), FileStatus::cannot_write);
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+// The limit is set in a child, which reports the result as its exit status.
+TEST(FilesStorage, WriteBeyondTheFileSizeLimitFailsAndKeepsTheOldFile) {
+  TestDirectory dir;
+  const std::string old_text = "old\r\ncontents\r\n";
+  put_file("COEF.TXT", old_text);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit{100, 100};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    _exit(static_cast<int>(write_file_safely("COEF.TXT", std::string(1000, '1'))));
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(FileStatus::cannot_write));
+  EXPECT_EQ(file_text("COEF.TXT"), old_text);
+  EXPECT_EQ(listing(dir.path()), "COEF.TXT ");
+}
+
+TEST(FilesStorage, ReadsWholeFilesAndRefusesWhatIsNoFile) {
+  TestDirectory dir;
+  put_file("a.txt", "2\r\n1\r\n2\r\n");
+  std::string text = "stale";
+  EXPECT_EQ(read_whole_file("a.txt", text), FileStatus::done);
+  EXPECT_EQ(text, "2\r\n1\r\n2\r\n");
+  EXPECT_EQ(read_whole_file("missing.txt", text), FileStatus::cannot_open);
+  std::filesystem::create_directory("sub");
+  EXPECT_EQ(read_whole_file("sub", text), FileStatus::cannot_open);
+  // A pipe nobody writes to reads as empty instead of waiting for ever.
+  ASSERT_EQ(mkfifo("pipe", 0644), 0);
+  EXPECT_EQ(read_whole_file("pipe", text), FileStatus::done);
+  EXPECT_EQ(text, "");
+}
+
+TEST(FilesStorage, LongFileIsCutBetweenTokens) {
+  TestDirectory dir;
+  std::string text(read_limit - 3, ' ');
+  text += "12345 6";
+  put_file("long.txt", text);
+  std::string read;
+  EXPECT_EQ(read_whole_file("long.txt", read), FileStatus::done);
+  EXPECT_EQ(read, std::string(read_limit - 3, ' '));
+}
+
+}  // namespace

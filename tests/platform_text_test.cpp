@@ -1,0 +1,132 @@
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "display/screen_setup.h"
+#include "platform_support.h"
+
+namespace {
+
+const int16_t layout_adapters[] = {adapter_cga, adapter_ega_mono, adapter_hercules, adapter_vga};
+
+const char* const help_lines[] = {
+    "SIGNAL I/O - (I)NPUT READ  (O)UTPUT WRITE", "TRANSFORM OPERATIONS - SET: (L)EVELS",
+    "(T)OGGLE DECOMP/RECON  (E)XECUTE",          "F1 - HELP TOGGLE   (M)ORE HELP...",
+    "PGUP/PGDN - SCROLL   ESC - EXIT PROGRAM",   "WAVELET COEFFICIENTS - SET: (A)LPHA  (B)ETA",
+    "a - f: WAVELET COEFFICIENTS",               "EXPANSION COEFFICIENTS - (C)OPY",
+    "(P)RUNE  (R)EAD  (V)IEW  (W)RITE (Z)ERO",
+};
+
+// Texts without parentheses or descenders, which must keep above the line that
+// the editor draws as its cursor.
+const char* const row_texts[] = {"WAVELET TRANSFORM DEMO", "SIGNAL MSE:", "-1.0000e+00", "LEVELS: 6",
+                                 "0.785398163397448"};
+
+TEST(Text, PanelTextFitsThePanelAndItsRowOnEveryAdapter) {
+  for (int16_t adapter : layout_adapters) {
+    SCOPED_TRACE(adapter);
+    headless_install(adapter);
+    ASSERT_EQ(graphics_setup(), 0);
+    setviewport(0, 0, static_cast<int16_t>(headless_screen_width() - 1), layout.max_y, 1);
+    for (const char* text : help_lines) {
+      clear_screen();
+      outtextxy(328, layout.panel_row[3], text);
+      const PixelBox b = lit_pixels();
+      EXPECT_GE(b.left, 328) << text;
+      EXPECT_LE(b.right, 639) << text;
+      EXPECT_LE(328 + textwidth(text) - 1, 639) << text;
+    }
+    for (const char* text : row_texts)
+      for (int row = 1; row < 8; ++row) {
+        clear_screen();
+        const int16_t y = layout.panel_row[row];
+        outtextxy(328, y, text);
+        const PixelBox b = lit_pixels();
+        EXPECT_GE(b.top, y + 1) << text;
+        EXPECT_LT(b.bottom, y + layout.text_height) << text;
+      }
+  }
+}
+
+TEST(Text, TypedCharactersFitTheEditorsCells) {
+  for (int16_t adapter : layout_adapters) {
+    SCOPED_TRACE(adapter);
+    headless_install(adapter);
+    ASSERT_EQ(graphics_setup(), 0);
+    const int16_t x = 200, y = layout.panel_row[4];
+    const int margin = adapter == adapter_hercules ? 40 : 0;
+    for (int c = 33; c <= 126; ++c) {
+      const char one[2] = {static_cast<char>(c), 0};
+      clear_screen();
+      setviewport(static_cast<int16_t>(margin), 0, static_cast<int16_t>(margin + 639), layout.max_y, 1);
+      outtextxy(x, y, one);
+      const PixelBox b = lit_pixels();
+      EXPECT_GE(b.left, margin + x) << one;
+      EXPECT_LE(b.right, margin + x + 7) << one;
+      // What the editor takes for numbers and file names stays in the cell it clears.
+      if (std::strchr("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-+_:", c)) {
+        EXPECT_GE(b.top, y + 1) << one;
+        EXPECT_LE(b.bottom, y + layout.cell_height) << one;
+      }
+    }
+  }
+}
+
+TEST(Text, CapitalsGrowWithTheVerticalScale) {
+  struct ScaleCase {
+    int16_t mult_y, div_y, rows;
+  };
+  open_headless(adapter_vga);
+  settextstyle(font_small, direction_horizontal, size_user);
+  for (ScaleCase c : {ScaleCase{1, 1, 7}, ScaleCase{175, 100, 12}, ScaleCase{174, 100, 11}, ScaleCase{24, 10, 15}}) {
+    clear_screen();
+    setusercharsize(7, 6, c.mult_y, c.div_y);
+    outtextxy(10, 10, "E");
+    const PixelBox b = lit_pixels();
+    EXPECT_EQ(b.top, 11);
+    EXPECT_EQ(b.height(), c.rows) << c.mult_y << "/" << c.div_y;
+  }
+  EXPECT_EQ(textwidth("SIGNAL I/O - (I)NPUT READ  (O)UTPUT WRITE"), 242);
+}
+
+std::vector<uint8_t> screen_pixels() {
+  std::vector<uint8_t> p;
+  for (int y = 0; y < headless_screen_height(); ++y)
+    for (int x = 0; x < headless_screen_width(); ++x) p.push_back(headless_pixel(x, y));
+  return p;
+}
+
+TEST(Text, RightJustifiedTextEndsWhereLeftJustifiedTextOfItsWidthWouldEnd) {
+  open_headless(adapter_vga);
+  for (int16_t font : {font_small, font_bitmap}) {
+    settextstyle(font, direction_horizontal, font == font_bitmap ? 1 : size_user);
+    setusercharsize(7, 6, 24, 10);
+    const char* text = font == font_bitmap ? "RECON. DETAIL" : "APPROXIMATION LEVEL 0";
+    const int16_t w = textwidth(text);
+    if (font == font_bitmap) {
+      EXPECT_EQ(w, 8 * 13);
+    }
+
+    clear_screen();
+    settextjustify(justify_right, justify_top);
+    outtextxy(600, 100, text);
+    const std::vector<uint8_t> right = screen_pixels();
+    EXPECT_LE(lit_pixels().right, 599);
+
+    clear_screen();
+    settextjustify(justify_left, justify_top);
+    outtextxy(600 - w, 100, text);
+    EXPECT_EQ(screen_pixels(), right) << text;
+  }
+}
+
+TEST(Text, TextClearsNothingBehindIt) {
+  open_headless(adapter_vga);
+  bar(0, 0, 200, 30);
+  outtextxy(5, 5, "ABC");
+  settextstyle(font_small, direction_horizontal, size_user);
+  outtextxy(5, 5, "ABC");
+  EXPECT_EQ(lit_pixels().count, 201 * 31);
+}
+
+}  // namespace

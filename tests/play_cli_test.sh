@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The wavedemo-play command line: options, script errors, the log, shots and the
+# exit statuses. Argument 1: the build folder.
+set -u
+play="$1/platform/frontends/wavedemo-play"
+if [ ! -x "$play" ]; then
+  echo "wavedemo-play is not built (the program's entry is missing); nothing to test"
+  exit 0
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+status_of() { "$@" >"$work/out" 2>"$work/err"; echo $?; }
+
+[ "$(status_of "$play" --help)" = 0 ] || fail "--help should succeed"
+grep -q '{shot NAME}' "$work/out" || fail "--help should describe the script syntax"
+
+[ "$(status_of "$play" --frobnicate x)" = 2 ] || fail "an unknown option should give status 2"
+grep -q '^Usage: wavedemo-play' "$work/err" || fail "a bad option should show the usage"
+[ "$(status_of "$play" --adapter ega x)" = 2 ] || fail "an unknown adapter should give status 2"
+[ "$(status_of "$play")" = 2 ] || fail "a missing SCRIPT should give status 2"
+
+printf 'ab\nc{Bogus}' >"$work/bad.keys"
+[ "$(status_of "$play" --log "$work/bad.log" "$work/bad.keys")" = 2 ] || fail "an unknown key name should give status 2"
+grep -q 'bad.keys:2:2: unknown key name {Bogus}' "$work/err" || fail "the script error should name its position: $(cat "$work/err")"
+[ ! -e "$work/bad.log" ] || fail "nothing should run before the script is checked"
+
+# The script runs out: final shot, end-of-script, status 3.
+printf '{F1}{shot params}' | "$play" --adapter hercules --log "$work/run.log" --shots "$work/shots" - >/dev/null
+[ $? = 3 ] || fail "a script that runs out should give status 3"
+[ "$(tail -n 2 "$work/run.log")" = "$(printf 'end-of-script\nexit 3')" ] || fail "the log should end with end-of-script, exit 3"
+grep -qx 'key {F1}' "$work/run.log" || fail "the log should show the key taken"
+for shot in params final; do
+  [ -s "$work/shots/$shot.png" ] || fail "$shot.png should be saved"
+done
+# The whole Hercules screen: 720 by 348 in the PNG header.
+[ "$(od -An -tx1 -j16 -N8 "$work/shots/final.png" | tr -d ' \n')" = 000002d00000015c ] ||
+  fail "final.png should be the whole 720x348 screen"
+
+# Esc ends the program with its own status, and --log - writes to standard output.
+[ "$(printf '{Esc}' >"$work/esc.keys"; status_of "$play" --log - "$work/esc.keys")" = 0 ] ||
+  fail "Esc should end the program with status 0"
+[ "$(tail -n 1 "$work/out")" = "exit 0" ] || fail "--log - should write the log to standard output"
+
+[ $failures = 0 ] && echo "wavedemo-play command line: all checks passed"
+exit $((failures > 0))
