@@ -92,20 +92,12 @@ TEST_P(LevelsViewTest, BandsShowConsecutiveLevelsFromTheTop) {
   }
 }
 
-// Rows of the screen where a scrolled view may differ from a full redraw: on the way
-// back to the signal band, the panel's clear takes the top row of the band below,
-// which a full redraw draws after the panel.
-bool may_differ(int x, int y, bool signal_band_returned) {
-  return signal_band_returned && y == layout.band_height && x >= 328;
-}
-
 TEST_P(LevelsViewTest, ScrolledViewEqualsAFullRedraw) {
   // D for PgDn, U for PgUp.
   for (const char* keys : {"D", "DD", "DDD", "DDDU", "DDDUU", "DDDUUU", "DU"}) {
     app.top_level = 0;
     draw_levels();
     for (const char* k = keys; *k; ++k) *k == 'D' ? page_down() : page_up();
-    const bool returned = app.top_level == 0;
     const std::vector<uint8_t> scrolled = screen_rows(0, layout.max_y);
     draw_levels();
     const std::vector<uint8_t> redrawn = screen_rows(0, layout.max_y);
@@ -113,7 +105,7 @@ TEST_P(LevelsViewTest, ScrolledViewEqualsAFullRedraw) {
     for (int y = 0; y <= layout.max_y; ++y)
       for (int x = 0; x < 640; ++x) {
         const std::size_t at = static_cast<std::size_t>(y) * 640 + x;
-        if (scrolled[at] != redrawn[at] && !may_differ(x, y, returned)) {
+        if (scrolled[at] != redrawn[at]) {
           if (++differing <= 5) ADD_FAILURE() << keys << ": pixel " << x << "," << y;
         }
       }

@@ -121,11 +121,11 @@ TEST_P(PanelTest, RedrawLeavesNoTraceOfTheOtherPage) {
   app.help_page = 0;
   draw_panel();
   std::vector<uint8_t> after_help = screen_rows(0, layout.band_height);
-  // The clear reaches the first row of the second band, right of x 327 only.
-  const std::size_t last_row = static_cast<std::size_t>(layout.band_height) * 640;
-  for (int x = 0; x < 328; ++x) {
-    EXPECT_EQ(after_help[last_row + x], 15) << x;
-    after_help[last_row + x] = 0;
+  // The clear keeps to the top band: the first row of the band below stays.
+  const std::size_t next_band = static_cast<std::size_t>(layout.band_height) * 640;
+  for (int x = 0; x < 640; ++x) {
+    EXPECT_EQ(after_help[next_band + x], 15) << x;
+    after_help[next_band + x] = 0;
   }
   EXPECT_EQ(after_help, parameters_only);
 }
