@@ -1,0 +1,23 @@
+#include "platform/sdl/screen_shot.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "platform/png_file.h"
+
+void save_screen_shot(const Framebuffer& frame) {
+  for (int n = 1; n <= 9999; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "WAVE%04d.PNG", n);
+    std::error_code error;
+    if (std::filesystem::exists(name, error)) continue;
+    std::vector<uint8_t> grey(static_cast<std::size_t>(frame.width) * frame.height);
+    for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = frame.pixels[i] ? 255 : 0;
+    if (!write_grey_png(name, grey.data(), frame.width, frame.height))
+      std::fprintf(stderr, "wavedemo: cannot write the screen shot %s\n", name);
+    return;
+  }
+  std::fprintf(stderr, "wavedemo: no free name for a screen shot: WAVE0001.PNG to WAVE9999.PNG all exist\n");
+}

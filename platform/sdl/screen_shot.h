@@ -1,0 +1,6 @@
+#pragma once
+#include "platform/backend.h"
+
+// Saves the framebuffer in the current directory under the first free name of
+// WAVE0001.PNG to WAVE9999.PNG; says on standard error when it cannot.
+void save_screen_shot(const Framebuffer& frame);

@@ -1,0 +1,130 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
+
+#include "display/graphics.h"
+#include "platform/backend.h"
+#include "platform/sdl/screen_shot.h"
+#include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_tone.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace {
+
+// How long the sound device stays open after the last tone.
+constexpr int audio_linger_ms = 2000;
+
+class SdlBackend final : public Backend {
+ public:
+  bool open_screen(int width, int height, std::string& error) override { return window_.open(width, height, error); }
+
+  void close_screen() override { shut_down(); }
+
+  void present(const Framebuffer& frame) override {
+    frame_ = frame;
+    window_.show(frame);
+  }
+
+  void pump_input(bool wait) override {
+    if (!window_.is_open()) return;
+    SDL_Event event;
+    if (wait) {
+      // Blocks until something happens; with the sound device open, only until
+      // it is time to give the device back.
+      const bool linger = tone_.holding_device() && !tone_.sounding();
+      const int got = linger ? SDL_WaitEventTimeout(&event, audio_linger_ms) : SDL_WaitEvent(&event);
+      if (!got) {
+        if (linger) tone_.release();
+        return;
+      }
+      handle(event);
+    }
+    while (SDL_PollEvent(&event)) handle(event);
+  }
+
+  void tone_on(uint16_t hz) override { tone_.start(hz); }
+  void tone_off() override { tone_.stop(); }
+
+  uint64_t now_ms() override {
+    using namespace std::chrono;
+    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+  }
+
+  // Keys typed during a pause are kept for later, as the keyboard buffer would.
+  void wait_ms(uint32_t ms) override {
+    const uint64_t end = now_ms() + ms;
+    for (uint64_t now = now_ms(); now < end; now = now_ms()) {
+      if (!window_.is_open()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(end - now));
+        return;
+      }
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, static_cast<int>(end - now))) handle(event);
+    }
+  }
+
+  void program_exiting(int) override { shut_down(); }
+
+ private:
+  SdlWindow window_;
+  SdlTone tone_;
+  Framebuffer frame_{nullptr, 0, 0};
+  bool drop_text_ = false;
+
+  void shut_down() {
+    tone_.stop();
+    tone_.release();
+    window_.close();
+  }
+
+  // The window's close button, and SIGINT and SIGTERM, which SDL turns into the
+  // same event: the program ends at once, in whatever state it is.
+  [[noreturn]] void quit() {
+    shut_down();
+    machine_exit(0);
+  }
+
+  void handle(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        quit();
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          window_.redraw();
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        window_.reload();
+        break;
+      case SDL_KEYDOWN:
+        key_press(event.key);
+        break;
+      case SDL_TEXTINPUT:
+        if (!drop_text_)
+          for (uint16_t key : keys_for_text(event.text.text)) machine_push_key(key);
+        drop_text_ = false;
+        break;
+    }
+  }
+
+  void key_press(const SDL_KeyboardEvent& event) {
+    const KeyPress press = translate_key_press(event.keysym);
+    drop_text_ = press.drop_text;
+    if (press.key) machine_push_key(*press.key);
+    if (event.repeat) return;
+    if (press.window == WindowKey::toggle_fullscreen) window_.toggle_fullscreen();
+    if (press.window == WindowKey::save_screen && frame_.pixels) save_screen_shot(frame_);
+  }
+};
+
+SdlBackend& backend() {
+  static SdlBackend b;
+  return b;
+}
+
+}  // namespace
+
+void sdl_install(int16_t adapter) { machine_install(&backend(), adapter); }

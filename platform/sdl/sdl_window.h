@@ -1,0 +1,38 @@
+#pragma once
+// The window that shows the machine's framebuffer.
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+class SdlWindow {
+ public:
+  // Starts SDL's video and opens the window for a framebuffer of this size; on
+  // failure `error` says why, in one line for the user.
+  bool open(int width, int height, std::string& error);
+  void close();
+  bool is_open() const { return window_ != nullptr; }
+
+  // Shows the frame; does nothing when it is what the window already shows.
+  void show(const Framebuffer& frame);
+  // Draws the shown frame again, to the window's present size.
+  void redraw();
+  // The texture may be lost with the render device; upload the frame again.
+  void reload();
+  void toggle_fullscreen();
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int width_ = 0, height_ = 0;
+  std::vector<uint8_t> shown_;  // the framebuffer as last uploaded
+  std::vector<uint32_t> rgb_;
+  bool have_frame_ = false;
+
+  bool make_texture();
+  void upload();
+};

@@ -1,0 +1,36 @@
+// Where the emulated screen stands in a window of any size.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "platform/sdl/screen_fit.h"
+
+std::ostream& operator<<(std::ostream& out, const ScreenRect& r) {
+  return out << r.w << "x" << r.h << " at " << r.x << "," << r.y;
+}
+
+namespace {
+
+struct FitCase {
+  int out_w, out_h, frame_w;
+  ScreenRect expected;
+};
+
+TEST(WindowFit, FourByThreeAtWholeColumnsCentredWithBars) {
+  const FitCase cases[] = {
+      {640, 480, 640, {0, 0, 640, 480}},          // VGA, CGA and EGA at their own width
+      {720, 540, 720, {0, 0, 720, 540}},          // Hercules
+      {1280, 960, 640, {0, 0, 1280, 960}},        // twice, as on a HiDPI screen
+      {1024, 768, 640, {192, 144, 640, 480}},     // no second multiple fits: bars all round
+      {1920, 1080, 640, {320, 60, 1280, 960}},    // wide desktop: bars at the sides too
+      {1000, 500, 640, {180, 10, 640, 480}},      // short and wide
+      {2000, 900, 640, {680, 210, 640, 480}},     // the height, not the width, limits here
+      {500, 600, 640, {0, 112, 500, 375}},        // smaller than the screen: shrunk, still 4:3
+      {1000, 1000, 720, {140, 230, 720, 540}},    // tall
+  };
+  for (const FitCase& c : cases)
+    EXPECT_EQ(fit_screen(c.out_w, c.out_h, c.frame_w), c.expected)
+        << c.out_w << "x" << c.out_h << " for " << c.frame_w << " columns";
+}
+
+}  // namespace

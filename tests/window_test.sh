@@ -1,0 +1,215 @@
+#!/bin/bash
+# The window front end on a virtual X server: keys typed into the real window give
+# the screens the headless machine gives for the same keys, on every adapter; the
+# window keeps the old monitor's 4:3 shape; an idle program sleeps; signals and a
+# missing display end it as they should.
+set -u
+build=${1:?usage: window_test.sh BUILD_DIR}
+build=$(cd "$build" && pwd)
+window=$build/platform/frontends/wavedemo
+play=$build/platform/frontends/wavedemo-play
+title='WAVELET TRANSFORM DEMO'
+
+if grep -q '^WAVEDEMO_WINDOW:BOOL=OFF' "$build/CMakeCache.txt" 2>/dev/null; then
+  echo "SKIP: built without the window front end (WAVEDEMO_WINDOW=OFF)"
+  exit 0
+fi
+if [ -z "${WINDOW_TEST_DISPLAY:-}" ]; then
+  if ! command -v xvfb-run >/dev/null; then
+    echo "SKIP: xvfb-run is not installed (Debian package xvfb)"
+    exit 0
+  fi
+  exec env WINDOW_TEST_DISPLAY=1 timeout 300 \
+    xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$build"
+fi
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+for tool in "$window" "$play"; do [ -x "$tool" ] || { echo "FAIL: $tool is missing"; exit 1; }; done
+for tool in xdotool import convert compare; do
+  command -v $tool >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
+done
+
+work=$(mktemp -d)
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cd "$work"
+
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+
+# start [VAR=value...]: runs the window program in the background, with SIGINT
+# as a terminal leaves it, and waits for its window; keys sent before the window
+# exists would be lost.
+start() {
+  env --default-signal=INT SDL_AUDIODRIVER=dummy "$@" "$window" >out.txt 2>err.txt &
+  pid=$!
+  wid=$(timeout 10 xdotool search --sync --name "$title" | head -1)
+  if [ -z "$wid" ]; then
+    fail "no window appeared ($*)"
+    return 1
+  fi
+  xdotool windowmove "$wid" 0 0
+  xdotool mousemove 10 10
+  sleep 0.3
+}
+
+ended() {  # the process is gone or a zombie
+  local state
+  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -c1)
+  [ -z "$state" ] || [ "$state" = Z ]
+}
+
+# finish EXPECTED WHAT: waits (bounded) for the program and checks its status.
+finish() {
+  for _ in $(seq 500); do ended "$pid" && break; sleep 0.02; done
+  if ! ended "$pid"; then
+    fail "$2: still running"
+    kill -KILL "$pid"
+  fi
+  wait "$pid"
+  local status=$?
+  pid=
+  [ "$status" = "$1" ] && pass "$2: status $status" || fail "$2: status $status, expected $1"
+  [ -s err.txt ] && fail "$2: printed on standard error: $(head -3 err.txt)"
+}
+
+# twin ADAPTER SCRIPT: the headless machine's screens for the same keys, in twin/.
+twin() {
+  rm -rf twin
+  printf '%s' "$2" >script.txt
+  "$play" --adapter "$1" --shots twin script.txt >/dev/null
+}
+
+# shot_matches N TWIN_SHOT WHAT: PrintScreen saved WAVE000N.PNG, equal to the twin's.
+shot_matches() {
+  local file=WAVE000$1.PNG
+  for _ in $(seq 50); do [ -s "$file" ] && break; sleep 0.1; done
+  sleep 0.2
+  if [ ! -s "$file" ]; then
+    fail "$3: PrintScreen wrote no $file"
+    return
+  fi
+  local ae
+  ae=$(compare -metric AE "$file" "twin/$2.png" null: 2>&1)
+  [ "$ae" = 0 ] && pass "$3: $file equals the headless screen" || fail "$3: $file differs from the headless screen in $ae pixels"
+}
+
+lit() {  # lit IMAGE GEOMETRY: white pixels in that part of the image
+  convert "$1" -crop "$2" +repage -colorspace gray -threshold 50% -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }
+
+# The typical run on each adapter. The framebuffer is shown at whole columns and
+# 4:3 rows, so the panel's lit pixels in the window are the twin's times the
+# vertical scale.
+typical='{F1}etce{shot typical}'
+#        adapter   width height screen-x band-height
+adapters='vga      640   480    0        160
+          cga      640   200    0        66
+          ega-mono 640   350    0        116
+          hercules 720   348    40       116'
+while read -r adapter fw fh left band; do
+  start WAVEDEMO_ADAPTER=$adapter || continue
+  geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
+  ww=${geometry%x*} wh=${geometry#*x}
+  [ $((ww * 3)) = $((wh * 4)) ] && [ $((ww % fw)) = 0 ] && pass "$adapter: window $geometry is 4:3" ||
+    fail "$adapter: window $geometry is not 4:3 at a whole multiple of $fw columns"
+  xdotool key --delay 30 F1 e t c e
+  sleep 0.5
+  import -window root screen.png
+  twin "$adapter" "$typical"
+  scale=$((ww / fw))
+  seen=$(lit screen.png "$((312 * scale))x$((band * wh / fh))+$(((left + 328) * scale))+0")
+  expected=$(( $(lit twin/typical.png "312x$band+$((left + 328))+0") * wh * scale / fh ))
+  if [ "$expected" -gt 500 ] && [ $((seen * 100)) -ge $((expected * 95)) ] && [ $((seen * 100)) -le $((expected * 105)) ]; then
+    pass "$adapter: parameter panel shows ($seen lit pixels, twin scaled $expected)"
+  else
+    fail "$adapter: parameter panel has $seen lit pixels, twin scaled $expected"
+  fi
+  rm -f WAVE*.PNG
+  xdotool key Print
+  shot_matches 1 typical "$adapter"
+  if [ "$adapter" = vga ]; then
+    xdotool key Print
+    shot_matches 2 typical "$adapter: second PrintScreen"
+    # Blocking for events, not polling: an idle program uses almost no processor.
+    before=$(cpu_ticks "$pid")
+    sleep 5
+    after=$(cpu_ticks "$pid")
+    percent=$(awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", 100 * t / hz / 5 }')
+    awk -v p="$percent" 'BEGIN { exit !(p < 0.5) }' && pass "idle processor use $percent % over 5 s" ||
+      fail "idle processor use $percent % over 5 s (0.5 % at most)"
+  fi
+  xdotool key Escape
+  finish 0 "$adapter: Esc"
+done <<<"$adapters"
+
+# Keys as the keyboard types them: named and keypad keys, shifted characters,
+# Alt and Ctrl with a letter (no letter typed), a bare Shift (no key), Backspace
+# and a held key's repeats. The sound driver is SDL's own choice here: whether
+# or not a device exists, nothing is printed.
+start SDL_AUDIODRIVER= && {
+  rm -f WAVE*.PNG
+  xdotool key --delay 30 F1 e Next KP_Next KP_Prior Prior
+  sleep 0.3
+  xdotool key Print
+  xdotool key --delay 30 i
+  xdotool type --delay 30 'a!B:9.'
+  xdotool key --delay 30 alt+e ctrl+x BackSpace Shift_L
+  sleep 0.3
+  xdotool key Print
+  xdotool keydown x
+  sleep 1.5
+  xdotool keyup x
+  sleep 0.3
+  xdotool key Print
+  twin vga '{F1}e{PgDn}{PgDn}{PgUp}{PgUp}{shot scrolled}ia!B:9.{Alt+E}{Ctrl+X}{Backspace}{shot typed}xxxxxxxxxxxxxxxxxxxx{shot held}'
+  shot_matches 1 scrolled "PgDn, keypad PgDn and PgUp, PgUp"
+  shot_matches 2 typed "typed name with Alt+E, Ctrl+X, Backspace and Shift"
+  shot_matches 3 held "held key repeats"
+  xdotool key --delay 30 Escape Escape
+  finish 0 "keys: Esc"
+}
+
+# SIGTERM while idle; SIGINT (not ignored, as from a terminal) during the pause of
+# a file message: both end the program at once with status 0.
+start && {
+  kill -TERM "$pid"
+  finish 0 "SIGTERM while idle"
+}
+start && {
+  xdotool key --delay 30 F1 i
+  xdotool type --delay 30 'nosuchfile'
+  xdotool key Return
+  sleep 0.3
+  sent=$(now_ms)
+  kill -INT "$pid"
+  finish 0 "SIGINT during a message pause"
+  elapsed=$(($(now_ms) - sent))
+  [ "$elapsed" -lt 600 ] && pass "SIGINT ended it after $elapsed ms" || fail "SIGINT took $elapsed ms"
+}
+
+# No display: SDL would settle for an invisible driver; the program says so and ends.
+started=$(now_ms)
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 5 "$window" >out.txt 2>err.txt
+status=$?
+elapsed=$(($(now_ms) - started))
+message=$'\nNo display found: wavedemo-play runs the demonstration without one'
+[ "$status" = 255 ] && pass "no display: status 255" || fail "no display: status $status, expected 255"
+[ "$(cat out.txt)" = "$message" ] && pass "no display: message" || fail "no display: printed '$(cat out.txt)'"
+[ -s err.txt ] && fail "no display: printed on standard error: $(head -3 err.txt)"
+[ "$elapsed" -lt 1000 ] && pass "no display: ended after $elapsed ms" || fail "no display: took $elapsed ms"
+
+WAVEDEMO_ADAPTER=ega "$window" >out.txt 2>err.txt
+status=$?
+[ "$status" = 2 ] && [ "$(wc -l <err.txt)" = 1 ] && grep -q WAVEDEMO_ADAPTER err.txt &&
+  pass "unknown adapter refused: $(cat err.txt)" || fail "unknown adapter: status $status, said '$(cat err.txt)'"
+
+[ "$failures" = 0 ] && echo "all window checks passed" || echo "$failures window checks failed"
+[ "$failures" = 0 ]
