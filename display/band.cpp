@@ -7,33 +7,36 @@
 
 namespace {
 
-// The arrows point down while decomposing and up while reconstructing.
+// A point of an arrow: x, and y below the band's top.
+struct ArrowPoint {
+  int16_t x, dy;
+};
+
+// The head sits at the lower end while decomposing and at the upper end while
+// reconstructing; the caller gives the barbs for the present side.
+void draw_arrow(int16_t y1, ArrowPoint top, ArrowPoint bottom, ArrowPoint barb_1, ArrowPoint barb_2) {
+  auto y = [y1](ArrowPoint p) { return static_cast<int16_t>(y1 + p.dy); };
+  line(top.x, y(top), bottom.x, y(bottom));
+  const ArrowPoint tip = app.recon_mode == 0 ? bottom : top;
+  line(tip.x, y(tip), barb_1.x, y(barb_1));
+  line(tip.x, y(tip), barb_2.x, y(barb_2));
+}
+
 void draw_approximation_arrow(int16_t y1) {
-  const int16_t bottom = static_cast<int16_t>(y1 + layout.arrow_length);
-  line(300, y1, 300, bottom);
-  if (app.recon_mode == 0) {
-    line(300, bottom, 305, static_cast<int16_t>(y1 + layout.barb_c));
-    line(300, bottom, 295, static_cast<int16_t>(y1 + layout.barb_c));
-  } else {
-    line(300, y1, 305, static_cast<int16_t>(y1 + layout.barb_b));
-    line(300, y1, 295, static_cast<int16_t>(y1 + layout.barb_b));
-  }
+  const bool down = app.recon_mode == 0;
+  const int16_t barb = down ? layout.barb_c : layout.barb_b;
+  draw_arrow(y1, {300, 0}, {300, layout.arrow_length}, {305, barb}, {295, barb});
 }
 
 // Drawn in the gap between the two boxes, which no box clears, so it clears it.
 void draw_detail_arrow(int16_t y1) {
-  const int16_t bottom = static_cast<int16_t>(y1 + layout.arrow_length);
   setfillstyle(fill_empty, 0);
-  bar(313, y1, 324, bottom);
+  bar(313, y1, 324, static_cast<int16_t>(y1 + layout.arrow_length));
   setfillstyle(fill_solid, colour_white);
-  line(315, y1, 322, bottom);
-  if (app.recon_mode == 0) {
-    line(322, bottom, 324, static_cast<int16_t>(y1 + layout.barb_c));
-    line(322, bottom, 315, static_cast<int16_t>(y1 + layout.barb_d));
-  } else {
-    line(315, y1, 322, static_cast<int16_t>(y1 + layout.barb_a));
-    line(315, y1, 313, static_cast<int16_t>(y1 + layout.barb_b));
-  }
+  const bool down = app.recon_mode == 0;
+  draw_arrow(y1, {315, 0}, {322, layout.arrow_length},
+             down ? ArrowPoint{324, layout.barb_c} : ArrowPoint{322, layout.barb_a},
+             down ? ArrowPoint{315, layout.barb_d} : ArrowPoint{313, layout.barb_b});
 }
 
 }  // namespace

@@ -94,7 +94,9 @@ void draw_parameter_page() {
 
 void draw_panel() {
   setfillstyle(fill_empty, 0);
-  bar(panel_left, 0, 639, layout.band_height);
+  // The clear stops at the band's last row: one row further would take the top
+  // of the peak label of the band below, which is not drawn again.
+  bar(panel_left, 0, 639, layout.band_extent);
   setfillstyle(fill_solid, colour_white);
   draw_text(128, 0, "WAVELET TRANSFORM DEMO");
   switch (app.help_page) {

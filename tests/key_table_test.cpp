@@ -14,6 +14,7 @@
 #include "engine/wavelet.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
+#include "table/coefficient_table.h"
 
 namespace {
 
@@ -22,7 +23,11 @@ constexpr const char* double_beep = "beep 500 50\ndelay 50\nbeep 500 50\n";
 
 class Program : public ::testing::Test {
  protected:
+  void TearDown() override {
+    if (app.table_active != 0) table_close();
+  }
   void SetUp() override {
+    if (app.table_active != 0) table_close();
     headless_install(adapter_vga);
     ASSERT_EQ(graphics_setup(), 0);
     init_state();
