@@ -42,12 +42,14 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 
-# dpkg-shlibdeps reads the libraries, with their versions, from the binaries;
-# zlib is declared besides, since the programs reach it only through libpng.
-# Without dpkg-shlibdeps every library is declared by name.
+# dpkg-shlibdeps reads the libraries, with their versions, from the binaries
+# (CPack finds those with `file`); zlib is declared besides, since the programs
+# reach it only through libpng. Without the two tools every library is declared
+# by name.
 set(WAVEDEMO_DEPENDS zlib1g)
 find_program(DPKG_SHLIBDEPS_PROGRAM dpkg-shlibdeps)
-if(DPKG_SHLIBDEPS_PROGRAM)
+find_program(FILE_PROGRAM file)
+if(DPKG_SHLIBDEPS_PROGRAM AND FILE_PROGRAM)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   list(APPEND WAVEDEMO_DEPENDS libpng16-16 libc6 libgcc-s1 libstdc++6)
