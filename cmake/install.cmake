@@ -1,0 +1,62 @@
+# What `cmake --install` puts under the prefix, and the Debian package made from it.
+# The two programs are installed where they are defined (platform/frontends).
+
+# Man pages are compressed at build time, as Debian keeps them.
+find_program(GZIP_PROGRAM gzip REQUIRED)
+set(WAVEDEMO_MAN_PAGES wavedemo.1 wavedemo-play.1)
+set(WAVEDEMO_MAN_OUTPUTS)
+foreach(page ${WAVEDEMO_MAN_PAGES})
+  set(source ${PROJECT_SOURCE_DIR}/man/${page})
+  set(output ${PROJECT_BINARY_DIR}/man/${page}.gz)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
+    COMMAND ${GZIP_PROGRAM} -9 -n -c ${source} > ${output}
+    DEPENDS ${source}
+    COMMENT "Compressing the man page ${page}")
+  list(APPEND WAVEDEMO_MAN_OUTPUTS ${output})
+endforeach()
+add_custom_target(wavedemo_man_pages ALL DEPENDS ${WAVEDEMO_MAN_OUTPUTS})
+install(FILES ${WAVEDEMO_MAN_OUTPUTS} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+file(GLOB WAVEDEMO_EXAMPLES ${PROJECT_SOURCE_DIR}/examples/*.txt)
+install(FILES ${WAVEDEMO_EXAMPLES} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The README's pictures, at the place its links expect them.
+file(GLOB WAVEDEMO_PICTURES ${PROJECT_SOURCE_DIR}/docs/*.png)
+install(FILES ${WAVEDEMO_PICTURES} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+
+set(CPACK_PACKAGE_NAME wavedemo)
+set(CPACK_PACKAGE_VENDOR "wavedemo maintainers")
+set(CPACK_PACKAGE_CONTACT "wavedemo maintainers <maintainers@users.noreply.c-seed-fbee1142.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "interactive demonstration of the discrete wavelet transform")
+set(CPACK_PACKAGE_DESCRIPTION
+  "A keyboard-driven demonstration of the discrete wavelet transform, drawn on an
+emulated monochrome PC graphics screen. Design a six-coefficient wavelet from two
+angles, decompose a signal of up to 312 samples into 1 to 6 levels, edit the
+coefficients, rebuild the signal with a second wavelet and read the error.
+wavedemo runs in a window; wavedemo-play runs it without a display from a key
+script and saves screen shots.")
+set(CPACK_GENERATOR DEB)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+
+# dpkg-shlibdeps reads the libraries, with their versions, from the binaries
+# (CPack finds those with `file`); zlib is declared besides, since the programs
+# reach it only through libpng. Without the two tools every library is declared
+# by name.
+set(WAVEDEMO_DEPENDS zlib1g)
+find_program(DPKG_SHLIBDEPS_PROGRAM dpkg-shlibdeps)
+find_program(FILE_PROGRAM file)
+if(DPKG_SHLIBDEPS_PROGRAM AND FILE_PROGRAM)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+else()
+  list(APPEND WAVEDEMO_DEPENDS libpng16-16 libc6 libgcc-s1 libstdc++6)
+  if(TARGET wavedemo)
+    list(APPEND WAVEDEMO_DEPENDS libsdl2-2.0-0)
+  endif()
+endif()
+list(JOIN WAVEDEMO_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
+
+include(CPack)
