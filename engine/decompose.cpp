@@ -11,23 +11,40 @@ double analysis_dot(const double* input, int16_t p, const double* filter, int16_
   return sum;
 }
 
+namespace {
+
 // Full convolution of the n + 5 input entries, kept at the even positions; the
 // input counts as zero outside them, so the ends use only the taps that reach in.
+// The tap count is a constant here so that the compiler can unroll the short sums;
+// every product and sum is still formed in the same order.
+template <int16_t filter_length>
+void analysis_pass_taps(const double* input, int16_t n, const double* filter, double* output) {
+  const int16_t last_input = static_cast<int16_t>(n + tail_entries - 1);
+  int16_t m = 0;
+  for (; m < filter_length; m = static_cast<int16_t>(m + 2)) {
+    output[m / 2] = analysis_dot(input, m, filter, 0, static_cast<int16_t>(m + 1));
+  }
+  for (; m <= last_input; m = static_cast<int16_t>(m + 2)) {
+    output[m / 2] = analysis_dot(input, m, filter, 0, filter_length);
+  }
+  for (; m <= n + 8; m = static_cast<int16_t>(m + 2)) {
+    const int16_t skipped = static_cast<int16_t>(m - last_input);
+    output[m / 2] = analysis_dot(input, last_input, filter, skipped,
+                                 static_cast<int16_t>(filter_length - skipped));
+  }
+}
+
+}  // namespace
+
 void analysis_pass(const double* input, int16_t n, const double* filter, int16_t filter_length,
                    double* output) {
-  const int16_t last_input = static_cast<int16_t>(n + tail_entries - 1);
-  for (int16_t m = 0; m <= n + 8; m = static_cast<int16_t>(m + 2)) {
-    double value;
-    if (m < filter_length) {
-      value = analysis_dot(input, m, filter, 0, static_cast<int16_t>(m + 1));
-    } else if (m <= last_input) {
-      value = analysis_dot(input, m, filter, 0, filter_length);
-    } else {
-      const int16_t skipped = static_cast<int16_t>(m - last_input);
-      value = analysis_dot(input, last_input, filter, skipped,
-                           static_cast<int16_t>(filter_length - skipped));
-    }
-    output[m / 2] = value;
+  switch (filter_length) {
+    case 1: return analysis_pass_taps<1>(input, n, filter, output);
+    case 2: return analysis_pass_taps<2>(input, n, filter, output);
+    case 3: return analysis_pass_taps<3>(input, n, filter, output);
+    case 4: return analysis_pass_taps<4>(input, n, filter, output);
+    case 5: return analysis_pass_taps<5>(input, n, filter, output);
+    default: return analysis_pass_taps<6>(input, n, filter, output);
   }
 }
 

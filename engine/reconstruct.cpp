@@ -28,12 +28,13 @@ void store(double* target, int16_t r, double value, int16_t accumulate) {
   target[r] = accumulate == 0 ? value : value + target[r];
 }
 
-}  // namespace
-
 // Upsampling by two, filtering and dropping the first filter_length - 1 outputs of
-// the full convolution, which cancels the delay of the analysis.
-void synthesis_pass(const double* coefficients, int16_t n, const double* filter,
-                    int16_t filter_length, int16_t accumulate, double* target) {
+// the full convolution, which cancels the delay of the analysis. The tap count is a
+// constant here so that the compiler can unroll the short sums; every product and
+// sum is still formed in the same order.
+template <int16_t filter_length>
+void synthesis_pass_taps(const double* coefficients, int16_t n, const double* filter,
+                         int16_t accumulate, double* target) {
   int16_t j = static_cast<int16_t>(filter_length / 2 - 1);
   const int16_t last = static_cast<int16_t>(n + filter_length - 2);
   int16_t r = 0;
@@ -46,6 +47,20 @@ void synthesis_pass(const double* coefficients, int16_t n, const double* filter,
     ++j;
   }
   store(target, r, synthesis_odd_taps(coefficients, j, filter, filter_length), accumulate);
+}
+
+}  // namespace
+
+void synthesis_pass(const double* coefficients, int16_t n, const double* filter,
+                    int16_t filter_length, int16_t accumulate, double* target) {
+  switch (filter_length) {
+    case 1: return synthesis_pass_taps<1>(coefficients, n, filter, accumulate, target);
+    case 2: return synthesis_pass_taps<2>(coefficients, n, filter, accumulate, target);
+    case 3: return synthesis_pass_taps<3>(coefficients, n, filter, accumulate, target);
+    case 4: return synthesis_pass_taps<4>(coefficients, n, filter, accumulate, target);
+    case 5: return synthesis_pass_taps<5>(coefficients, n, filter, accumulate, target);
+    default: return synthesis_pass_taps<6>(coefficients, n, filter, accumulate, target);
+  }
 }
 
 int16_t synthesis_level(const double* approximation, const double* detail, int16_t n,

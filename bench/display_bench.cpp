@@ -1,0 +1,138 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+
+#include "appstate/app_state.h"
+#include "appstate/program.h"
+#include "appstate/view_commands.h"
+#include "display/graphics.h"
+#include "display/levels_view.h"
+#include "display/panel.h"
+#include "display/screen_setup.h"
+#include "platform/backend.h"
+#include "platform/headless.h"
+#include "platform/keys.h"
+#include "table/coefficient_table.h"
+
+namespace {
+
+// The headless backend's framebuffer without its event log: the machine draws the
+// same pixels, nothing records the text. The headless backend always keeps its log
+// in memory, so the difference between the two sets of figures is what the log costs.
+class Silent final : public Backend {
+ public:
+  bool open_screen(int, int, std::string&) override { return true; }
+  void close_screen() override {}
+  void present(const Framebuffer&) override {}
+  void pump_input(bool) override {}
+  void tone_on(uint16_t) override {}
+  void tone_off() override {}
+  uint64_t now_ms() override { return clock; }
+  void wait_ms(uint32_t ms) override { clock += ms; }
+  uint64_t clock = 0;
+};
+
+enum LogMode : int64_t { without_log = 0, with_log = 1 };
+
+// VGA, the parameter page, six levels and a decomposition, as after F1, L 6 and E.
+bool prepare(benchmark::State& state) {
+  static Silent silent;
+  if (state.range(0) == with_log) {
+    headless_install(adapter_vga);
+  } else {
+    machine_install(&silent, adapter_vga);
+  }
+  if (graphics_setup() != 0) {
+    state.SkipWithError("graphics could not be set up");
+    return false;
+  }
+  init_state();
+  app.help_page = 0;
+  replace_pyramids(app.signal_length, 6);
+  app.levels = 6;
+  execute_transform();
+  draw_levels();
+  headless_clear_log();
+  return true;
+}
+
+// Clearing after every step keeps the log from growing, so each step pays for
+// building its own lines and no more.
+void end_step(benchmark::State& state) {
+  if (state.range(0) == with_log) headless_clear_log();
+}
+
+void finish() {
+  graphics_shutdown();
+}
+
+void draw_levels_6(benchmark::State& state) {
+  if (!prepare(state)) return;
+  for (auto _ : state) {
+    draw_levels();
+    end_step(state);
+  }
+  finish();
+}
+
+// Alternates PgDn and PgUp from the top, so each iteration is one step and half of
+// them bring the signal band and the panel back.
+void scroll_step(benchmark::State& state) {
+  if (!prepare(state)) return;
+  for (auto _ : state) {
+    if (app.top_level == 0) {
+      scroll_down();
+    } else {
+      scroll_up();
+    }
+    end_step(state);
+  }
+  finish();
+}
+
+void panel(benchmark::State& state) {
+  if (!prepare(state)) return;
+  for (auto _ : state) {
+    draw_panel();
+    end_step(state);
+  }
+  finish();
+}
+
+void table_page(benchmark::State& state) {
+  if (!prepare(state)) return;
+  table_open(app.decomposition.signal, app.reconstruction.signal, app.decomposition.pyramid,
+             app.reconstruction.pyramid);
+  if (app.table_active == 0) {
+    state.SkipWithError("table storage could not be had");
+    return;
+  }
+  for (auto _ : state) {
+    table_show(0);
+    end_step(state);
+  }
+  table_close();
+  finish();
+}
+
+// The whole E command: decomposition, error, redraw.
+void e_command(benchmark::State& state) {
+  if (!prepare(state)) return;
+  const uint16_t e = *key_for_char('E');
+  for (auto _ : state) {
+    handle_key(e);
+    end_step(state);
+  }
+  finish();
+}
+
+void log_modes(benchmark::internal::Benchmark* b) { b->ArgName("log")->Arg(with_log)->Arg(without_log); }
+
+BENCHMARK(draw_levels_6)->Apply(log_modes);
+BENCHMARK(scroll_step)->Apply(log_modes);
+BENCHMARK(panel)->Apply(log_modes);
+BENCHMARK(table_page)->Apply(log_modes);
+BENCHMARK(e_command)->Apply(log_modes);
+
+}  // namespace
