@@ -23,6 +23,10 @@ if [ -z "${WINDOW_TEST_DISPLAY:-}" ]; then
     xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$build"
 fi
 
+# Under the sanitizers, the system libraries that SDL loads (D-Bus, and modules it
+# unloads again) keep a few allocations to the end; they are not this program's.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
@@ -177,6 +181,31 @@ start SDL_AUDIODRIVER= && {
   finish 0 "keys: Esc"
 }
 
+# The speaker, through SDL's disk driver: every refused key gives one 500 Hz
+# beep of 50 ms, as on the headless machine; Alt and Ctrl with a letter are keys
+# that the line editor refuses, bare Shift and Ctrl are no keys at all.
+start SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" && {
+  xdotool key --delay 30 F1 i
+  xdotool key --delay 250 alt+e ctrl+x Shift_L Control_L alt+x
+  sleep 0.3
+  xdotool key --delay 30 Escape Escape
+  finish 0 "sound: Esc"
+  printf '%s' '{F1}i{Alt+E}{Ctrl+X}{Alt+X}{Esc}{Esc}' >script.txt
+  "$play" --log twin.log script.txt >/dev/null
+  expected=$(grep -c '^beep 500 50$' twin.log)
+  # Tones are runs of non-zero samples; more than 10 ms of silence ends one.
+  tones=$(od -An -v -t d2 -w2 audio.raw | awk -v rate=44100 '
+    function tone() { n = last - first + 1; printf "%d %d\n", 1000 * n / rate, changes * rate / (2 * n) }
+    $1 != 0 { if (!on) { on = 1; first = NR; changes = 0 } else if (($1 > 0) != (prev > 0)) changes++
+              last = NR; prev = $1; next }
+    on && NR - last > rate / 100 { tone(); on = 0 }
+    END { if (on) tone() }')
+  count=$(printf '%s' "$tones" | grep -c .)
+  good=$(printf '%s\n' "$tones" | awk '$1 >= 40 && $1 <= 70 && $2 >= 490 && $2 <= 510' | grep -c .)
+  [ "$count" = "$expected" ] && [ "$good" = "$count" ] && pass "sound: $count beeps of 500 Hz, 50 ms (ms Hz: $(echo $tones))" ||
+    fail "sound: tones (ms Hz) '$(echo $tones)', expected $expected of 50 ms at 500 Hz"
+}
+
 # SIGTERM while idle; SIGINT (not ignored, as from a terminal) during the pause of
 # a file message: both end the program at once with status 0.
 start && {
@@ -195,16 +224,21 @@ start && {
   [ "$elapsed" -lt 600 ] && pass "SIGINT ended it after $elapsed ms" || fail "SIGINT took $elapsed ms"
 }
 
-# No display: SDL would settle for an invisible driver; the program says so and ends.
-started=$(now_ms)
-env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 5 "$window" >out.txt 2>err.txt
-status=$?
-elapsed=$(($(now_ms) - started))
-message=$'\nNo display found: wavedemo-play runs the demonstration without one'
-[ "$status" = 255 ] && pass "no display: status 255" || fail "no display: status $status, expected 255"
-[ "$(cat out.txt)" = "$message" ] && pass "no display: message" || fail "no display: printed '$(cat out.txt)'"
-[ -s err.txt ] && fail "no display: printed on standard error: $(head -3 err.txt)"
-[ "$elapsed" -lt 1000 ] && pass "no display: ended after $elapsed ms" || fail "no display: took $elapsed ms"
+# No display: SDL would settle for an invisible driver, or the driver asked for
+# finds none; the program says so in one line and ends.
+for driver in '' x11; do
+  what="no display (SDL_VIDEODRIVER ${driver:-unset})"
+  started=$(now_ms)
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ${driver:+SDL_VIDEODRIVER=$driver} timeout 5 "$window" >out.txt 2>err.txt
+  status=$?
+  elapsed=$(($(now_ms) - started))
+  said=$(cat out.txt)
+  [ "$status" = 255 ] && pass "$what: status 255" || fail "$what: status $status, expected 255"
+  [ "$(wc -l <out.txt)" = 2 ] && [[ $said == $'\n'"No display found"*wavedemo-play* ]] &&
+    pass "$what: said '${said:1}'" || fail "$what: said '$said'"
+  [ -s err.txt ] && fail "$what: printed on standard error: $(head -3 err.txt)"
+  [ "$elapsed" -lt 1000 ] && pass "$what: ended after $elapsed ms" || fail "$what: took $elapsed ms"
+done
 
 WAVEDEMO_ADAPTER=ega "$window" >out.txt 2>err.txt
 status=$?

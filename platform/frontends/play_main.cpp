@@ -10,6 +10,7 @@
 
 #include "appstate/program.h"
 #include "display/graphics.h"
+#include "platform/adapter_names.h"
 #include "platform/headless.h"
 #include "platform/key_script.h"
 
@@ -58,11 +59,9 @@ int usage_error(const std::string& message) {
 }
 
 bool adapter_named(const std::string& name, int16_t& adapter) {
-  static const std::pair<const char*, int16_t> names[] = {
-      {"vga", adapter_vga}, {"ega-mono", adapter_ega_mono}, {"hercules", adapter_hercules}, {"cga", adapter_cga}};
-  for (auto [n, a] : names)
-    if (name == n) return adapter = a, true;
-  return false;
+  const std::optional<int16_t> named = adapter_from_name(name);
+  if (named) adapter = *named;
+  return named.has_value();
 }
 
 // 0 when the options are good, -1 after --help, else the exit status.

@@ -1,11 +1,11 @@
 // wavedemo: the program in a window, with the real keyboard, sound and screen.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <utility>
+#include <optional>
 
 #include "appstate/program.h"
 #include "display/graphics.h"
+#include "platform/adapter_names.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
@@ -14,13 +14,10 @@ constexpr int status_bad_adapter = 2;
 
 // The adapter to emulate: VGA unless WAVEDEMO_ADAPTER names another.
 bool adapter_from_environment(int16_t& adapter) {
-  static const std::pair<const char*, int16_t> names[] = {
-      {"vga", adapter_vga}, {"ega-mono", adapter_ega_mono}, {"hercules", adapter_hercules}, {"cga", adapter_cga}};
   const char* wanted = std::getenv("WAVEDEMO_ADAPTER");
   adapter = adapter_vga;
   if (!wanted || !*wanted) return true;
-  for (auto [name, a] : names)
-    if (std::strcmp(wanted, name) == 0) return adapter = a, true;
+  if (const std::optional<int16_t> named = adapter_from_name(wanted)) return adapter = *named, true;
   std::fprintf(stderr, "wavedemo: WAVEDEMO_ADAPTER=%s is not an adapter; use vga, ega-mono, hercules or cga\n", wanted);
   return false;
 }
