@@ -3,36 +3,25 @@
 #include <cstring>
 
 #include "appstate/file_commands.h"
-#include "appstate/view_commands.h"
 #include "file_fuzz.h"
 #include "files/coef_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   start_file_case(data, size);
-  // Both pyramids hold values, the reconstruction side's finer approximations
-  // included, so that whatever R must leave in place shows.
-  const auto levels = static_cast<int16_t>(1 + size % max_levels);
-  replace_pyramids(app.signal_length, levels);
-  app.levels = levels;
-  execute_transform();
+  // The reconstruction side's finer approximations hold values too.
   app.recon_mode = 1;
   TransformSide& rec = app.reconstruction;
   rec.alpha = 0.3;
   rec.beta = 0.7;
   redesign_side(rec);
-  pyramid_copy(rec.pyramid, app.decomposition.pyramid, app.signal_length, levels);
+  pyramid_copy(rec.pyramid, app.decomposition.pyramid, app.signal_length, app.levels);
   execute_transform();
   std::strcpy(rec.coef_name, "OLD");
   const StateSnapshot before = take_snapshot();
 
   read_coefficients();
-  const bool accepted = finish_file_case(rec.coef_name);
+  if (!finish_file_case(rec.coef_name, before)) return 0;
   const StateSnapshot after = take_snapshot();
-  if (!accepted) {
-    const std::string changed = snapshot_difference(before, after);
-    expect(changed.empty(), "a refused file changed " + changed);
-    return 0;
-  }
 
   const int16_t n = app.signal_length;
   const int16_t l = app.levels;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "appstate/view_commands.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
@@ -25,8 +26,10 @@ inline void expect(bool holds, const std::string& what) {
   if (!holds) fail(what);
 }
 
-// The scratch directory lives for the whole fuzzing run; each input starts from
-// init_state with the command's entry field given the name IN.
+// The scratch directory lives for the whole fuzzing run. Each input starts from
+// init_state with the parameters shown, a depth that varies with the input, so
+// that files too short for it are met, and a decomposed signal, so that a pyramid
+// left in place shows; the command's entry field is given the name IN.
 inline void start_file_case(const uint8_t* data, std::size_t size) {
   static const ScratchDirectory* directory = [] {
     auto* made = new ScratchDirectory;
@@ -38,19 +41,28 @@ inline void start_file_case(const uint8_t* data, std::size_t size) {
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   init_state();
   app.help_page = 0;
+  const auto levels = static_cast<int16_t>(1 + size % max_levels);
+  replace_pyramids(app.signal_length, levels);
+  app.levels = levels;
+  execute_transform();
   headless_queue_text("IN");
   headless_queue_key(key_enter);
   headless_clear_log();
 }
 
-// After the command: the name was taken, and a refusal said so.
-inline bool finish_file_case(const char* stored_name) {
+// After the command: the name was taken, a refusal said so and changed nothing,
+// and the state is sound. True when the file was read.
+inline bool finish_file_case(const char* stored_name, const StateSnapshot& before) {
   expect(headless_queued() == 0 && machine().keys.empty(), "the entry field left keys unread");
   const bool accepted = std::string(stored_name) == "IN";
   const bool reported = headless_log().find("\"CANNOT READ THIS FILE         \"") != std::string::npos;
   expect(accepted != reported, accepted ? "an accepted file was reported" : "a refused file was not reported");
   const std::string fault = check_invariants();
   expect(fault.empty(), fault);
+  if (!accepted) {
+    const std::string changed = snapshot_difference(before, take_snapshot());
+    expect(changed.empty(), "a refused file changed " + changed);
+  }
   return accepted;
 }
 

@@ -3,29 +3,17 @@
 #include <cstring>
 
 #include "appstate/file_commands.h"
-#include "appstate/view_commands.h"
 #include "file_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   start_file_case(data, size);
-  // The depth varies with the input, so that files too short for it are met; a
-  // decomposition fills the pyramids, so that one left in place shows.
-  const auto levels = static_cast<int16_t>(1 + size % max_levels);
-  replace_pyramids(app.signal_length, levels);
-  app.levels = levels;
-  execute_transform();
-  pyramid_copy(app.reconstruction.pyramid, app.decomposition.pyramid, app.signal_length, levels);
+  pyramid_copy(app.reconstruction.pyramid, app.decomposition.pyramid, app.signal_length, app.levels);
   std::strcpy(app.decomposition.signal_name, "OLD");
   const StateSnapshot before = take_snapshot();
 
   read_input_signal();
-  const bool accepted = finish_file_case(app.decomposition.signal_name);
+  if (!finish_file_case(app.decomposition.signal_name, before)) return 0;
   const StateSnapshot after = take_snapshot();
-  if (!accepted) {
-    const std::string changed = snapshot_difference(before, after);
-    expect(changed.empty(), "a refused file changed " + changed);
-    return 0;
-  }
 
   const int16_t n = app.signal_length;
   const std::vector<std::string> tokens = tokens_of(data, size);

@@ -8,9 +8,6 @@
 
 #include "appstate/app_state.h"
 #include "appstate/program.h"
-#include "display/graphics.h"
-#include "display/levels_view.h"
-#include "display/screen_setup.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "state_invariants.h"
@@ -45,10 +42,7 @@ int beeps() {
 class BadInput : public ::testing::Test {
  protected:
   void SetUp() override {
-    headless_install(adapter_vga);
-    ASSERT_EQ(graphics_setup(), 0);
-    init_state();
-    draw_levels();
+    start_program();
     handle_key(key_f1);
   }
 

@@ -20,18 +20,6 @@
 #include "platform/keys.h"
 #include "state_invariants.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define WAVEDEMO_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define WAVEDEMO_ASAN 1
-#endif
-#endif
-
-#ifdef WAVEDEMO_ASAN
-extern "C" int __lsan_do_recoverable_leak_check();
-#endif
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -158,13 +146,11 @@ Trial run_in_child(const ScratchDirectory& directory, const std::vector<uint16_t
       std::snprintf(report->fault, sizeof report->fault, "%s", fault.c_str());
       status = 1;
     }
-#ifdef WAVEDEMO_ASAN
-    if (status == 0 && __lsan_do_recoverable_leak_check() != 0) {
+    if (status == 0 && memory_leaked()) {
       std::snprintf(report->fault, sizeof report->fault, "memory leaked");
       report->failed_at = keys.size();
       status = 1;
     }
-#endif
     std::fflush(nullptr);
     _exit(status);
   }

@@ -31,6 +31,7 @@
 #ifdef WAVEDEMO_ASAN
 extern "C" int __sanitizer_get_ownership(const volatile void* p);
 extern "C" std::size_t __sanitizer_get_allocated_size(const volatile void* p);
+extern "C" int __lsan_do_recoverable_leak_check();
 #endif
 
 namespace {
@@ -350,6 +351,14 @@ std::string run_checked_keys(const ScratchDirectory& directory, std::span<const 
   }
   headless_on_queue_empty(nullptr);
   return {};
+}
+
+bool memory_leaked() {
+#ifdef WAVEDEMO_ASAN
+  return __lsan_do_recoverable_leak_check() != 0;
+#else
+  return false;
+#endif
 }
 
 std::string key_script_text(std::span<const uint16_t> keys) {

@@ -69,5 +69,8 @@ void start_program();
 std::string run_checked_keys(const ScratchDirectory& directory, std::span<const uint16_t> keys,
                              std::size_t* failed_at = nullptr, volatile std::size_t* progress = nullptr);
 
+// Under LeakSanitizer, whether memory has leaked by now; elsewhere false.
+bool memory_leaked();
+
 // The keys as a key script (the names wavedemo-play reads).
 std::string key_script_text(std::span<const uint16_t> keys);
