@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/wavelet.h"
+#include "table/coefficient_table.h"
 
 AppState app;
 
@@ -34,6 +35,7 @@ static void fill_default_sine(double* signal, int16_t n) {
 }
 
 void init_state() {
+  if (app.table_active != 0) table_close();
   if (app.decomposition.pyramid.bands != nullptr) {
     pyramid_free(app.reconstruction.pyramid, app.levels);
     pyramid_free(app.decomposition.pyramid, app.levels);

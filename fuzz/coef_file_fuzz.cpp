@@ -1,0 +1,68 @@
+// The R command on a file made of the fuzz input: the file is refused and nothing
+// changes, or it is read with every value its token and N and L within the limits.
+#include <cstring>
+
+#include "appstate/file_commands.h"
+#include "file_fuzz.h"
+#include "files/coef_format.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  start_file_case(data, size);
+  // The reconstruction side's finer approximations hold values too.
+  app.recon_mode = 1;
+  TransformSide& rec = app.reconstruction;
+  rec.alpha = 0.3;
+  rec.beta = 0.7;
+  redesign_side(rec);
+  pyramid_copy(rec.pyramid, app.decomposition.pyramid, app.signal_length, app.levels);
+  execute_transform();
+  std::strcpy(rec.coef_name, "OLD");
+  const StateSnapshot before = take_snapshot();
+
+  read_coefficients();
+  if (!finish_file_case(rec.coef_name, before)) return 0;
+  const StateSnapshot after = take_snapshot();
+
+  const int16_t n = app.signal_length;
+  const int16_t l = app.levels;
+  const std::vector<std::string> tokens = tokens_of(data, size);
+  expect(std::strtol(tokens.at(0).c_str(), nullptr, 10) == n && std::strtol(tokens.at(1).c_str(), nullptr, 10) == l,
+         "N and L are not the file's");
+  std::size_t at = 2;
+  const double angles[2] = {rec.alpha, rec.beta};
+  expect_read_as(tokens, at, angles, 2, "angle");
+  for (int16_t i = 0; i < l; ++i) expect_read_as(tokens, at, rec.pyramid.bands[i].detail, band_entries(n, i), "detail");
+  expect_read_as(tokens, at, rec.pyramid.bands[l - 1].approximation, band_entries(n, l - 1), "approximation");
+
+  // Beside what the file holds, a pyramid kept its values or, re-allocated for a
+  // new N or L, is all zero.
+  const bool same_shape = n == before.signal_length && l == before.levels;
+  const auto kept_or_zero = [&](double value, const std::vector<double>& was, std::size_t index) {
+    return same_shape ? same_value(value, was.at(index)) : value == 0.0;
+  };
+  std::size_t flat = 0;  // snapshots hold each level's approximation, then its detail
+  for (int16_t i = 0; i < l; ++i) {
+    for (int16_t j = 0; j < band_entries(n, i); ++j) {
+      const LevelBands& dec = app.decomposition.pyramid.bands[i];
+      expect(kept_or_zero(dec.approximation[j], before.decomposition.pyramid, flat + j) &&
+                 kept_or_zero(dec.detail[j], before.decomposition.pyramid, flat + band_entries(n, i) + j),
+             "the decomposition pyramid does not follow N and L");
+      if (i < l - 1) {
+        expect(kept_or_zero(rec.pyramid.bands[i].approximation[j], before.reconstruction.pyramid, flat + j),
+               "a finer reconstruction approximation does not follow N and L");
+      }
+    }
+    flat += 2 * band_entries(n, i);
+  }
+  StateSnapshot unchanged = after;
+  unchanged.signal_length = before.signal_length;
+  unchanged.levels = before.levels;
+  unchanged.decomposition.pyramid = before.decomposition.pyramid;
+  unchanged.reconstruction.pyramid = before.reconstruction.pyramid;
+  unchanged.reconstruction.alpha = before.reconstruction.alpha;
+  unchanged.reconstruction.beta = before.reconstruction.beta;
+  unchanged.reconstruction.coef_name = before.reconstruction.coef_name;
+  const std::string changed = snapshot_difference(before, unchanged);
+  expect(changed.empty(), "reading coefficients changed " + changed);
+  return 0;
+}

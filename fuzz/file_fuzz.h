@@ -1,0 +1,93 @@
+#pragma once
+// What the two file targets share: the program started once on the headless
+// screen in a scratch directory, the input stored there as the file IN and its
+// name typed into the command's entry field, and a reading of the input's tokens
+// that does not go through the program's reader.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "appstate/view_commands.h"
+#include "platform/headless.h"
+#include "platform/keys.h"
+#include "platform/machine.h"
+#include "state_invariants.h"
+
+inline void fail(const std::string& what) {
+  std::fprintf(stderr, "wavedemo fuzz: %s\n", what.c_str());
+  std::abort();
+}
+
+inline void expect(bool holds, const std::string& what) {
+  if (!holds) fail(what);
+}
+
+// The scratch directory lives for the whole fuzzing run. Each input starts from
+// init_state with the parameters shown, a depth that varies with the input, so
+// that files too short for it are met, and a decomposed signal, so that a pyramid
+// left in place shows; the command's entry field is given the name IN.
+inline void start_file_case(const uint8_t* data, std::size_t size) {
+  static const ScratchDirectory* directory = [] {
+    auto* made = new ScratchDirectory;
+    start_program();
+    headless_on_queue_empty([] { fail("the entry field found the key queue empty"); });
+    return made;
+  }();
+  std::ofstream(directory->path() / "IN", std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  init_state();
+  app.help_page = 0;
+  const auto levels = static_cast<int16_t>(1 + size % max_levels);
+  replace_pyramids(app.signal_length, levels);
+  app.levels = levels;
+  execute_transform();
+  headless_queue_text("IN");
+  headless_queue_key(key_enter);
+  headless_clear_log();
+}
+
+// After the command: the name was taken, a refusal said so and changed nothing,
+// and the state is sound. True when the file was read.
+inline bool finish_file_case(const char* stored_name, const StateSnapshot& before) {
+  expect(headless_queued() == 0 && machine().keys.empty(), "the entry field left keys unread");
+  const bool accepted = std::string(stored_name) == "IN";
+  const bool reported = headless_log().find("\"CANNOT READ THIS FILE         \"") != std::string::npos;
+  expect(accepted != reported, accepted ? "an accepted file was reported" : "a refused file was not reported");
+  const std::string fault = check_invariants();
+  expect(fault.empty(), fault);
+  if (!accepted) {
+    const std::string changed = snapshot_difference(before, take_snapshot());
+    expect(changed.empty(), "a refused file changed " + changed);
+  }
+  return accepted;
+}
+
+// The input split at white space, as the file formats separate their numbers.
+inline std::vector<std::string> tokens_of(const uint8_t* data, std::size_t size) {
+  std::vector<std::string> tokens(1);
+  for (std::size_t i = 0; i < size; ++i) {
+    const char c = static_cast<char>(data[i]);
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f') {
+      if (!tokens.back().empty()) tokens.emplace_back();
+    } else {
+      tokens.back() += c;
+    }
+  }
+  if (tokens.back().empty()) tokens.pop_back();
+  return tokens;
+}
+
+// Each value read must be the one its token gives.
+inline void expect_read_as(const std::vector<std::string>& tokens, std::size_t& at, const double* values,
+                           int count, const char* what) {
+  for (int i = 0; i < count; ++i, ++at) {
+    expect(at < tokens.size(), std::string(what) + " read past the end of the file");
+    const double expected = std::strtod(tokens[at].c_str(), nullptr);
+    expect(same_value(values[i], expected), std::string(what) + " " + std::to_string(i) + " is not its token " + tokens[at]);
+    expect(std::isfinite(values[i]), std::string(what) + " is not finite");
+  }
+}

@@ -1,0 +1,43 @@
+// The I command on a file made of the fuzz input: the file is refused and nothing
+// changes, or it is read with every sample its token and within the limits.
+#include <cstring>
+
+#include "appstate/file_commands.h"
+#include "file_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  start_file_case(data, size);
+  pyramid_copy(app.reconstruction.pyramid, app.decomposition.pyramid, app.signal_length, app.levels);
+  std::strcpy(app.decomposition.signal_name, "OLD");
+  const StateSnapshot before = take_snapshot();
+
+  read_input_signal();
+  if (!finish_file_case(app.decomposition.signal_name, before)) return 0;
+  const StateSnapshot after = take_snapshot();
+
+  const int16_t n = app.signal_length;
+  const std::vector<std::string> tokens = tokens_of(data, size);
+  expect(std::strtol(tokens.at(0).c_str(), nullptr, 10) == n, "the count is not the file's");
+  std::size_t at = 1;
+  expect_read_as(tokens, at, app.decomposition.signal, n, "sample");
+  for (int i = n; i < max_samples; ++i) expect(app.decomposition.signal[i] == 0.0, "a sample behind N is not 0");
+  for (int i = max_samples; i < signal_capacity; ++i) {
+    expect(same_value(app.decomposition.signal[i], before.decomposition.signal[i]), "the tail was written");
+  }
+  const bool same_length = n == before.signal_length;
+  for (const auto* side : {&after.decomposition, &after.reconstruction}) {
+    const auto& was = side == &after.decomposition ? before.decomposition : before.reconstruction;
+    bool all_zero = true;
+    for (double v : side->pyramid) all_zero = all_zero && v == 0.0;
+    expect(same_length ? was.pyramid == side->pyramid : all_zero, "the pyramids do not follow the count");
+  }
+  StateSnapshot unchanged = after;
+  unchanged.signal_length = before.signal_length;
+  unchanged.decomposition.signal = before.decomposition.signal;
+  unchanged.decomposition.signal_name = before.decomposition.signal_name;
+  unchanged.decomposition.pyramid = before.decomposition.pyramid;
+  unchanged.reconstruction.pyramid = before.reconstruction.pyramid;
+  const std::string changed = snapshot_difference(before, unchanged);
+  expect(changed.empty(), "reading a signal changed " + changed);
+  return 0;
+}

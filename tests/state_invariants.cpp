@@ -1,0 +1,371 @@
+#include "state_invariants.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <numbers>
+#include <unistd.h>
+
+#include "appstate/program.h"
+#include "display/graphics.h"
+#include "display/levels_view.h"
+#include "display/screen_setup.h"
+#include "engine/wavelet.h"
+#include "files/coef_format.h"
+#include "files/signal_format.h"
+#include "platform/headless.h"
+#include "platform/keys.h"
+#include "platform/machine.h"
+#include "table/coefficient_table.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define WAVEDEMO_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WAVEDEMO_ASAN 1
+#endif
+#endif
+
+#ifdef WAVEDEMO_ASAN
+extern "C" int __sanitizer_get_ownership(const volatile void* p);
+extern "C" std::size_t __sanitizer_get_allocated_size(const volatile void* p);
+extern "C" int __lsan_do_recoverable_leak_check();
+#endif
+
+namespace {
+
+// Under AddressSanitizer the allocator knows each block's size, so a pyramid
+// allocated for another N or L shows; elsewhere only its presence is checked.
+bool allocated_as(const void* p, std::size_t bytes) {
+  if (p == nullptr) return false;
+#ifdef WAVEDEMO_ASAN
+  return __sanitizer_get_ownership(p) && __sanitizer_get_allocated_size(p) == bytes;
+#else
+  (void)bytes;
+  return true;
+#endif
+}
+
+std::string check_pyramid(const char* side, const Pyramid& pyramid, int16_t n, int16_t levels) {
+  const std::string where = std::string(side) + " pyramid ";
+  if (!allocated_as(pyramid.bands, sizeof(LevelBands) * levels)) {
+    return where + "is not allocated for " + std::to_string(levels) + " levels";
+  }
+  for (int16_t i = 0; i < levels; ++i) {
+    const std::size_t bytes = sizeof(double) * band_entries(n, i);
+    if (!allocated_as(pyramid.bands[i].approximation, bytes) || !allocated_as(pyramid.bands[i].detail, bytes)) {
+      return where + "level " + std::to_string(i) + " is not allocated for N = " + std::to_string(n);
+    }
+  }
+  return {};
+}
+
+std::string check_design(const char* name, const TransformSide& side, int16_t flag) {
+  double wavelet[wavelet_size], lowpass[wavelet_size], highpass[wavelet_size];
+  design_wavelet(side.alpha, side.beta, wavelet);
+  const int16_t length = derive_filters(wavelet, lowpass, highpass, flag);
+  if (std::memcmp(wavelet, side.wavelet, sizeof wavelet) != 0 || std::memcmp(lowpass, side.lowpass, sizeof lowpass) != 0 ||
+      std::memcmp(highpass, side.highpass, sizeof highpass) != 0 || length != side.filter_length) {
+    return std::string(name) + " wavelet or filters are not those of its angles";
+  }
+  if (!std::isfinite(side.alpha) || !std::isfinite(side.beta)) return std::string(name) + " angle is not finite";
+  for (const char* text : {side.signal_name, side.coef_name}) {
+    if (strnlen(text, name_capacity) > 14) return std::string(name) + " file name is longer than 14";
+  }
+  return {};
+}
+
+std::string check_table() {
+  const bool open = app.table_active == 1;
+  const TableView& t = table_view;
+  for (const void* storage : {static_cast<const void*>(t.dec_values), static_cast<const void*>(t.rec_values),
+                              static_cast<const void*>(t.dec_detail), static_cast<const void*>(t.rec_detail),
+                              static_cast<const void*>(t.level_label), static_cast<const void*>(t.element_index)}) {
+    if ((storage != nullptr) != open) return open ? "the open table lacks storage" : "the closed table kept storage";
+  }
+  if (open && (t.top_row < 0 || t.top_row >= t.row_count)) return "the table's top row is outside its rows";
+  return {};
+}
+
+bool same_rect(const ClipRect& a, const ClipRect& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// The viewport stays where screen setup put it, nothing is drawn beside it, and
+// every routine leaves the solid fill and left/top justification behind.
+std::string check_screen() {
+  const Machine& m = machine();
+  if (!m.open) return "graphics are closed";
+  const bool hercules = m.adapter == adapter_hercules;
+  const ClipRect view = hercules ? ClipRect{40, 0, 679, 347} : ClipRect{0, 0, m.width - 1, m.height - 1};
+  if (!same_rect(m.viewport, view) || !same_rect(m.clip, view) || m.origin_x != view.left || m.origin_y != view.top) {
+    return "the viewport moved";
+  }
+  if (m.fill_colour != drawing_colour) return "the solid fill was not restored";
+  if (m.justify_h != justify_left || m.justify_v != justify_top) return "the text justification was not restored";
+  if (m.stroked != (app.table_active == 0)) return "the text font does not match the view";
+  for (int y = 0; y < m.height; ++y) {
+    const uint8_t* row = &m.pixels[static_cast<std::size_t>(y) * m.width];
+    const bool inside = y >= view.top && y <= view.bottom;
+    const std::pair<int, int> spans[] = {{0, inside ? view.left : m.width}, {inside ? view.right + 1 : m.width, m.width}};
+    for (const auto& [from, to] : spans) {
+      for (int x = from; x < to; ++x) {
+        if (row[x] != 0) return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") beside the viewport is lit";
+      }
+    }
+  }
+  return {};
+}
+
+bool same_values(const std::vector<double>& a, const std::vector<double>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+using Side = StateSnapshot::Side;
+
+// A field of the snapshot and the keys whose commands may change it.
+struct Field {
+  const char* name;
+  const char* owners;  // key names between blanks
+  bool (*same)(const StateSnapshot&, const StateSnapshot&);
+};
+
+constexpr Field fields[] = {
+    {"recon_mode", " T ", [](auto& a, auto& b) { return a.recon_mode == b.recon_mode; }},
+    {"help_page", " F1 M ", [](auto& a, auto& b) { return a.help_page == b.help_page; }},
+    {"top_level", " PgUp PgDn ", [](auto& a, auto& b) { return a.top_level == b.top_level; }},
+    {"table_active", " V Esc ", [](auto& a, auto& b) { return a.table_active == b.table_active; }},
+    {"quit_requested", " Esc ", [](auto& a, auto& b) { return a.quit_requested == b.quit_requested; }},
+    {"signal_length", " I R ", [](auto& a, auto& b) { return a.signal_length == b.signal_length; }},
+    {"levels", " L R ", [](auto& a, auto& b) { return a.levels == b.levels; }},
+    {"signal_mse", " E ", [](auto& a, auto& b) { return same_value(a.signal_mse, b.signal_mse); }},
+    {"decomposition alpha", " A ", [](auto& a, auto& b) { return same_value(a.decomposition.alpha, b.decomposition.alpha); }},
+    {"decomposition beta", " B ", [](auto& a, auto& b) { return same_value(a.decomposition.beta, b.decomposition.beta); }},
+    {"reconstruction alpha", " A R ", [](auto& a, auto& b) { return same_value(a.reconstruction.alpha, b.reconstruction.alpha); }},
+    {"reconstruction beta", " B R ", [](auto& a, auto& b) { return same_value(a.reconstruction.beta, b.reconstruction.beta); }},
+    {"decomposition signal", " I ", [](auto& a, auto& b) { return same_values(a.decomposition.signal, b.decomposition.signal); }},
+    {"reconstruction signal", " E ", [](auto& a, auto& b) { return same_values(a.reconstruction.signal, b.reconstruction.signal); }},
+    {"decomposition pyramid", " E C Z L I R ", [](auto& a, auto& b) { return same_values(a.decomposition.pyramid, b.decomposition.pyramid); }},
+    {"reconstruction pyramid", " E C Z P L I R ", [](auto& a, auto& b) { return same_values(a.reconstruction.pyramid, b.reconstruction.pyramid); }},
+    {"decomposition signal_name", " I ", [](auto& a, auto& b) { return a.decomposition.signal_name == b.decomposition.signal_name; }},
+    {"reconstruction signal_name", " O ", [](auto& a, auto& b) { return a.reconstruction.signal_name == b.reconstruction.signal_name; }},
+    {"decomposition coef_name", " W ", [](auto& a, auto& b) { return a.decomposition.coef_name == b.decomposition.coef_name; }},
+    {"reconstruction coef_name", " R ", [](auto& a, auto& b) { return a.reconstruction.coef_name == b.reconstruction.coef_name; }},
+};
+
+// The command name of a key as the owners above spell it, or empty for a key
+// without a command.
+std::string command_name(uint16_t key) {
+  const uint8_t character = key & 0xFF;
+  if (character == 27) return "Esc";
+  if (character == 0) {
+    for (const auto& [name, extended] : {std::pair{"F1", key_f1}, {"PgUp", key_pgup}, {"PgDn", key_pgdn}, {"Up", key_up}, {"Down", key_down}}) {
+      if ((extended >> 8) == (key >> 8)) return name;
+    }
+    return {};
+  }
+  if (character >= 'a' && character <= 'z') return std::string(1, static_cast<char>(character - 32));
+  if (character >= 'A' && character <= 'Z') return std::string(1, static_cast<char>(character));
+  return {};
+}
+
+void add_pyramid(std::vector<double>& values, const Pyramid& pyramid, int16_t n, int16_t levels) {
+  if (pyramid.bands == nullptr) return;
+  for (int16_t i = 0; i < levels; ++i) {
+    const LevelBands& band = pyramid.bands[i];
+    if (band.approximation == nullptr || band.detail == nullptr) continue;
+    values.insert(values.end(), band.approximation, band.approximation + band_entries(n, i));
+    values.insert(values.end(), band.detail, band.detail + band_entries(n, i));
+  }
+}
+
+Side side_snapshot(const TransformSide& side) {
+  Side s{side.alpha, side.beta, {side.signal, side.signal + signal_capacity}, {}, side.signal_name, side.coef_name};
+  add_pyramid(s.pyramid, side.pyramid, app.signal_length, app.levels);
+  return s;
+}
+
+void put_text(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string signal_text(int16_t n, double (*sample)(int)) {
+  SignalFileData data;
+  data.signal_length = n;
+  for (int i = 0; i < n; ++i) data.samples[i] = sample(i);
+  return format_signal_file(data);
+}
+
+std::string coef_text(int16_t n, int16_t levels, double alpha, double beta) {
+  CoefFileData data;
+  data.signal_length = n;
+  data.levels = levels;
+  data.alpha = alpha;
+  data.beta = beta;
+  for (int16_t i = 0; i < levels; ++i)
+    for (int16_t j = 0; j < band_entries(n, i); ++j) data.detail[i][j] = std::sin(0.3 * j + i);
+  for (int16_t j = 0; j < band_entries(n, levels - 1); ++j) data.approximation[j] = 1.0 + 0.01 * j;
+  return format_coef_file(data);
+}
+
+}  // namespace
+
+bool same_value(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+StateSnapshot take_snapshot() {
+  return {app.recon_mode,   app.signal_length, app.levels, app.help_page, app.top_level, app.table_active,
+          app.signal_mse,   quit_requested,    side_snapshot(app.decomposition), side_snapshot(app.reconstruction)};
+}
+
+std::string snapshot_difference(const StateSnapshot& a, const StateSnapshot& b) {
+  for (const Field& field : fields) {
+    if (!field.same(a, b)) return field.name;
+  }
+  return {};
+}
+
+std::string check_invariants() {
+  const int16_t n = app.signal_length;
+  const int16_t levels = app.levels;
+  if (levels < 1 || levels > max_levels) return "levels " + std::to_string(levels) + " outside 1..6";
+  if (n < 1 || n > max_samples) return "signal_length " + std::to_string(n) + " outside 1..312";
+  if ((n >> levels) < 1) return "signal_length " + std::to_string(n) + " below 2^levels";
+  if (app.top_level < 0 || app.top_level > levels) return "top_level " + std::to_string(app.top_level) + " outside 0..levels";
+  if (app.recon_mode != 0 && app.recon_mode != 1) return "recon_mode is neither 0 nor 1";
+  if (app.help_page < 0 || app.help_page > 2) return "help_page outside 0..2";
+  if (app.table_active != 0 && app.table_active != 1) return "table_active is neither 0 nor 1";
+  if (app.table_active == 1 && app.help_page != 0) return "the table is open over a help page";
+  for (std::string fault : {check_table(), check_pyramid("decomposition", app.decomposition.pyramid, n, levels),
+                            check_pyramid("reconstruction", app.reconstruction.pyramid, n, levels),
+                            check_design("decomposition", app.decomposition, 0),
+                            check_design("reconstruction", app.reconstruction, 1), check_screen()}) {
+    if (!fault.empty()) return fault;
+  }
+  return {};
+}
+
+std::string check_step(const StateSnapshot& before, uint16_t key, const std::string& key_log) {
+  const StateSnapshot after = take_snapshot();
+  if (key_log == "beep 500 50\n" || key_log == "beep 500 50\ndelay 50\nbeep 500 50\n") {
+    const std::string changed = snapshot_difference(before, after);
+    return changed.empty() ? std::string() : "a refused key changed " + changed;
+  }
+  const std::string command = command_name(key);
+  for (const Field& field : fields) {
+    if (field.same(before, after)) continue;
+    if (command.empty() || std::strstr(field.owners, (" " + command + " ").c_str()) == nullptr) {
+      return std::string(field.name) + " changed without its command";
+    }
+  }
+  if (command == "A" || command == "B") {
+    const bool on_reconstruction = before.recon_mode == 1;
+    const Side& was = on_reconstruction ? before.reconstruction : before.decomposition;
+    const Side& is = on_reconstruction ? after.reconstruction : after.decomposition;
+    const Side& other_was = on_reconstruction ? before.decomposition : before.reconstruction;
+    const Side& other_is = on_reconstruction ? after.decomposition : after.reconstruction;
+    const double angle = command == "A" ? is.alpha : is.beta;
+    const bool changed = !same_value(angle, command == "A" ? was.alpha : was.beta);
+    if (changed && !(angle >= -std::numbers::pi && angle <= std::numbers::pi)) return "a typed angle is outside -pi..pi";
+    if (!same_value(other_was.alpha, other_is.alpha) || !same_value(other_was.beta, other_is.beta)) {
+      return "a typed angle changed the other side";
+    }
+  }
+  return {};
+}
+
+ScratchDirectory::ScratchDirectory() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "wavedemo-keys-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    std::perror("wavedemo: cannot make a scratch directory");
+    std::abort();
+  }
+  path_ = pattern;
+  previous_ = std::filesystem::current_path();
+  std::filesystem::current_path(path_);
+}
+
+ScratchDirectory::~ScratchDirectory() {
+  std::error_code ignored;
+  std::filesystem::current_path(previous_, ignored);
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void ScratchDirectory::reset() const {
+  for (const auto& entry : std::filesystem::directory_iterator(path_)) std::filesystem::remove_all(entry.path());
+  put_text(path_ / "1", signal_text(312, [](int i) { return std::sin(i / 6.0) + 0.25 * std::cos(i / 1.7); }));
+  put_text(path_ / "2", signal_text(64, [](int i) { return i - 32.0; }));
+  put_text(path_ / "3", signal_text(7, [](int i) { return i % 2 == 0 ? 1.0 : -1.0; }));
+  put_text(path_ / "4", coef_text(312, 3, 0.3, 0.7));
+  put_text(path_ / "5", coef_text(100, 6, 10.0, -20.0));  // R takes any angle a file holds
+  put_text(path_ / "6", "312\n1.0\n2.0\nx\n");
+  put_text(path_ / "7", signal_text(16, [](int i) { return i % 2 == 0 ? 1.7e308 : -1.7e308; }));
+  put_text(path_ / "8", "");
+  std::filesystem::create_directory(path_ / "9");
+}
+
+void start_program() {
+  headless_install(adapter_hercules);
+  if (graphics_setup() != 0) {
+    std::fprintf(stderr, "wavedemo: no headless screen\n");
+    std::abort();
+  }
+  init_state();
+  draw_levels();
+  quit_requested = false;
+  headless_clear_log();
+}
+
+std::string run_checked_keys(const ScratchDirectory& directory, std::span<const uint16_t> keys,
+                             std::size_t* failed_at, volatile std::size_t* progress) {
+  directory.reset();
+  start_program();
+  headless_on_queue_empty([] {
+    std::fprintf(stderr, "wavedemo: an entry field found the key queue empty\n");
+    std::abort();
+  });
+  for (const uint16_t key : keys) headless_queue_key(key);
+  headless_queue_key(key_esc);
+  const std::size_t total = keys.size() + 1;
+  const auto waiting = [] { return headless_queued() + machine().keys.size(); };
+  std::string fault = check_invariants();
+  if (!fault.empty()) {
+    if (failed_at) *failed_at = 0;
+    return "at start: " + fault;
+  }
+  while (waiting() > 0) {
+    const std::size_t index = total - waiting();
+    if (progress) *progress = index;
+    const StateSnapshot before = take_snapshot();
+    const uint16_t key = bioskey(0);
+    headless_clear_log();
+    handle_key(key);
+    fault = check_invariants();
+    if (fault.empty()) fault = check_step(before, key, headless_log());
+    quit_requested = false;
+    if (!fault.empty()) {
+      if (failed_at) *failed_at = index;
+      return fault + " after key " + std::to_string(index) + " " + key_name(key);
+    }
+  }
+  headless_on_queue_empty(nullptr);
+  return {};
+}
+
+bool memory_leaked() {
+#ifdef WAVEDEMO_ASAN
+  return __lsan_do_recoverable_leak_check() != 0;
+#else
+  return false;
+#endif
+}
+
+std::string key_script_text(std::span<const uint16_t> keys) {
+  std::string text;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    text += key_name(keys[i]);
+    if (i % 64 == 63) text += '\n';
+  }
+  return text;
+}
