@@ -1,6 +1,41 @@
 #include "engine/signal_error.h"
 
+#include <cmath>
 #include <limits>
+
+namespace {
+
+constexpr double infinity = std::numeric_limits<double>::infinity();
+
+// A silent input has no scale: matching it is no error, anything else is
+// infinitely far off. Never a NaN on the panel.
+double ratio(double difference_sum, double input_sum) {
+  if (input_sum == 0.0) return difference_sum == 0.0 ? 0.0 : infinity;
+  return difference_sum / input_sum;
+}
+
+// When a square or a sum overflows, both signals are scaled by the power of two
+// that brings their largest sample near 1, which leaves the ratio as it was; a
+// sample that is no finite number is as far off as can be.
+double scaled_relative_error(const double* input, const double* output, int16_t n) {
+  double largest = 0.0;
+  for (int16_t i = 0; i < n; ++i) {
+    if (!std::isfinite(input[i]) || !std::isfinite(output[i])) return infinity;
+    largest = std::fmax(largest, std::fmax(std::fabs(input[i]), std::fabs(output[i])));
+  }
+  const int scale = -std::ilogb(largest);
+  double difference_sum = 0.0;
+  double input_sum = 0.0;
+  for (int16_t i = 0; i < n; ++i) {
+    const double in = std::ldexp(input[i], scale);
+    const double difference = in - std::ldexp(output[i], scale);
+    difference_sum = difference * difference + difference_sum;
+    input_sum = in * in + input_sum;
+  }
+  return ratio(difference_sum, input_sum);
+}
+
+}  // namespace
 
 double relative_error(const double* input, const double* output, int16_t n) {
   double difference_sum = 0.0;
@@ -10,10 +45,8 @@ double relative_error(const double* input, const double* output, int16_t n) {
     difference_sum = difference * difference + difference_sum;
     input_sum = input[i] * input[i] + input_sum;
   }
-  // A silent input has no scale: matching it is no error, anything else is
-  // infinitely far off. Never a NaN on the panel.
-  if (input_sum == 0.0) {
-    return difference_sum == 0.0 ? 0.0 : std::numeric_limits<double>::infinity();
+  if (!std::isfinite(difference_sum) || !std::isfinite(input_sum)) {
+    return scaled_relative_error(input, output, n);
   }
-  return difference_sum / input_sum;
+  return ratio(difference_sum, input_sum);
 }

@@ -31,13 +31,14 @@ inline void expect(bool holds, const std::string& what) {
 // that files too short for it are met, and a decomposed signal, so that a pyramid
 // left in place shows; the command's entry field is given the name IN.
 inline void start_file_case(const uint8_t* data, std::size_t size) {
-  static const ScratchDirectory* directory = [] {
-    auto* made = new ScratchDirectory;
+  static const ScratchDirectory directory;
+  static const bool started = [] {
     start_program();
     headless_on_queue_empty([] { fail("the entry field found the key queue empty"); });
-    return made;
+    return true;
   }();
-  std::ofstream(directory->path() / "IN", std::ios::binary | std::ios::trunc)
+  (void)started;
+  std::ofstream(directory.path() / "IN", std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   init_state();
   app.help_page = 0;

@@ -56,9 +56,9 @@ std::vector<uint16_t> decode_keys(const uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  static const ScratchDirectory* directory = new ScratchDirectory;
+  static const ScratchDirectory directory;
   const std::vector<uint16_t> keys = decode_keys(data, size);
-  const std::string fault = run_checked_keys(*directory, keys);
+  const std::string fault = run_checked_keys(directory, keys);
   if (!fault.empty()) {
     std::fprintf(stderr, "wavedemo fuzz: %s\nkeys: %s\n", fault.c_str(), key_script_text(keys).c_str());
     std::abort();

@@ -196,6 +196,11 @@ TEST(SignalError, RatioOfSquaredDifferenceToInputEnergy) {
       {{3, 4, 0}, {3, 0, 0}, 16.0 / 25.0},
       {{0, 0, 0}, {0, 0, 0}, 0.0},
       {{0, 0, 0}, {0, 1, 0}, infinity},
+      // Squares beyond the range of a double still give the ratio, and an output
+      // that is no number is infinitely far off, never a NaN.
+      {{1e300, 0, 0}, {0, 0, 0}, 1.0},
+      {{1.5e308, -1.5e308, 0}, {-1.5e308, 1.5e308, 0}, 4.0},
+      {{1e300, 2, 3}, {std::nan(""), 0, 0}, infinity},
   };
   for (const Case& c : cases) {
     // Entries past n must not count.

@@ -222,7 +222,8 @@ TEST(KeyStorm, EveryKeyKeepsTheStateSound) {
   const std::vector<uint16_t> shortest = shortest_failing(directory, keys, trial);
   const Trial again = run_in_child(directory, shortest);
   ADD_FAILURE() << "seed " << seed << ", " << count << " keys: " << trial.fault << "\nshortest failing keys found ("
-                << shortest.size() << "), failing with: " << again.fault << "\n"
+                << shortest.size() << "), failing with: " << again.fault
+                << "\n(a reproducer for fuzz/corpus/key_handler)\n"
                 << key_script_text(shortest);
 }
 

@@ -237,6 +237,7 @@ std::string check_invariants() {
   if (app.help_page < 0 || app.help_page > 2) return "help_page outside 0..2";
   if (app.table_active != 0 && app.table_active != 1) return "table_active is neither 0 nor 1";
   if (app.table_active == 1 && app.help_page != 0) return "the table is open over a help page";
+  if (std::isnan(app.signal_mse)) return "signal_mse is not a number";
   for (std::string fault : {check_table(), check_pyramid("decomposition", app.decomposition.pyramid, n, levels),
                             check_pyramid("reconstruction", app.reconstruction.pyramid, n, levels),
                             check_design("decomposition", app.decomposition, 0),

@@ -72,5 +72,6 @@ std::string run_checked_keys(const ScratchDirectory& directory, std::span<const 
 // Under LeakSanitizer, whether memory has leaked by now; elsewhere false.
 bool memory_leaked();
 
-// The keys as a key script (the names wavedemo-play reads).
+// The keys as a key script, as the key_handler fuzz target reads it; wavedemo-play
+// reads it too unless it holds a raw key word such as {0x00E9}.
 std::string key_script_text(std::span<const uint16_t> keys);
