@@ -23,6 +23,10 @@ void replace_pyramids(int16_t new_length, int16_t new_levels) {
   app.reconstruction.pyramid = pyramid_alloc(new_length, new_levels);
 }
 
+void clear_input_after_samples() {
+  for (int16_t i = app.signal_length; i < max_samples; ++i) app.decomposition.signal[i] = 0.0;
+}
+
 // The default input: a sine of period 100 samples. The phase is formed in
 // extended precision and rounded to double once, which fixes the last digit of
 // the later samples.

@@ -38,3 +38,6 @@ void init_state();
 TransformSide& current_side();
 void redesign_side(TransformSide& side);
 void replace_pyramids(int16_t new_length, int16_t new_levels);
+// Sets the input's entries from signal_length up to the last sample slot to 0.0:
+// decomposition reads five entries past the samples and takes them for zeros.
+void clear_input_after_samples();

@@ -38,6 +38,8 @@ void read_coef_file(char* name, int16_t& signal_length, int16_t& levels, double&
     replace_pyramids(data.signal_length, data.levels);
     signal_length = data.signal_length;
     levels = data.levels;
+    // Samples of the longer input would otherwise enter the next decomposition.
+    clear_input_after_samples();
   }
   alpha = data.alpha;
   beta = data.beta;

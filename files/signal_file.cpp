@@ -21,8 +21,7 @@ void read_signal_file(char* name, int16_t& signal_length, int16_t levels) {
   }
   double* signal = app.decomposition.signal;
   for (int16_t i = 0; i < signal_length; ++i) signal[i] = data.samples[i];
-  // The tail behind sample 311 is the engine's and stays as it is.
-  for (int16_t i = signal_length; i < max_samples; ++i) signal[i] = 0.0;
+  clear_input_after_samples();
 }
 
 void write_signal_file(char* name, int16_t signal_length) {

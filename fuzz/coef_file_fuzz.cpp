@@ -54,7 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     flat += 2 * band_entries(n, i);
   }
+  // The input keeps its first N samples; the slots behind them hold zeros.
+  for (int16_t i = 0; i < signal_capacity; ++i) {
+    const double was = i < n ? before.decomposition.signal.at(i) : 0.0;
+    expect(same_value(app.decomposition.signal[i], was), "the input does not follow N");
+  }
   StateSnapshot unchanged = after;
+  unchanged.decomposition.signal = before.decomposition.signal;
   unchanged.signal_length = before.signal_length;
   unchanged.levels = before.levels;
   unchanged.decomposition.pyramid = before.decomposition.pyramid;

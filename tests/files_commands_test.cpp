@@ -238,6 +238,21 @@ TEST_F(FileCommands, MoreLevelsFromACoefficientFile) {
   }
 }
 
+TEST_F(FileCommands, ShorterCoefficientFileLeavesNoOldSamplesBehindTheInput) {
+  CoefFileData file;
+  file.signal_length = 256;
+  file.levels = 3;
+  put_file("N256.TXT", format_coef_file(file));
+  std::vector<double> input(app.decomposition.signal, app.decomposition.signal + signal_capacity);
+  type_name("N256.TXT");
+  read_coefficients();
+  ASSERT_EQ(app.signal_length, 256);
+  for (int i = 0; i < signal_capacity; ++i) {
+    // Entries from 256 on would be read as the input's zero tail by the next E.
+    EXPECT_EQ(app.decomposition.signal[i], i < 256 ? input[i] : 0.0) << i;
+  }
+}
+
 TEST_F(FileCommands, InvalidFilesChangeNothing) {
   std::string values;
   for (int i = 0; i < 400; ++i) values += " 1.5";

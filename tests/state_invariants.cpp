@@ -145,7 +145,7 @@ constexpr Field fields[] = {
     {"decomposition beta", " B ", [](auto& a, auto& b) { return same_value(a.decomposition.beta, b.decomposition.beta); }},
     {"reconstruction alpha", " A R ", [](auto& a, auto& b) { return same_value(a.reconstruction.alpha, b.reconstruction.alpha); }},
     {"reconstruction beta", " B R ", [](auto& a, auto& b) { return same_value(a.reconstruction.beta, b.reconstruction.beta); }},
-    {"decomposition signal", " I ", [](auto& a, auto& b) { return same_values(a.decomposition.signal, b.decomposition.signal); }},
+    {"decomposition signal", " I R ", [](auto& a, auto& b) { return same_values(a.decomposition.signal, b.decomposition.signal); }},
     {"reconstruction signal", " E ", [](auto& a, auto& b) { return same_values(a.reconstruction.signal, b.reconstruction.signal); }},
     {"decomposition pyramid", " E C Z L I R ", [](auto& a, auto& b) { return same_values(a.decomposition.pyramid, b.decomposition.pyramid); }},
     {"reconstruction pyramid", " E C Z P L I R ", [](auto& a, auto& b) { return same_values(a.reconstruction.pyramid, b.reconstruction.pyramid); }},
@@ -238,6 +238,9 @@ std::string check_invariants() {
   if (app.table_active != 0 && app.table_active != 1) return "table_active is neither 0 nor 1";
   if (app.table_active == 1 && app.help_page != 0) return "the table is open over a help page";
   if (std::isnan(app.signal_mse)) return "signal_mse is not a number";
+  for (int16_t i = n; i < signal_capacity; ++i) {
+    if (app.decomposition.signal[i] != 0.0) return "input entry " + std::to_string(i) + " past the samples is not 0";
+  }
   for (std::string fault : {check_table(), check_pyramid("decomposition", app.decomposition.pyramid, n, levels),
                             check_pyramid("reconstruction", app.reconstruction.pyramid, n, levels),
                             check_design("decomposition", app.decomposition, 0),
