@@ -155,7 +155,5 @@ uint8_t headless_pixel(int x, int y) {
 
 bool headless_save_png(const std::string& path) {
   const Machine& m = machine();
-  std::vector<uint8_t> grey(m.pixels.size());
-  for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = m.pixels[i] ? 255 : 0;
-  return m.width > 0 && write_grey_png(path, grey.data(), m.width, m.height);
+  return m.width > 0 && write_screen_png(path, m.pixels.data(), m.width, m.height);
 }

@@ -25,3 +25,9 @@ bool read_grey_png(const std::string& path, std::vector<uint8_t>& grey, int& wid
   height = static_cast<int>(image.height);
   return true;
 }
+
+bool write_screen_png(const std::string& path, const uint8_t* pixels, int width, int height) {
+  std::vector<uint8_t> grey(static_cast<std::size_t>(width) * height);
+  for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = pixels[i] ? 255 : 0;
+  return write_grey_png(path, grey.data(), width, height);
+}

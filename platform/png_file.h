@@ -5,4 +5,6 @@
 
 // 8-bit grey PNG files, `width` bytes a row.
 bool write_grey_png(const std::string& path, const uint8_t* grey, int width, int height);
+// The machine's screen, one colour index a pixel, black or white.
+bool write_screen_png(const std::string& path, const uint8_t* pixels, int width, int height);
 bool read_grey_png(const std::string& path, std::vector<uint8_t>& grey, int& width, int& height);

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
 #include "platform/png_file.h"
 
@@ -13,9 +12,7 @@ void save_screen_shot(const Framebuffer& frame) {
     std::snprintf(name, sizeof name, "WAVE%04d.PNG", n);
     std::error_code error;
     if (std::filesystem::exists(name, error)) continue;
-    std::vector<uint8_t> grey(static_cast<std::size_t>(frame.width) * frame.height);
-    for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = frame.pixels[i] ? 255 : 0;
-    if (!write_grey_png(name, grey.data(), frame.width, frame.height))
+    if (!write_screen_png(name, frame.pixels, frame.width, frame.height))
       std::fprintf(stderr, "wavedemo: cannot write the screen shot %s\n", name);
     return;
   }
