@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "engine/decompose.h"
 #include "engine/limits.h"
 #include "engine/tap_sums.h"
 
@@ -63,20 +64,44 @@ inline void store_interleaved(double* p, Lanes<lanes> odd, Lanes<lanes> even) {
 
 // Outputs per block of the analysis: the even and odd input entries of a block are
 // copied apart first, so that every tap reads neighbouring outputs' inputs in one load.
-constexpr int analysis_block = 128;
+constexpr int analysis_block = 256;
 
-// Analysis outputs j_begin .. j_end - 1, all of which take every tap from inside the
-// input (2 j - filter_length + 1 >= 0 and 2 j <= n + 4).
+// entries[i] = input[first + 2 i] for i < count, 0.0 where that lies outside
+// 0 .. last.
+inline void copy_every_other(const double* input, int last, int first, int count,
+                             double* entries) {
+  int i = 0;
+  for (; i < count && first + 2 * i < 0; ++i) entries[i] = 0.0;
+  int inside = count;
+  if (first + 2 * (count - 1) > last) inside = last < first ? i : (last - first) / 2 + 1;
+  for (; i < inside; ++i) entries[i] = input[first + 2 * i];
+  for (; i < count; ++i) entries[i] = 0.0;
+}
+
+inline bool all_finite(const double* filter, int filter_length) {
+  for (int t = 0; t < filter_length; ++t) {
+    if (!__builtin_isfinite(filter[t])) return false;
+  }
+  return true;
+}
+
+// Both analysis filters over every output of one level, the input read as 0.0
+// outside its n + 5 entries. The portable code leaves the taps that reach out there
+// out of the sum instead, and adding them changes nothing: each product is a finite
+// coefficient times zero, a zero, and a running sum that starts at +0.0 is never
+// -0.0, so adding a zero leaves it exactly as it was. A filter with a coefficient
+// that is no finite number, or a level too short for the lanes, takes the portable
+// code.
 template <int lanes, int filter_length>
-void analysis_inner(const double* input, int j_begin, int j_end, const double* lowpass,
+void analysis_lanes(const double* input, int16_t n, const double* lowpass,
                     const double* highpass, double* approximation, double* detail) {
-  if (j_end - j_begin < lanes) {
-    for (int j = j_begin; j < j_end; ++j) {
-      approximation[j] = tap_sum(input, 2 * j, lowpass, 0, filter_length);
-      detail[j] = tap_sum(input, 2 * j, highpass, 0, filter_length);
-    }
+  const int outputs = n / 2 + tail_entries;
+  if (outputs < lanes || !all_finite(lowpass, filter_length) ||
+      !all_finite(highpass, filter_length)) {
+    analysis_level_portable(input, n, lowpass, highpass, filter_length, approximation, detail);
     return;
   }
+  const int last_input = n + tail_entries - 1;
   // Input entry 2 j - t of output j sits at even[half + k - t / 2] for even t and
   // at odd[half + k - (t + 1) / 2] for odd t, with k = j - j0 in the block.
   constexpr int half = (filter_length + 1) / 2;
@@ -90,16 +115,15 @@ void analysis_inner(const double* input, int j_begin, int j_end, const double* l
   }
   // A last block or group that does not fill the lanes overlaps the one before it:
   // the outputs done twice come out the same both times.
-  for (int j0 = j_begin; j0 < j_end; j0 += analysis_block) {
-    int count = j_end - j0 < analysis_block ? j_end - j0 : analysis_block;
+  for (int j0 = 0; j0 < outputs; j0 += analysis_block) {
+    int count = outputs - j0 < analysis_block ? outputs - j0 : analysis_block;
     if (count < lanes) {
-      j0 = j_end - lanes;
+      j0 = outputs - lanes;
       count = lanes;
     }
-    const double* base = input + 2 * (j0 - half);
-    for (int i = 0; i < half + count; ++i) even[i] = base[2 * i];
-    // The odd entry beside the last output's own entry may lie past the input.
-    for (int i = 0; i + 1 < half + count; ++i) odd[i] = base[2 * i + 1];
+    const int first = 2 * (j0 - half);
+    copy_every_other(input, last_input, first, half + count, even);
+    copy_every_other(input, last_input, first + 1, half + count - 1, odd);
     for (int group = 0; group < count; group += lanes) {
       const int k = group + lanes <= count ? group : count - lanes;
       Lanes<lanes> a = splat<lanes>(0.0);
@@ -113,30 +137,6 @@ void analysis_inner(const double* input, int j_begin, int j_end, const double* l
       store<lanes>(approximation + j0 + k, a);
       store<lanes>(detail + j0 + k, d);
     }
-  }
-}
-
-// Both analysis filters over one level, in the regions of the portable pass: the
-// outputs at either end, where only some taps reach into the input, one at a time.
-template <int lanes, int filter_length>
-void analysis_lanes(const double* input, int16_t n, const double* lowpass,
-                    const double* highpass, double* approximation, double* detail) {
-  const int last_input = n + tail_entries - 1;
-  int m = 0;
-  for (; m < filter_length; m += 2) {
-    approximation[m / 2] = tap_sum(input, m, lowpass, 0, m + 1);
-    detail[m / 2] = tap_sum(input, m, highpass, 0, m + 1);
-  }
-  if (m <= last_input) {
-    const int j_end = last_input / 2 + 1;
-    analysis_inner<lanes, filter_length>(input, m / 2, j_end, lowpass, highpass, approximation,
-                                         detail);
-    m = 2 * j_end;
-  }
-  for (; m <= n + 8; m += 2) {
-    const int skipped = m - last_input;
-    approximation[m / 2] = tap_sum(input, last_input, lowpass, skipped, filter_length - skipped);
-    detail[m / 2] = tap_sum(input, last_input, highpass, skipped, filter_length - skipped);
   }
 }
 
