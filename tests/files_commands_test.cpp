@@ -21,6 +21,7 @@
 #include "files_test_dir.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
+#include "program_support.h"
 
 namespace {
 
@@ -69,11 +70,6 @@ void expect_15_digits(double expected, double actual) {
   EXPECT_NEAR(actual, expected, std::abs(expected) * 1e-14) << expected;
 }
 
-void type_name(const std::string& name) {
-  headless_queue_text(name);
-  headless_queue_key(key_enter);
-}
-
 void read_input() { read_signal_file(app.decomposition.signal_name, app.signal_length, app.levels); }
 void write_output() { write_signal_file(app.reconstruction.signal_name, app.signal_length); }
 void read_coefficients() {
@@ -113,7 +109,7 @@ class FileCommands : public ::testing::Test {
   // The message in the panel's bottom row, the beep and the pause, in that order.
   void expect_refusal(const std::string& message) {
     const std::string shown = "text 328 " + std::to_string(layout.panel_row[7]) + " stroked \"" +
-                              message + "\"\nbeep 500 50\ndelay 1000\n";
+                              message + "\"\n" + std::string(one_beep) + "delay 1000\n";
     EXPECT_NE(headless_log().find(shown), std::string::npos) << headless_log();
   }
 
@@ -121,10 +117,10 @@ class FileCommands : public ::testing::Test {
 };
 
 TEST_F(FileCommands, SignalRoundTrip) {
-  type_name("OUT.TXT");
+  type("OUT.TXT");
   write_output();
   EXPECT_STREQ(app.reconstruction.signal_name, "OUT.TXT");
-  type_name("out.txt");
+  type("out.txt");
   read_input();
   EXPECT_STREQ(app.decomposition.signal_name, "OUT.TXT");
   EXPECT_EQ(app.signal_length, 312);
@@ -139,7 +135,7 @@ TEST_F(FileCommands, FourSamplesOfTheSineAsWritten) {
   app.signal_length = 4;
   app.levels = 1;
   for (int i = 0; i < 4; ++i) app.reconstruction.signal[i] = app.decomposition.signal[i];
-  type_name("SINE4.TXT");
+  type("SINE4.TXT");
   write_output();
   EXPECT_EQ(file_text("SINE4.TXT"),
             "4\n0.00000000000000e+00\n6.27905195293134e-02\n1.25333233564304e-01\n1.87381314585725e-01\n");
@@ -148,7 +144,7 @@ TEST_F(FileCommands, FourSamplesOfTheSineAsWritten) {
 TEST_F(FileCommands, CoefficientRoundTrip) {
   app.reconstruction.pyramid.bands[0].approximation[3] = 42.0;
   const Snapshot before = snapshot();
-  type_name("COEF.TXT");
+  type("COEF.TXT");
   write_coefficients();
   EXPECT_STREQ(app.decomposition.coef_name, "COEF.TXT");
   const std::string text = file_text("COEF.TXT");
@@ -158,7 +154,7 @@ TEST_F(FileCommands, CoefficientRoundTrip) {
   // Clear what R brings back, so that the comparison shows it was read.
   pyramid_zero(app.reconstruction.pyramid, app.signal_length, app.levels);
   app.reconstruction.pyramid.bands[0].approximation[3] = 42.0;
-  type_name("COEF.TXT");
+  type("COEF.TXT");
   read_coefficients();
   const TransformSide& dec = app.decomposition;
   const TransformSide& rec = app.reconstruction;
@@ -186,7 +182,7 @@ TEST_F(FileCommands, ShorterSignalRebuildsBothPyramids) {
   file.signal_length = 256;
   for (int i = 0; i < 256; ++i) file.samples[i] = i + 0.5;
   put_file("S256.TXT", format_signal_file(file));
-  type_name("S256.TXT");
+  type("S256.TXT");
   read_input();
   EXPECT_EQ(app.signal_length, 256);
   EXPECT_EQ(app.levels, 3);
@@ -204,7 +200,7 @@ TEST_F(FileCommands, ShorterSignalRebuildsBothPyramids) {
   Snapshot before = snapshot();
   file.samples[0] = -1.0;
   put_file("S256.TXT", format_signal_file(file));
-  type_name("S256.TXT");
+  type("S256.TXT");
   read_input();
   EXPECT_EQ(app.decomposition.signal[0], -1.0);
   app.decomposition.signal[0] = 0.5;
@@ -222,7 +218,7 @@ TEST_F(FileCommands, MoreLevelsFromACoefficientFile) {
   }
   for (int j = 0; j < band_entries(312, 3); ++j) file.approximation[j] = -j - 1;
   put_file("L4.TXT", format_coef_file(file));
-  type_name("L4.TXT");
+  type("L4.TXT");
   read_coefficients();
   EXPECT_EQ(app.levels, 4);
   EXPECT_EQ(app.signal_length, 312);
@@ -244,7 +240,7 @@ TEST_F(FileCommands, ShorterCoefficientFileLeavesNoOldSamplesBehindTheInput) {
   file.levels = 3;
   put_file("N256.TXT", format_coef_file(file));
   std::vector<double> input(app.decomposition.signal, app.decomposition.signal + signal_capacity);
-  type_name("N256.TXT");
+  type("N256.TXT");
   read_coefficients();
   ASSERT_EQ(app.signal_length, 256);
   for (int i = 0; i < signal_capacity; ++i) {
@@ -270,7 +266,7 @@ TEST_F(FileCommands, InvalidFilesChangeNothing) {
     for (auto command : {read_input, read_coefficients}) {
       const Snapshot before = snapshot();
       headless_clear_log();
-      type_name("BAD.TXT");
+      type("BAD.TXT");
       command();
       EXPECT_EQ(snapshot(), before) << text.substr(0, 20);
       expect_refusal("CANNOT READ THIS FILE         ");
@@ -282,14 +278,13 @@ TEST_F(FileCommands, MissingFilesAndCancelledEntriesChangeNothing) {
   for (auto command : {read_input, write_output, read_coefficients, write_coefficients}) {
     const Snapshot before = snapshot();
     headless_clear_log();
-    type_name("MISSING/FILE.TXT");
+    type("MISSING/FILE.TXT");
     command();
     EXPECT_EQ(snapshot(), before);
     expect_refusal("CANNOT OPEN THIS FILE         ");
 
     headless_clear_log();
-    headless_queue_text("A.TXT");
-    headless_queue_key(key_esc);
+    type("A.TXT", key_esc);
     command();
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(headless_log().find("CANNOT"), std::string::npos);
@@ -299,7 +294,7 @@ TEST_F(FileCommands, MissingFilesAndCancelledEntriesChangeNothing) {
 }
 
 TEST_F(FileCommands, FailedWritesKeepTheOldFileAndName) {
-  type_name("/dev/full");
+  type("/dev/full");
   write_output();
   expect_refusal("CANNOT WRITE THIS FILE        ");
   EXPECT_STREQ(app.reconstruction.signal_name, "OLD.SIG");
@@ -311,7 +306,7 @@ TEST_F(FileCommands, FailedWritesKeepTheOldFileAndName) {
   if (child == 0) {
     const rlimit limit{1000, 1000};
     setrlimit(RLIMIT_FSIZE, &limit);
-    type_name("COEF.TXT");
+    type("COEF.TXT");
     write_coefficients();
     const bool reported = headless_log().find("\"CANNOT WRITE THIS FILE        \"") != std::string::npos;
     _exit(reported && std::strcmp(app.decomposition.coef_name, "OLD.COF") == 0 ? 0 : 1);
@@ -328,14 +323,14 @@ TEST_F(FileCommands, NamesMatchWhateverTheCaseOnDisk) {
   file.signal_length = 8;
   file.samples[3] = 2.5;
   put_file("sig.txt", format_signal_file(file));
-  type_name("sig.txt");
+  type("sig.txt");
   read_input();
   EXPECT_STREQ(app.decomposition.signal_name, "SIG.TXT");
   EXPECT_EQ(app.signal_length, 8);
   EXPECT_EQ(app.decomposition.signal[3], 2.5);
 
   put_file("coef.txt", "old");
-  type_name("coef.txt");
+  type("coef.txt");
   write_coefficients();
   EXPECT_STREQ(app.decomposition.coef_name, "COEF.TXT");
   EXPECT_EQ(listing(dir.path()), "coef.txt sig.txt ");
