@@ -337,10 +337,10 @@ TEST_F(FileCommands, WhatIsWrittenReadsBack) {
   replace_pyramids(8, 3);
   app.signal_length = 8;
   for (int i = 0; i < 8; ++i) app.reconstruction.signal[i] = values[i % 6];
-  type_name("EXTREME.TXT");
-  write_output();
-  type_name("EXTREME.TXT");
-  read_input();
+  type("EXTREME.TXT");
+  write_output_signal();
+  type("EXTREME.TXT");
+  read_input_signal();
   EXPECT_EQ(headless_log().find("CANNOT"), std::string::npos) << headless_log();
   EXPECT_STREQ(app.decomposition.signal_name, "EXTREME.TXT");
   for (int i = 0; i < 8; ++i) expect_15_digits(values[i % 6], app.decomposition.signal[i]);
@@ -348,9 +348,9 @@ TEST_F(FileCommands, WhatIsWrittenReadsBack) {
   EXPECT_EQ(app.decomposition.signal[1], -largest);
 
   for (int i = 0; i < 8; ++i) app.decomposition.pyramid.bands[0].detail[i] = values[i % 6];
-  type_name("EXTREME.COF");
+  type("EXTREME.COF");
   write_coefficients();
-  type_name("EXTREME.COF");
+  type("EXTREME.COF");
   read_coefficients();
   EXPECT_EQ(headless_log().find("CANNOT"), std::string::npos) << headless_log();
   EXPECT_EQ(app.reconstruction.pyramid.bands[0].detail[0], largest);
@@ -362,8 +362,8 @@ TEST_F(FileCommands, ValuesThatAreNoNumbersAreNotWritten) {
     put_file("out.txt", "old\n");
     app.reconstruction.signal[5] = bad;
     headless_clear_log();
-    type_name("OUT.TXT");
-    write_output();
+    type("OUT.TXT");
+    write_output_signal();
     expect_refusal("CANNOT WRITE THIS FILE        ");
     EXPECT_STREQ(app.reconstruction.signal_name, "OLD.SIG");
     app.reconstruction.signal[5] = 0.0;
@@ -374,7 +374,7 @@ TEST_F(FileCommands, ValuesThatAreNoNumbersAreNotWritten) {
       const double kept = *value;
       *value = bad;
       headless_clear_log();
-      type_name("OUT.TXT");
+      type("OUT.TXT");
       write_coefficients();
       expect_refusal("CANNOT WRITE THIS FILE        ");
       EXPECT_STREQ(app.decomposition.coef_name, "OLD.COF");
@@ -393,15 +393,15 @@ TEST_F(FileCommands, FoldersDoNotShadowFiles) {
   file.samples[2] = 7.5;
   std::filesystem::create_directory("Sig.txt");
   put_file("sig.txt", format_signal_file(file));
-  type_name("SIG.TXT");
-  read_input();
+  type("SIG.TXT");
+  read_input_signal();
   EXPECT_EQ(headless_log().find("CANNOT"), std::string::npos) << headless_log();
   EXPECT_EQ(app.decomposition.signal[2], 7.5);
 
   std::filesystem::create_directory("Out.txt");
   put_file("out.txt", "old\n");
-  type_name("OUT.TXT");
-  write_output();
+  type("OUT.TXT");
+  write_output_signal();
   EXPECT_EQ(headless_log().find("CANNOT"), std::string::npos) << headless_log();
   EXPECT_EQ(file_text("out.txt").substr(0, 2), "8\n");
   EXPECT_TRUE(std::filesystem::is_directory("Out.txt"));
