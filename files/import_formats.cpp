@@ -5,7 +5,7 @@
 #include "files/number_file.h"
 
 ImportKind import_kind(std::string_view bytes) {
-  if (bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WAVE") return ImportKind::wav;
+  if (bytes.size() >= 12 && bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WAVE") return ImportKind::wav;
   if (bytes.substr(0, 6) == "\x93NUMPY") return ImportKind::npy;
   return ImportKind::text;
 }
