@@ -3,7 +3,7 @@
 
 # Man pages are compressed at build time, as Debian keeps them.
 find_program(GZIP_PROGRAM gzip REQUIRED)
-set(WAVEDEMO_MAN_PAGES wavedemo.1 wavedemo-play.1)
+set(WAVEDEMO_MAN_PAGES wavedemo.1 wavedemo-play.1 wavedemo-import.1)
 set(WAVEDEMO_MAN_OUTPUTS)
 foreach(page ${WAVEDEMO_MAN_PAGES})
   set(source ${PROJECT_SOURCE_DIR}/man/${page})
@@ -35,7 +35,8 @@ emulated monochrome PC graphics screen. Design a six-coefficient wavelet from tw
 angles, decompose a signal of up to 312 samples into 1 to 6 levels, edit the
 coefficients, rebuild the signal with a second wavelet and read the error.
 wavedemo runs in a window; wavedemo-play runs it without a display from a key
-script and saves screen shots.")
+script and saves screen shots; wavedemo-import makes signals from text columns,
+WAV recordings and NumPy arrays.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
