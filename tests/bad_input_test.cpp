@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "appstate/app_state.h"
 #include "appstate/program.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
+#include "state/app_state.h"
 #include "state_invariants.h"
 
 namespace {

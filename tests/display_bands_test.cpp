@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "appstate/app_state.h"
 #include "display/levels_view.h"
 #include "display_support.h"
 #include "engine/decompose.h"
 #include "engine/signal_error.h"
+#include "state/app_state.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include "appstate/app_state.h"
 #include "display/panel.h"
 #include "display_support.h"
+#include "state/app_state.h"
 
 namespace {
 

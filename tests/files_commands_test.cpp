@@ -9,18 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "appstate/app_state.h"
-#include "display/graphics.h"
+#include "appstate/file_commands.h"
 #include "display/levels_view.h"
 #include "display/screen_setup.h"
 #include "engine/decompose.h"
-#include "files/coef_file.h"
 #include "files/coef_format.h"
-#include "files/signal_file.h"
 #include "files/signal_format.h"
 #include "files_test_dir.h"
+#include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
+#include "state/app_state.h"
 
 namespace {
 
@@ -74,17 +73,6 @@ void type_name(const std::string& name) {
   headless_queue_key(key_enter);
 }
 
-void read_input() { read_signal_file(app.decomposition.signal_name, app.signal_length, app.levels); }
-void write_output() { write_signal_file(app.reconstruction.signal_name, app.signal_length); }
-void read_coefficients() {
-  read_coef_file(app.reconstruction.coef_name, app.signal_length, app.levels,
-                 app.reconstruction.alpha, app.reconstruction.beta);
-}
-void write_coefficients() {
-  write_coef_file(app.decomposition.coef_name, app.signal_length, app.levels,
-                  app.decomposition.alpha, app.decomposition.beta);
-}
-
 // The state of a session in progress: angles set, the signal decomposed, the
 // coefficients copied across, a reconstruction signal, earlier file names.
 class FileCommands : public ::testing::Test {
@@ -122,10 +110,10 @@ class FileCommands : public ::testing::Test {
 
 TEST_F(FileCommands, SignalRoundTrip) {
   type_name("OUT.TXT");
-  write_output();
+  write_output_signal();
   EXPECT_STREQ(app.reconstruction.signal_name, "OUT.TXT");
   type_name("out.txt");
-  read_input();
+  read_input_signal();
   EXPECT_STREQ(app.decomposition.signal_name, "OUT.TXT");
   EXPECT_EQ(app.signal_length, 312);
   for (int i = 0; i < max_samples; ++i) {
@@ -140,7 +128,7 @@ TEST_F(FileCommands, FourSamplesOfTheSineAsWritten) {
   app.levels = 1;
   for (int i = 0; i < 4; ++i) app.reconstruction.signal[i] = app.decomposition.signal[i];
   type_name("SINE4.TXT");
-  write_output();
+  write_output_signal();
   EXPECT_EQ(file_text("SINE4.TXT"),
             "4\n0.00000000000000e+00\n6.27905195293134e-02\n1.25333233564304e-01\n1.87381314585725e-01\n");
 }
@@ -187,7 +175,7 @@ TEST_F(FileCommands, ShorterSignalRebuildsBothPyramids) {
   for (int i = 0; i < 256; ++i) file.samples[i] = i + 0.5;
   put_file("S256.TXT", format_signal_file(file));
   type_name("S256.TXT");
-  read_input();
+  read_input_signal();
   EXPECT_EQ(app.signal_length, 256);
   EXPECT_EQ(app.levels, 3);
   EXPECT_TRUE(all_zero(app.decomposition.pyramid));
@@ -205,7 +193,7 @@ TEST_F(FileCommands, ShorterSignalRebuildsBothPyramids) {
   file.samples[0] = -1.0;
   put_file("S256.TXT", format_signal_file(file));
   type_name("S256.TXT");
-  read_input();
+  read_input_signal();
   EXPECT_EQ(app.decomposition.signal[0], -1.0);
   app.decomposition.signal[0] = 0.5;
   EXPECT_EQ(snapshot(), before);
@@ -267,7 +255,7 @@ TEST_F(FileCommands, InvalidFilesChangeNothing) {
   };
   for (const std::string& text : cases) {
     put_file("BAD.TXT", text);
-    for (auto command : {read_input, read_coefficients}) {
+    for (auto command : {read_input_signal, read_coefficients}) {
       const Snapshot before = snapshot();
       headless_clear_log();
       type_name("BAD.TXT");
@@ -279,7 +267,7 @@ TEST_F(FileCommands, InvalidFilesChangeNothing) {
 }
 
 TEST_F(FileCommands, MissingFilesAndCancelledEntriesChangeNothing) {
-  for (auto command : {read_input, write_output, read_coefficients, write_coefficients}) {
+  for (auto command : {read_input_signal, write_output_signal, read_coefficients, write_coefficients}) {
     const Snapshot before = snapshot();
     headless_clear_log();
     type_name("MISSING/FILE.TXT");
@@ -300,7 +288,7 @@ TEST_F(FileCommands, MissingFilesAndCancelledEntriesChangeNothing) {
 
 TEST_F(FileCommands, FailedWritesKeepTheOldFileAndName) {
   type_name("/dev/full");
-  write_output();
+  write_output_signal();
   expect_refusal("CANNOT WRITE THIS FILE        ");
   EXPECT_STREQ(app.reconstruction.signal_name, "OLD.SIG");
 
@@ -329,7 +317,7 @@ TEST_F(FileCommands, NamesMatchWhateverTheCaseOnDisk) {
   file.samples[3] = 2.5;
   put_file("sig.txt", format_signal_file(file));
   type_name("sig.txt");
-  read_input();
+  read_input_signal();
   EXPECT_STREQ(app.decomposition.signal_name, "SIG.TXT");
   EXPECT_EQ(app.signal_length, 8);
   EXPECT_EQ(app.decomposition.signal[3], 2.5);

@@ -6,14 +6,14 @@
 #include <numbers>
 #include <string>
 
-#include "appstate/app_state.h"
 #include "appstate/program.h"
-#include "display/graphics.h"
 #include "display/levels_view.h"
 #include "display/screen_setup.h"
 #include "engine/wavelet.h"
+#include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
+#include "state/app_state.h"
 #include "table/coefficient_table.h"
 
 namespace {

@@ -4,7 +4,7 @@
 set -u
 build=$(cd "$1" && pwd)
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
-if [ ! -x "$build/platform/frontends/wavedemo-play" ]; then
+if [ ! -x "$build/frontends/wavedemo-play" ]; then
   echo "wavedemo-play is not built; there is nothing to package"
   exit 0
 fi
@@ -30,7 +30,7 @@ depends=$(dpkg-deb --field "$deb" Depends)
 for library in libc6 libstdc++6 libpng16-16 zlib1g; do
   [[ ", $depends," == *", $library"[\ ,]* ]] || fail "Depends should name $library: $depends"
 done
-if [ -x "$build/platform/frontends/wavedemo" ]; then
+if [ -x "$build/frontends/wavedemo" ]; then
   [[ "$depends" == *libsdl2-2.0-0* ]] || fail "Depends should name libsdl2-2.0-0: $depends"
 fi
 
@@ -39,7 +39,7 @@ dpkg-deb -x "$deb" "$root"
 doc="$root/usr/share/doc/wavedemo"
 expected=(usr/bin/wavedemo-play usr/share/man/man1/wavedemo.1.gz usr/share/man/man1/wavedemo-play.1.gz
   usr/share/doc/wavedemo/README.md)
-[ -x "$build/platform/frontends/wavedemo" ] && expected+=(usr/bin/wavedemo)
+[ -x "$build/frontends/wavedemo" ] && expected+=(usr/bin/wavedemo)
 for file in "${expected[@]}"; do
   [ -s "$root/$file" ] || fail "the package should hold /$file"
 done

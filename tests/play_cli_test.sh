@@ -2,11 +2,7 @@
 # The wavedemo-play command line: options, script errors, the log, shots and the
 # exit statuses. Argument 1: the build folder.
 set -u
-play="$1/platform/frontends/wavedemo-play"
-if [ ! -x "$play" ]; then
-  echo "wavedemo-play is not built (the program's entry is missing); nothing to test"
-  exit 0
-fi
+play="$1/frontends/wavedemo-play"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -20,6 +16,22 @@ grep -q '{shot NAME}' "$work/out" || fail "--help should describe the script syn
 grep -q '^Usage: wavedemo-play' "$work/err" || fail "a bad option should show the usage"
 [ "$(status_of "$play" --adapter ega x)" = 2 ] || fail "an unknown adapter should give status 2"
 [ "$(status_of "$play")" = 2 ] || fail "a missing SCRIPT should give status 2"
+
+# Bad command lines: arguments | the message after "wavedemo-play: ".
+bad_lines=(
+  "--frobnicate x|unknown option '--frobnicate'"
+  "-q x|unknown option '-q'"
+  "--help=yes|unknown option '--help=yes'"
+  "x --log|--log needs a value"
+  "--adapter=ega x|unknown adapter 'ega'"
+  "x y|only one SCRIPT may be given"
+)
+for c in "${bad_lines[@]}"; do
+  IFS='|' read -r args message <<<"$c"
+  # shellcheck disable=SC2086
+  [ "$(status_of "$play" $args)" = 2 ] || fail "'$args' should give status 2"
+  [ "$(head -n 1 "$work/err")" = "wavedemo-play: $message" ] || fail "'$args' should say $message: $(cat "$work/err")"
+done
 
 printf 'ab\nc{Bogus}' >"$work/bad.keys"
 [ "$(status_of "$play" --log "$work/bad.log" "$work/bad.keys")" = 2 ] || fail "an unknown key name should give status 2"
@@ -37,6 +49,15 @@ done
 # The whole Hercules screen: 720 by 348 in the PNG header.
 [ "$(od -An -tx1 -j16 -N8 "$work/shots/final.png" | tr -d ' \n')" = 000002d00000015c ] ||
   fail "final.png should be the whole 720x348 screen"
+
+# Options may follow the script and take their value after '='.
+printf '{F1}' >"$work/f1.keys"
+"$play" "$work/f1.keys" --adapter=cga --log="$work/cga.log" --shots="$work/cga" >/dev/null
+[ $? = 3 ] || fail "options after SCRIPT should be taken"
+grep -qx 'key {F1}' "$work/cga.log" || fail "--log=FILE should write the log"
+# The CGA screen: 640 by 200 in the PNG header.
+[ "$(od -An -tx1 -j16 -N8 "$work/cga/final.png" | tr -d ' \n')" = 00000280000000c8 ] ||
+  fail "--adapter=cga should give the 640x200 screen"
 
 # Esc ends the program with its own status, and --log - writes to standard output.
 [ "$(printf '{Esc}' >"$work/esc.keys"; status_of "$play" --log - "$work/esc.keys")" = 0 ] ||

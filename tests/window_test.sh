@@ -6,8 +6,8 @@
 set -u
 build=${1:?usage: window_test.sh BUILD_DIR}
 build=$(cd "$build" && pwd)
-window=$build/platform/frontends/wavedemo
-play=$build/platform/frontends/wavedemo-play
+window=$build/frontends/wavedemo
+play=$build/frontends/wavedemo-play
 title='WAVELET TRANSFORM DEMO'
 
 if grep -q '^WAVEDEMO_WINDOW:BOOL=OFF' "$build/CMakeCache.txt" 2>/dev/null; then
