@@ -6,7 +6,7 @@
 # Argument 1: the build folder.
 set -u
 build=$(cd "$1" && pwd)
-play=$build/platform/frontends/wavedemo-play
+play=$build/frontends/wavedemo-play
 [ -x "$play" ] || { echo "FAIL: $play is not built"; exit 1; }
 . "$(dirname "$0")/corpus.sh"
 failures_dir=$build/corpus-failures
