@@ -32,6 +32,10 @@ void write_output_signal() {
   SignalFileData data;
   data.signal_length = app.signal_length;
   for (int16_t i = 0; i < app.signal_length; ++i) data.samples[i] = rec.signal[i];
+  if (!writable(data)) {
+    report_file_problem(FileStatus::cannot_write);
+    return;
+  }
   write_named_file(typed, format_signal_file(data), rec.signal_name);
 }
 
@@ -84,6 +88,10 @@ void write_coefficients() {
   }
   for (int16_t j = 0; j < band_entries(n, levels - 1); ++j) {
     data.approximation[j] = bands[levels - 1].approximation[j];
+  }
+  if (!writable(data)) {
+    report_file_problem(FileStatus::cannot_write);
+    return;
   }
   write_named_file(typed, format_coef_file(data), dec.coef_name);
 }
