@@ -1,12 +1,8 @@
 #!/usr/bin/env bash
 # scripts/check-layers on a scratch copy of the sources: silent on the tree as it
 # is, and each include planted below reported or let pass as its layers say.
-set -u
-source_dir=$(cd "$(dirname "$0")/.." && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/script_preamble.sh"
+make_work
 
 mkdir "$work/sources"
 (cd "$source_dir" && find . -path ./build -prune -o -path ./.git -prune -o \
@@ -63,5 +59,4 @@ echo '#include "engine/pyramid.h"' >"$work/src/newlayer/view.cpp"
 check && fail "a folder without a layer should fail the check"
 grep -q '^newlayer/: ' "$work/out" || fail "the folder without a layer should be named: $(cat "$work/out")"
 
-[ $failures = 0 ] && echo "layer check: all checks passed"
-exit $((failures > 0))
+end_checks "layer check"

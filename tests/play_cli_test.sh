@@ -1,12 +1,9 @@
 #!/usr/bin/env bash
 # The wavedemo-play command line: options, script errors, the log, shots and the
 # exit statuses. Argument 1: the build folder.
-set -u
-play="$1/frontends/wavedemo-play"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/script_preamble.sh"
+[ -x "$play" ] || { echo "FAIL: $play is not built"; exit 1; }
+make_work
 status_of() { "$@" >"$work/out" 2>"$work/err"; echo $?; }
 
 [ "$(status_of "$play" --help)" = 0 ] || fail "--help should succeed"
@@ -46,23 +43,18 @@ grep -qx 'key {F1}' "$work/run.log" || fail "the log should show the key taken"
 for shot in params final; do
   [ -s "$work/shots/$shot.png" ] || fail "$shot.png should be saved"
 done
-# The whole Hercules screen: 720 by 348 in the PNG header.
-[ "$(od -An -tx1 -j16 -N8 "$work/shots/final.png" | tr -d ' \n')" = 000002d00000015c ] ||
-  fail "final.png should be the whole 720x348 screen"
+[ "$(png_size "$work/shots/final.png")" = 720x348 ] || fail "final.png should be the whole 720x348 Hercules screen"
 
 # Options may follow the script and take their value after '='.
 printf '{F1}' >"$work/f1.keys"
 "$play" "$work/f1.keys" --adapter=cga --log="$work/cga.log" --shots="$work/cga" >/dev/null
 [ $? = 3 ] || fail "options after SCRIPT should be taken"
 grep -qx 'key {F1}' "$work/cga.log" || fail "--log=FILE should write the log"
-# The CGA screen: 640 by 200 in the PNG header.
-[ "$(od -An -tx1 -j16 -N8 "$work/cga/final.png" | tr -d ' \n')" = 00000280000000c8 ] ||
-  fail "--adapter=cga should give the 640x200 screen"
+[ "$(png_size "$work/cga/final.png")" = 640x200 ] || fail "--adapter=cga should give the 640x200 screen"
 
 # Esc ends the program with its own status, and --log - writes to standard output.
 [ "$(printf '{Esc}' >"$work/esc.keys"; status_of "$play" --log - "$work/esc.keys")" = 0 ] ||
   fail "Esc should end the program with status 0"
 [ "$(tail -n 1 "$work/out")" = "exit 0" ] || fail "--log - should write the log to standard output"
 
-[ $failures = 0 ] && echo "wavedemo-play command line: all checks passed"
-exit $((failures > 0))
+end_checks "wavedemo-play command line"
