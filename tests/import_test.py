@@ -13,8 +13,8 @@ import wave
 import numpy as np
 
 BUILD = os.path.abspath(sys.argv[1])
-IMPORT = os.path.join(BUILD, "wavedemo-import")
-PLAY = os.path.join(BUILD, "platform", "frontends", "wavedemo-play")
+IMPORT = os.path.join(BUILD, "frontends", "wavedemo-import")
+PLAY = os.path.join(BUILD, "frontends", "wavedemo-play")
 failures = []
 
 
@@ -231,7 +231,7 @@ def main():
     # The README's commands on the files checked in beside it.
     source_dir = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     with open(os.path.join(source_dir, "README.md")) as f:
-        commands = [line.split()[1:] for line in f if line.startswith("    build/release/wavedemo-import ")]
+        commands = [line.split()[1:] for line in f if line.startswith("    build/release/frontends/wavedemo-import ")]
     if len(commands) != 3:
         fail("README", f"{len(commands)} wavedemo-import examples, expected one of each kind")
     with tempfile.TemporaryDirectory() as work:
