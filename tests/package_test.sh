@@ -43,10 +43,15 @@ expected=(usr/bin/wavedemo-play usr/share/man/man1/wavedemo.1.gz usr/share/man/m
 for file in "${expected[@]}"; do
   [ -s "$root/$file" ] || fail "the package should hold /$file"
 done
-for example in "$source_dir"/examples/*.txt; do
-  cmp -s "$example" "$doc/examples/$(basename "$example")" ||
-    fail "the package should hold examples/$(basename "$example") as it is in the source"
+# The repository's examples, and nothing a user wrote beside them.
+: "${WAVEDEMO_EXAMPLES:?the example names come from the build (run through ctest)}"
+for example in $WAVEDEMO_EXAMPLES; do
+  cmp -s "$source_dir/examples/$example" "$doc/examples/$example" ||
+    fail "the package should hold examples/$example as it is in the source"
 done
+packed=$(ls "$doc/examples" | xargs)
+[ "$packed" = "$(printf '%s\n' $WAVEDEMO_EXAMPLES | sort | xargs)" ] ||
+  fail "the package's examples should be $WAVEDEMO_EXAMPLES, not $packed"
 # Every picture the README links to is in the package beside it.
 for picture in $(grep -o 'docs/[a-z-]*\.png' "$source_dir/README.md" | sort -u); do
   [ -s "$doc/$picture" ] || fail "the package should hold $picture for the README"
