@@ -2,17 +2,12 @@
 # The Debian package: its name and dependencies, the files it holds, its
 # desktop entry, copyright and lintian's verdict, and the installed
 # wavedemo-play running an example. Argument 1: the build folder.
-set -u
-build=$(cd "$1" && pwd)
-source_dir=$(cd "$(dirname "$0")/.." && pwd)
-if [ ! -x "$build/platform/frontends/wavedemo-play" ]; then
+. "$(dirname "$0")/script_preamble.sh"
+if [ ! -x "$play" ]; then
   echo "wavedemo-play is not built; there is nothing to package"
   exit 0
 fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+make_work
 
 # Built into a folder of its own, so that the build folder stays as it was.
 if ! cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1; then
@@ -31,7 +26,7 @@ depends=$(dpkg-deb --field "$deb" Depends)
 for library in libc6 libstdc++6 libpng16-16 zlib1g; do
   [[ ", $depends," == *", $library"[\ ,]* ]] || fail "Depends should name $library: $depends"
 done
-if [ -x "$build/platform/frontends/wavedemo" ]; then
+if [ -x "$window" ]; then
   [[ "$depends" == *libsdl2-2.0-0* ]] || fail "Depends should name libsdl2-2.0-0: $depends"
 fi
 
@@ -45,15 +40,15 @@ dpkg --root="$root" --log=/dev/null --force-depends --force-script-chrootless -i
 doc="$root/usr/share/doc/wavedemo"
 expected=(usr/bin/wavedemo-play usr/share/man/man1/wavedemo.1.gz usr/share/man/man1/wavedemo-play.1.gz
   usr/share/doc/wavedemo/README.md usr/share/doc/wavedemo/copyright usr/share/doc/wavedemo/changelog.gz)
-window=false
-[ -x "$build/platform/frontends/wavedemo" ] && window=true
-$window && expected+=(usr/bin/wavedemo usr/share/applications/wavedemo.desktop)
+has_window=false
+[ -x "$window" ] && has_window=true
+$has_window && expected+=(usr/bin/wavedemo usr/share/applications/wavedemo.desktop)
 for file in "${expected[@]}"; do
   [ -s "$root/$file" ] || fail "the package should hold /$file"
 done
 
 # A desktop can start the window from its menu, with an icon in every size.
-if $window; then
+if $has_window; then
   entry="$root/usr/share/applications/wavedemo.desktop"
   if ! desktop-file-validate "$entry" >"$work/validate.log" 2>&1; then
     fail "desktop-file-validate: $(cat "$work/validate.log")"
@@ -66,9 +61,7 @@ if $window; then
     [ -f "$icon" ] || continue
     icons=$((icons + 1))
     size=$(basename "$(dirname "$(dirname "$icon")")")
-    side=$(printf '%08x' "${size%x*}")
-    [ "$(od -An -tx1 -j12 -N12 "$icon" | tr -d ' \n')" = "49484452$side$side" ] ||
-      fail "the icon for $size should be a PNG of $size"
+    [ "$(png_size "$icon")" = "$size" ] || fail "the icon for $size should be a PNG of $size"
   done
   [ $icons -ge 3 ] || fail "the desktop entry's icon should come in several sizes under hicolor, found $icons"
   [ -f "$root/usr/share/icons/hicolor/48x48/apps/wavedemo.png" ] || fail "the icon should come in 48x48, the size menus use"
@@ -114,11 +107,6 @@ printf '{F1}ISTEP.TXT{Enter}E{shot step}{Esc}' >"$work/step.keys"
 status=$?
 [ $status = 0 ] || fail "the installed wavedemo-play should end with status 0, not $status"
 grep -q 'stroked "STEP.TXT"' "$work/step.log" || fail "the installed wavedemo-play should read STEP.TXT"
-# A PNG of the whole VGA screen: 640 by 480 in its header.
-[ "$(od -An -tx1 -N8 "$work/shots/step.png" 2>/dev/null | tr -d ' \n')" = 89504e470d0a1a0a ] ||
-  fail "step.png should be a PNG file"
-[ "$(od -An -tx1 -j16 -N8 "$work/shots/step.png" 2>/dev/null | tr -d ' \n')" = 00000280000001e0 ] ||
-  fail "step.png should be the whole 640x480 screen"
+[ "$(png_size "$work/shots/step.png")" = 640x480 ] || fail "step.png should be a PNG of the whole 640x480 screen"
 
-[ $failures = 0 ] && echo "package $(basename "$deb"): all checks passed"
-exit $((failures > 0))
+end_checks "package $(basename "$deb")"
