@@ -1,5 +1,5 @@
 # What `cmake --install` puts under the prefix, and the Debian package made from it.
-# The two programs are installed where they are defined (platform/frontends).
+# The two programs are installed where they are defined (frontends).
 
 # Man pages are compressed at build time, as Debian keeps them.
 find_program(GZIP_PROGRAM gzip REQUIRED)
@@ -50,7 +50,7 @@ install(FILES ${WAVEDEMO_CHANGELOG} ${PROJECT_SOURCE_DIR}/packaging/copyright DE
 # The desktop entry and its icon, cut from the program's own screen (the noisy
 # example decomposed, as in the README's picture) and scaled to the theme's sizes.
 if(TARGET wavedemo AND TARGET wavedemo-play)
-  add_executable(wavedemo-icons ${PROJECT_SOURCE_DIR}/platform/frontends/icon_main.cpp)
+  add_executable(wavedemo-icons ${PROJECT_SOURCE_DIR}/frontends/icon_main.cpp)
   target_link_libraries(wavedemo-icons PRIVATE wavedemo_machine)
   set(icon_dir ${PROJECT_BINARY_DIR}/icons)
   set(icon_sizes 16 22 24 32 48 64 128)
