@@ -3,7 +3,7 @@
 
 # Man pages are compressed at build time, as Debian keeps them.
 find_program(GZIP_PROGRAM gzip REQUIRED)
-set(WAVEDEMO_MAN_PAGES wavedemo.1 wavedemo-play.1)
+set(WAVEDEMO_MAN_PAGES wavedemo.1 wavedemo-play.1 wavedemo-import.1)
 set(WAVEDEMO_MAN_OUTPUTS)
 foreach(page ${WAVEDEMO_MAN_PAGES})
   set(source ${PROJECT_SOURCE_DIR}/man/${page})
@@ -20,6 +20,7 @@ install(FILES ${WAVEDEMO_MAN_OUTPUTS} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 list(TRANSFORM WAVEDEMO_EXAMPLES PREPEND ${PROJECT_SOURCE_DIR}/examples/ OUTPUT_VARIABLE example_files)
 install(FILES ${example_files} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/import-examples DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The README's pictures, at the place its links expect them.
 file(GLOB WAVEDEMO_PICTURES ${PROJECT_SOURCE_DIR}/docs/*.png)
@@ -35,7 +36,8 @@ an emulated monochrome PC graphics screen. Design a six-coefficient wavelet
 from two angles, decompose a signal of up to 312 samples into 1 to 6 levels,
 edit the coefficients, rebuild the signal with a second wavelet and read the
 error. wavedemo runs in a window; wavedemo-play runs it without a display
-from a key script and saves screen shots.")
+from a key script and saves screen shots; wavedemo-import makes signals from
+text columns, WAV recordings and NumPy arrays.")
 # Debian keeps a package's changelog compressed beside its machine-readable
 # copyright, which names the fonts built into the programs.
 configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)
