@@ -66,7 +66,10 @@ class SdlBackend final : public Backend {
     }
   }
 
-  void program_exiting(int) override { shut_down(); }
+  int program_exiting(int status) override {
+    shut_down();
+    return status;
+  }
 
  private:
   SdlWindow window_;
