@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <deque>
 
-#include "display/graphics.h"
 #include "platform/backend.h"
+#include "platform/graphics.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/png_file.h"

@@ -14,6 +14,22 @@ grep -q '^Usage: wavedemo-play' "$work/err" || fail "a bad option should show th
 [ "$(status_of "$play" --adapter ega x)" = 2 ] || fail "an unknown adapter should give status 2"
 [ "$(status_of "$play")" = 2 ] || fail "a missing SCRIPT should give status 2"
 
+# Bad command lines: arguments | the message after "wavedemo-play: ".
+bad_lines=(
+  "--frobnicate x|unknown option '--frobnicate'"
+  "-q x|unknown option '-q'"
+  "--help=yes|unknown option '--help=yes'"
+  "x --log|--log needs a value"
+  "--adapter=ega x|unknown adapter 'ega'"
+  "x y|only one SCRIPT may be given"
+)
+for c in "${bad_lines[@]}"; do
+  IFS='|' read -r args message <<<"$c"
+  # shellcheck disable=SC2086
+  [ "$(status_of "$play" $args)" = 2 ] || fail "'$args' should give status 2"
+  [ "$(head -n 1 "$work/err")" = "wavedemo-play: $message" ] || fail "'$args' should say $message: $(cat "$work/err")"
+done
+
 printf 'ab\nc{Bogus}' >"$work/bad.keys"
 [ "$(status_of "$play" --log "$work/bad.log" "$work/bad.keys")" = 2 ] || fail "an unknown key name should give status 2"
 grep -q 'bad.keys:2:2: unknown key name {Bogus}' "$work/err" || fail "the script error should name its position: $(cat "$work/err")"
@@ -28,6 +44,13 @@ for shot in params final; do
   [ -s "$work/shots/$shot.png" ] || fail "$shot.png should be saved"
 done
 [ "$(png_size "$work/shots/final.png")" = 720x348 ] || fail "final.png should be the whole 720x348 Hercules screen"
+
+# Options may follow the script and take their value after '='.
+printf '{F1}' >"$work/f1.keys"
+"$play" "$work/f1.keys" --adapter=cga --log="$work/cga.log" --shots="$work/cga" >/dev/null
+[ $? = 3 ] || fail "options after SCRIPT should be taken"
+grep -qx 'key {F1}' "$work/cga.log" || fail "--log=FILE should write the log"
+[ "$(png_size "$work/cga/final.png")" = 640x200 ] || fail "--adapter=cga should give the 640x200 screen"
 
 # Esc ends the program with its own status, and --log - writes to standard output.
 [ "$(printf '{Esc}' >"$work/esc.keys"; status_of "$play" --log - "$work/esc.keys")" = 0 ] ||

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "appstate/program.h"
-#include "display/graphics.h"
 #include "platform/adapter_names.h"
+#include "platform/graphics.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
