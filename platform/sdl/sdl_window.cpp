@@ -47,6 +47,40 @@ bool start_video(std::string& error) {
   return true;
 }
 
+// Mesa's names for its rasterisers that run on the CPU.
+bool software_rasteriser(const char* gl_renderer) {
+  for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+    if (std::strstr(gl_renderer, name)) return true;
+  }
+  return false;
+}
+
+// OpenGL drawn by the CPU costs several times what SDL's own software renderer
+// takes for this one texture copy, and wakes dozens of threads for each frame; a
+// GPU's OpenGL is kept. A renderer the user asked for is kept too.
+bool gl_on_the_cpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned gl_renderer = 0x1F01;
+  const unsigned char* name = get_string ? get_string(gl_renderer) : nullptr;
+  return name && software_rasteriser(reinterpret_cast<const char*>(name));
+}
+
+SDL_Renderer* create_renderer(SDL_Window* window) {
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (renderer && !(asked && *asked) && gl_on_the_cpu(renderer)) {
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+    // Else SDL may present the software renderer's surface through OpenGL again.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  return renderer;
+}
+
 // The 4:3 window size: the largest whole multiple of the framebuffer's width
 // that leaves some of the desktop free.
 void initial_size(int frame_w, int& w, int& h) {
@@ -69,10 +103,7 @@ bool SdlWindow::open(int width, int height, std::string& error) {
     QuietStderr quiet;
     window_ = SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_) {
-      renderer_ = SDL_CreateRenderer(window_, -1, 0);
-      if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
+    if (window_) renderer_ = create_renderer(window_);
   }
   if (!renderer_ || !make_texture()) {
     error = std::string("No window could be opened (") + SDL_GetError() +
@@ -82,7 +113,6 @@ bool SdlWindow::open(int width, int height, std::string& error) {
   }
   SDL_StartTextInput();
   shown_.assign(static_cast<std::size_t>(width) * height, 0);
-  rgb_.assign(shown_.size(), 0);
   have_frame_ = false;
   upload();
   redraw();
@@ -114,9 +144,17 @@ void SdlWindow::show(const Framebuffer& frame) {
   redraw();
 }
 
+// Straight into the streaming texture's own memory, which is written whole.
 void SdlWindow::upload() {
-  for (std::size_t i = 0; i < shown_.size(); ++i) rgb_[i] = shown_[i] ? 0xFFFFFFFFu : 0xFF000000u;
-  SDL_UpdateTexture(texture_, nullptr, rgb_.data(), width_ * static_cast<int>(sizeof(uint32_t)));
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+  for (int y = 0; y < height_; ++y) {
+    const uint8_t* from = shown_.data() + static_cast<std::size_t>(y) * width_;
+    auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<std::size_t>(y) * pitch);
+    for (int x = 0; x < width_; ++x) to[x] = from[x] ? 0xFFFFFFFFu : 0xFF000000u;
+  }
+  SDL_UnlockTexture(texture_);
 }
 
 void SdlWindow::reload() {
@@ -135,8 +173,15 @@ void SdlWindow::redraw() {
   // Shrunk below its own size, the screen would lose whole lines to nearest
   // sampling; blended, they stay visible.
   SDL_SetTextureScaleMode(texture_, r.w < width_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  // Only the borders beside the picture are cleared; the picture covers the rest.
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  const SDL_Rect borders[] = {{0, 0, out_w, r.y},
+                              {0, r.y + r.h, out_w, out_h - r.y - r.h},
+                              {0, r.y, r.x, r.h},
+                              {r.x + r.w, r.y, out_w - r.x - r.w, r.h}};
+  for (const SDL_Rect& border : borders) {
+    if (border.w > 0 && border.h > 0) SDL_RenderFillRect(renderer_, &border);
+  }
   SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
   SDL_RenderPresent(renderer_);
 }
