@@ -13,13 +13,15 @@
 #include "platform/adapter_names.h"
 #include "platform/headless.h"
 #include "platform/key_script.h"
+#include "platform/frontends/view_hook.h"
 
 namespace {
 
 constexpr int status_usage = 2;
 
 constexpr const char* usage_text =
-    "Usage: wavedemo-play [--adapter vga|ega-mono|hercules|cga] [--log FILE] [--shots DIR] SCRIPT\n";
+    "Usage: wavedemo-play [--adapter vga|ega-mono|hercules|cga] [--log FILE] [--shots DIR]\n"
+    "                     [--view-shots DIR] SCRIPT\n";
 
 constexpr const char* help_text =
     "Runs wavedemo on the headless machine, typing the keys of SCRIPT (a file, or - for\n"
@@ -31,6 +33,8 @@ constexpr const char* help_text =
     "  --log FILE      write the event log to FILE (- for standard output)\n"
     "  --shots DIR     save screen shots in DIR (made if missing); without it {shot}\n"
     "                  steps are skipped\n"
+    "  --view-shots DIR  save the wavelet view as DIR/NAME.png with every shot (made\n"
+    "                  if missing)\n"
     "  --help          show this text\n"
     "\n"
     "Script: every character is the key that types it; line ends are ignored. Braces\n"
@@ -50,7 +54,7 @@ constexpr const char* help_text =
 
 struct Options {
   int16_t adapter = adapter_vga;
-  std::string log, shots, script;
+  std::string log, shots, view_shots, script;
 };
 
 int usage_error(const std::string& message) {
@@ -72,11 +76,12 @@ int parse_options(int argc, char** argv, Options& options) {
       std::cout << usage_text << help_text;
       return -1;
     }
-    if (arg == "--adapter" || arg == "--log" || arg == "--shots") {
+    if (arg == "--adapter" || arg == "--log" || arg == "--shots" || arg == "--view-shots") {
       if (i + 1 >= argc) return usage_error(arg + " needs a value");
       const std::string value = argv[++i];
       if (arg == "--log") options.log = value;
       if (arg == "--shots") options.shots = value;
+      if (arg == "--view-shots") options.view_shots = value;
       if (arg == "--adapter" && !adapter_named(value, options.adapter))
         return usage_error("unknown adapter '" + value + "'");
     } else if (arg.size() > 1 && arg[0] == '-') {
@@ -122,25 +127,34 @@ int main(int argc, char** argv) {
   } else if (!options.log.empty() && !(log = std::fopen(options.log.c_str(), "w"))) {
     return usage_error("cannot write " + options.log + ": " + std::strerror(errno));
   }
-  std::filesystem::path shots(options.shots);
-  if (!options.shots.empty()) {
+  const std::filesystem::path shots(options.shots), view_shots(options.view_shots);
+  for (const std::string& dir : {options.shots, options.view_shots}) {
+    if (dir.empty()) continue;
     std::error_code error;
-    std::filesystem::create_directories(shots, error);
-    if (error) return usage_error("cannot make " + options.shots + ": " + error.message());
+    std::filesystem::create_directories(dir, error);
+    if (error) return usage_error("cannot make " + dir + ": " + error.message());
   }
+  const bool any_shots = !options.shots.empty() || !options.view_shots.empty();
+  auto shot_path = [](const std::filesystem::path& dir, const std::string& name) {
+    return dir.empty() ? std::string() : (dir / (name + ".png")).string();
+  };
 
   headless_install(options.adapter);
   headless_set_log_sink(log);
+  if (!options.view_shots.empty()) show_wavelet_view_between_commands();
   for (const ScriptStep& step : script.steps) {
     if (step.shot.empty())
       headless_queue_key(step.key);
-    else if (!options.shots.empty())
-      headless_queue_shot((shots / (step.shot + ".png")).string());
+    else if (any_shots)
+      headless_queue_shot(shot_path(shots, step.shot), shot_path(view_shots, step.shot));
   }
-  if (!options.shots.empty())
-    headless_on_queue_empty([shots] {
-      const std::string final_shot = (shots / "final.png").string();
-      if (!headless_save_png(final_shot)) std::cerr << "wavedemo-play: cannot write " << final_shot << "\n";
+  if (any_shots)
+    headless_on_queue_empty([shots, view_shots, shot_path] {
+      const std::string final_shot = shot_path(shots, "final"), final_view = shot_path(view_shots, "final");
+      if (!final_shot.empty() && !headless_save_png(final_shot))
+        std::cerr << "wavedemo-play: cannot write " << final_shot << "\n";
+      if (!final_view.empty() && !headless_save_view_png(final_view))
+        std::cerr << "wavedemo-play: cannot write " << final_view << "\n";
     });
   machine_exit(program_main());
 }
