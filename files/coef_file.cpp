@@ -20,6 +20,10 @@ void write_coef_file(char* name, int16_t signal_length, int16_t levels, double a
   for (int16_t j = 0; j < band_entries(signal_length, levels - 1); ++j) {
     data.approximation[j] = bands[levels - 1].approximation[j];
   }
+  if (!writable(data)) {
+    report_file_problem(FileStatus::cannot_write);
+    return;
+  }
   write_named_file(typed, format_coef_file(data), name);
 }
 

@@ -21,6 +21,12 @@ bool is_directory(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// A dangling link counts as a file: it names one that writing may create.
+bool is_file(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode);
+}
+
 // `directory` is empty for the current directory, else ends in a slash.
 std::optional<std::string> find_entry(const std::string& directory, std::string_view name,
                                       bool want_directory) {
@@ -30,7 +36,8 @@ std::optional<std::string> find_entry(const std::string& directory, std::string_
   while (const dirent* entry = readdir(listing)) {
     const std::string_view candidate = entry->d_name;
     if (!same_ignoring_case(candidate, name)) continue;
-    if (want_directory && !is_directory(directory + std::string(candidate))) continue;
+    const std::string full = directory + std::string(candidate);
+    if (want_directory ? !is_directory(full) : !is_file(full)) continue;
     if (candidate == name) {
       best = std::string(candidate);
       break;

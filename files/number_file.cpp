@@ -1,8 +1,10 @@
 #include "files/number_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -34,6 +36,54 @@ bool is_decimal(std::string_view token) {
     if (skip_digits(token, at) == 0) return false;
   }
   return at == token.size();
+}
+
+// The largest double exactly, as 0.DIGITS times ten to the power 309.
+constexpr std::string_view largest_digits =
+    "17976931348623157081452742373170435679807056752584499659891747680315726078002853876058955"
+    "86327668781715404589535143824642343213268894641827684675467035375169860499105765512820762"
+    "45490090389328944075868508455133942304583236903222948165808559332123348274797826204144723"
+    "168738177180919299881250404026184124858368";
+constexpr long largest_exponent = 309;
+
+// True for a decimal above the largest double by less than half a unit of its
+// last digit: what the writers' 15 digits make of values near the largest double.
+// `token` has passed is_decimal.
+bool rounds_to_largest(std::string_view token) {
+  std::size_t at = 0;
+  skip_sign(token, at);
+  std::string digits;
+  long point = 0;  // the value is 0.digits times ten to the power point + exponent
+  bool after_point = false;
+  for (; at < token.size() && token[at] != 'e' && token[at] != 'E'; ++at) {
+    if (token[at] == '.') {
+      after_point = true;
+    } else if (digits.empty() && token[at] == '0') {
+      if (after_point) --point;
+    } else {
+      digits += token[at];
+      if (!after_point) ++point;
+    }
+  }
+  long exponent = 0;
+  if (at < token.size()) {
+    ++at;
+    const bool negative = token[at] == '-';
+    skip_sign(token, at);
+    for (; at < token.size(); ++at) exponent = std::min(exponent * 10 + (token[at] - '0'), 100000L);
+    if (negative) exponent = -exponent;
+  }
+  if (digits.empty() || point + exponent != largest_exponent) return false;
+  // The lower end of the digits' half unit: one less in the last digit, then a 5.
+  std::size_t last = digits.size() - 1;
+  while (digits[last] == '0') digits[last--] = '9';
+  --digits[last];
+  digits += '5';
+  const std::size_t width = std::max(digits.size(), largest_digits.size());
+  std::string largest(largest_digits);
+  digits.resize(width, '0');
+  largest.resize(width, '0');
+  return digits < largest;
 }
 
 }  // namespace
@@ -75,11 +125,15 @@ bool TokenReader::next_value(double& value) {
   const std::string_view token = next_token();
   if (!is_decimal(token)) return false;
   // The syntax is checked, so strtod sees only a plain decimal number; what is left
-  // to refuse is an exponent too large for a double.
+  // is an exponent too large for a double.
   const std::string copy(token);
   const double result = std::strtod(copy.c_str(), nullptr);
-  if (!std::isfinite(result)) return false;
-  value = result;
+  if (std::isfinite(result)) {
+    value = result;
+    return true;
+  }
+  if (!rounds_to_largest(token)) return false;
+  value = std::copysign(std::numeric_limits<double>::max(), result);
   return true;
 }
 

@@ -30,5 +30,9 @@ void write_signal_file(char* name, int16_t signal_length) {
   SignalFileData data;
   data.signal_length = signal_length;
   for (int16_t i = 0; i < signal_length; ++i) data.samples[i] = app.reconstruction.signal[i];
+  if (!writable(data)) {
+    report_file_problem(FileStatus::cannot_write);
+    return;
+  }
   write_named_file(typed, format_signal_file(data), name);
 }

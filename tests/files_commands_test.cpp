@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -340,6 +342,84 @@ TEST_F(FileCommands, NamesMatchWhateverTheCaseOnDisk) {
   EXPECT_STREQ(app.decomposition.coef_name, "COEF.TXT");
   EXPECT_EQ(listing(dir.path()), "coef.txt sig.txt ");
   EXPECT_EQ(file_text("coef.txt").substr(0, 6), "8   3\n");
+}
+
+// Extreme values go out and come back; what could not come back is not written.
+TEST_F(FileCommands, WhatIsWrittenReadsBack) {
+  const double largest = std::numeric_limits<double>::max();
+  const double values[] = {largest, -largest, std::numeric_limits<double>::denorm_min(),
+                           -std::numeric_limits<double>::min(), 1.797693134862315e308, -0.0};
+  replace_pyramids(8, 3);
+  app.signal_length = 8;
+  for (int i = 0; i < 8; ++i) app.reconstruction.signal[i] = values[i % 6];
+  type_name("EXTREME.TXT");
+  write_output();
+  type_name("EXTREME.TXT");
+  read_input();
+  EXPECT_EQ(headless_log().find("CANNOT"), std::string::npos) << headless_log();
+  EXPECT_STREQ(app.decomposition.signal_name, "EXTREME.TXT");
+  for (int i = 0; i < 8; ++i) expect_15_digits(values[i % 6], app.decomposition.signal[i]);
+  EXPECT_EQ(app.decomposition.signal[0], largest);
+  EXPECT_EQ(app.decomposition.signal[1], -largest);
+
+  for (int i = 0; i < 8; ++i) app.decomposition.pyramid.bands[0].detail[i] = values[i % 6];
+  type_name("EXTREME.COF");
+  write_coefficients();
+  type_name("EXTREME.COF");
+  read_coefficients();
+  EXPECT_EQ(headless_log().find("CANNOT"), std::string::npos) << headless_log();
+  EXPECT_EQ(app.reconstruction.pyramid.bands[0].detail[0], largest);
+}
+
+TEST_F(FileCommands, ValuesThatAreNoNumbersAreNotWritten) {
+  const double infinity = std::numeric_limits<double>::infinity();
+  for (const double bad : {std::nan(""), -std::nan(""), infinity, -infinity}) {
+    put_file("out.txt", "old\n");
+    app.reconstruction.signal[5] = bad;
+    headless_clear_log();
+    type_name("OUT.TXT");
+    write_output();
+    expect_refusal("CANNOT WRITE THIS FILE        ");
+    EXPECT_STREQ(app.reconstruction.signal_name, "OLD.SIG");
+    app.reconstruction.signal[5] = 0.0;
+
+    // The last entry of the coarsest approximation, tail included, and an angle.
+    for (double* value : {&app.decomposition.pyramid.bands[2].approximation[band_entries(312, 2) - 1],
+                          &app.decomposition.beta}) {
+      const double kept = *value;
+      *value = bad;
+      headless_clear_log();
+      type_name("OUT.TXT");
+      write_coefficients();
+      expect_refusal("CANNOT WRITE THIS FILE        ");
+      EXPECT_STREQ(app.decomposition.coef_name, "OLD.COF");
+      *value = kept;
+    }
+    EXPECT_EQ(file_text("out.txt"), "old\n");
+    EXPECT_EQ(listing(dir.path()), "out.txt ");
+  }
+}
+
+// Where the name's last part must be a file, a folder of the same name in
+// another case is passed over.
+TEST_F(FileCommands, FoldersDoNotShadowFiles) {
+  SignalFileData file;
+  file.signal_length = 8;
+  file.samples[2] = 7.5;
+  std::filesystem::create_directory("Sig.txt");
+  put_file("sig.txt", format_signal_file(file));
+  type_name("SIG.TXT");
+  read_input();
+  EXPECT_EQ(headless_log().find("CANNOT"), std::string::npos) << headless_log();
+  EXPECT_EQ(app.decomposition.signal[2], 7.5);
+
+  std::filesystem::create_directory("Out.txt");
+  put_file("out.txt", "old\n");
+  type_name("OUT.TXT");
+  write_output();
+  EXPECT_EQ(headless_log().find("CANNOT"), std::string::npos) << headless_log();
+  EXPECT_EQ(file_text("out.txt").substr(0, 2), "8\n");
+  EXPECT_TRUE(std::filesystem::is_directory("Out.txt"));
 }
 
 }  // namespace

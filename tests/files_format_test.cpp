@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <string>
@@ -105,6 +106,42 @@ TEST(FilesFormat, ReadsAnyWhiteSpaceAndDecimalForms) {
   EXPECT_EQ(coef.detail[0][5], 5.0);
   EXPECT_EQ(coef.approximation[0], 6.0);
   EXPECT_EQ(coef.approximation[5], 11.0);
+}
+
+// Values near the largest double as 15 or fewer digits print them, from this
+// writer or an older one, read as the largest double; beyond half a unit of the
+// last digit they are refused.
+TEST(FilesFormat, ReadsPrintedLargestDoubleAsLargest) {
+  const double largest = std::numeric_limits<double>::max();
+  struct Case {
+    const char* text;
+    bool read;
+    double expected;
+  };
+  const Case cases[] = {
+      {"1.79769313486232e+308", true, largest},
+      {"-1.79769313486232e+308", true, -largest},
+      {"1.7976931348623157e308", true, largest},
+      {"1.797693134862316e308", true, largest},
+      {"179769313486232e294", true, largest},
+      {"0.000179769313486232e312", true, largest},
+      {"1.8e308", true, largest},
+      {"1.79769313486233e+308", false, 0.0},
+      {"1.7976931348623159e308", false, 0.0},
+      {"1.79769313486232000e+308", false, 0.0},
+      {"1.9e308", false, 0.0},
+      {"1e309", false, 0.0},
+      {"10e308", false, 0.0},
+      {"1e99999999999999999999", false, 0.0},
+  };
+  for (const Case& c : cases) {
+    SignalFileData data;
+    const std::string text = std::string("2 0 ") + c.text;
+    EXPECT_EQ(parse_signal_file(text, 1, data), c.read) << c.text;
+    if (c.read) {
+      EXPECT_EQ(data.samples[1], c.expected) << c.text;
+    }
+  }
 }
 
 struct Refused {
