@@ -52,7 +52,7 @@ ViewLayout place(int width, int height) {
   l.response = box(2);
   l.response.right = i16(width - 1);
   l.support_y = i16(box_top + box_h + 1);
-  l.axis_y = i16(l.support_y + 6);
+  l.axis_y = i16(l.support_y + 7);
   l.figures_y = i16(l.axis_y + text_h + 2);
   l.graphs_top = i16(l.figures_y + text_h + 3);
   return l;
@@ -95,7 +95,7 @@ void draw_support(const PlotBox& box, int16_t y, const SynthesisPair& pair, int 
   const double per_unit = box.inner_width() / shape_axis;
   const int16_t x1 = i16(box.left + 1 + std::lround(pair.first_index * per_unit));
   const int16_t x2 = i16(box.left + std::lround((pair.first_index + pair.taps - 1) * per_unit));
-  const int16_t row = i16(y + 1 + 3 * side);
+  const int16_t row = i16(y + 2 + 3 * side);
   draw_stroke_sample(x1, row, i16(x2 - x1 + 1), side_stroke[side]);
   line(x1, i16(row - 1), x1, row);
   line(x2, i16(row - 1), x2, row);
@@ -208,8 +208,8 @@ void WaveletView::draw(const AppState& state) {
   const int16_t row_h = i16((l.height - l.graphs_top) / rows);
   const int16_t plot_left = 8 * 8, plot_right = i16(l.width - 4 * 8 - 2);
   auto draw_row = [&](int k, const char* caption, const double* values, int16_t count) {
-    const int16_t top = i16(l.graphs_top + k * row_h), bottom = i16(top + row_h - 2);
-    const int16_t text_y = i16(top + (row_h - 1 - text_h) / 2);
+    const int16_t top = i16(l.graphs_top + k * row_h), bottom = i16(top + row_h - 4);
+    const int16_t text_y = i16((top + bottom + 1 - text_h) / 2);
     text(0, text_y, caption);
     char last[8];
     std::snprintf(last, sizeof last, "%d", std::max(count - 1, 0));
