@@ -6,6 +6,7 @@
 #include "appstate/program.h"
 #include "display/graphics.h"
 #include "platform/adapter_names.h"
+#include "platform/frontends/view_hook.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
@@ -28,5 +29,6 @@ int main() {
   int16_t adapter;
   if (!adapter_from_environment(adapter)) return status_bad_adapter;
   sdl_install(adapter);
+  show_wavelet_view_between_commands();
   machine_exit(program_main());
 }
