@@ -4,17 +4,12 @@
 # A mismatch keeps the run's output in BUILD/corpus-failures/SCRIPT/ADAPTER.
 # scripts/record-corpus records them anew when a change is meant.
 # Argument 1: the build folder.
-set -u
-build=$(cd "$1" && pwd)
-play=$build/platform/frontends/wavedemo-play
-[ -x "$play" ] || { echo "FAIL: $play is not built"; exit 1; }
+. "$(dirname "$0")/script_preamble.sh"
 . "$(dirname "$0")/corpus.sh"
+[ -x "$play" ] || { echo "FAIL: $play is not built"; exit 1; }
 failures_dir=$build/corpus-failures
 rm -rf "$failures_dir"
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+make_work
 
 # compare SCRIPT ADAPTER OUT [HOW]: every difference of one run from the record.
 compare() {
@@ -57,7 +52,7 @@ for script in $(corpus_scripts); do
   [ -d "$corpus_dir/expected/$script" ] || { fail "$script has no recorded output; run scripts/record-corpus"; continue; }
   for adapter in "${corpus_adapters[@]}"; do
     for view in "" with-view; do
-      out=$scratch/$script/$adapter${view:+-$view}
+      out=$work/$script/$adapter${view:+-$view}
       corpus_play "$play" "$script" "$adapter" "$out" ${view:+--view-shots "$out/view"}
       before=$failures
       compare "$script" "$adapter" "$out" $view
@@ -70,6 +65,4 @@ for script in $(corpus_scripts); do
   done
 done
 
-[ $failures = 0 ] &&
-  echo "regression corpus: $(corpus_scripts | wc -l) scripts on ${#corpus_adapters[@]} adapters match, also with the view"
-exit $((failures > 0))
+end_checks "regression corpus, $(corpus_scripts | wc -l) scripts on ${#corpus_adapters[@]} adapters, also with the view"

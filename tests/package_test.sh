@@ -1,17 +1,12 @@
 #!/usr/bin/env bash
 # The Debian package: its name and dependencies, the files it holds, and the
 # installed wavedemo-play running an example. Argument 1: the build folder.
-set -u
-build=$(cd "$1" && pwd)
-source_dir=$(cd "$(dirname "$0")/.." && pwd)
-if [ ! -x "$build/platform/frontends/wavedemo-play" ]; then
+. "$(dirname "$0")/script_preamble.sh"
+if [ ! -x "$play" ]; then
   echo "wavedemo-play is not built; there is nothing to package"
   exit 0
 fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+make_work
 
 # Built into a folder of its own, so that the build folder stays as it was.
 if ! cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1; then
@@ -30,7 +25,7 @@ depends=$(dpkg-deb --field "$deb" Depends)
 for library in libc6 libstdc++6 libpng16-16 zlib1g; do
   [[ ", $depends," == *", $library"[\ ,]* ]] || fail "Depends should name $library: $depends"
 done
-if [ -x "$build/platform/frontends/wavedemo" ]; then
+if [ -x "$window" ]; then
   [[ "$depends" == *libsdl2-2.0-0* ]] || fail "Depends should name libsdl2-2.0-0: $depends"
 fi
 
@@ -63,11 +58,6 @@ printf '{F1}ISTEP.TXT{Enter}E{shot step}{Esc}' >"$work/step.keys"
 status=$?
 [ $status = 0 ] || fail "the installed wavedemo-play should end with status 0, not $status"
 grep -q 'stroked "STEP.TXT"' "$work/step.log" || fail "the installed wavedemo-play should read STEP.TXT"
-# A PNG of the whole VGA screen: 640 by 480 in its header.
-[ "$(od -An -tx1 -N8 "$work/shots/step.png" 2>/dev/null | tr -d ' \n')" = 89504e470d0a1a0a ] ||
-  fail "step.png should be a PNG file"
-[ "$(od -An -tx1 -j16 -N8 "$work/shots/step.png" 2>/dev/null | tr -d ' \n')" = 00000280000001e0 ] ||
-  fail "step.png should be the whole 640x480 screen"
+[ "$(png_size "$work/shots/step.png")" = 640x480 ] || fail "step.png should be a PNG of the whole 640x480 screen"
 
-[ $failures = 0 ] && echo "package $(basename "$deb"): all checks passed"
-exit $((failures > 0))
+end_checks "package $(basename "$deb")"

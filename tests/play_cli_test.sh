@@ -1,16 +1,9 @@
 #!/usr/bin/env bash
 # The wavedemo-play command line: options, script errors, the log, shots and the
 # exit statuses. Argument 1: the build folder.
-set -u
-play="$1/platform/frontends/wavedemo-play"
-if [ ! -x "$play" ]; then
-  echo "wavedemo-play is not built (the program's entry is missing); nothing to test"
-  exit 0
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/script_preamble.sh"
+[ -x "$play" ] || { echo "FAIL: $play is not built"; exit 1; }
+make_work
 status_of() { "$@" >"$work/out" 2>"$work/err"; echo $?; }
 
 [ "$(status_of "$play" --help)" = 0 ] || fail "--help should succeed"
@@ -34,14 +27,11 @@ grep -qx 'key {F1}' "$work/run.log" || fail "the log should show the key taken"
 for shot in params final; do
   [ -s "$work/shots/$shot.png" ] || fail "$shot.png should be saved"
 done
-# The whole Hercules screen: 720 by 348 in the PNG header.
-[ "$(od -An -tx1 -j16 -N8 "$work/shots/final.png" | tr -d ' \n')" = 000002d00000015c ] ||
-  fail "final.png should be the whole 720x348 screen"
+[ "$(png_size "$work/shots/final.png")" = 720x348 ] || fail "final.png should be the whole 720x348 Hercules screen"
 
 # Esc ends the program with its own status, and --log - writes to standard output.
 [ "$(printf '{Esc}' >"$work/esc.keys"; status_of "$play" --log - "$work/esc.keys")" = 0 ] ||
   fail "Esc should end the program with status 0"
 [ "$(tail -n 1 "$work/out")" = "exit 0" ] || fail "--log - should write the log to standard output"
 
-[ $failures = 0 ] && echo "wavedemo-play command line: all checks passed"
-exit $((failures > 0))
+end_checks "wavedemo-play command line"

@@ -18,6 +18,7 @@
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
+#include "program_support.h"
 #include "table/coefficient_table.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -252,7 +253,7 @@ std::string check_invariants() {
 
 std::string check_step(const StateSnapshot& before, uint16_t key, const std::string& key_log) {
   const StateSnapshot after = take_snapshot();
-  if (key_log == "beep 500 50\n" || key_log == "beep 500 50\ndelay 50\nbeep 500 50\n") {
+  if (key_log == one_beep || key_log == double_beep) {
     const std::string changed = snapshot_difference(before, after);
     return changed.empty() ? std::string() : "a refused key changed " + changed;
   }

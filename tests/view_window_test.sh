@@ -2,11 +2,7 @@
 # The wavelet view in the real window on a virtual X server: F12 shows it beside
 # the screen, pixel for pixel what wavedemo-play --view-shots saves for the same
 # keys, follows the next command, and hides it again; F12 gives no beep.
-set -u
-build=${1:?usage: view_window_test.sh BUILD_DIR}
-build=$(cd "$build" && pwd)
-window=$build/platform/frontends/wavedemo
-play=$build/platform/frontends/wavedemo-play
+. "$(dirname "$0")/script_preamble.sh"
 title='WAVELET TRANSFORM DEMO'
 
 if grep -q '^WAVEDEMO_WINDOW:BOOL=OFF' "$build/CMakeCache.txt" 2>/dev/null; then
@@ -22,14 +18,12 @@ if [ -z "${VIEW_TEST_DISPLAY:-}" ]; then
   exec env VIEW_TEST_DISPLAY=1 timeout 300 \
     xvfb-run -a -s "-screen 0 1600x900x24 -nolisten tcp" bash "$0" "$build"
 fi
+# As in the window test: the system libraries SDL loads keep a few allocations.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-work=$(mktemp -d)
 pid=
-trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+on_exit() { [ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null; }
+make_work
 cd "$work"
 
 geometry() { xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p'; }
@@ -94,5 +88,4 @@ pid=
 [ "$status" = 0 ] && pass "Esc: status 0" || fail "Esc: status $status"
 [ -s err.txt ] && fail "printed on standard error: $(head -3 err.txt)"
 
-[ "$failures" = 0 ] && echo "all view window checks passed" || echo "$failures view window checks failed"
-[ "$failures" = 0 ]
+end_checks "the view in the window"

@@ -3,11 +3,7 @@
 # the screens the headless machine gives for the same keys, on every adapter; the
 # window keeps the old monitor's 4:3 shape; an idle program sleeps; signals and a
 # missing display end it as they should.
-set -u
-build=${1:?usage: window_test.sh BUILD_DIR}
-build=$(cd "$build" && pwd)
-window=$build/platform/frontends/wavedemo
-play=$build/platform/frontends/wavedemo-play
+. "$(dirname "$0")/script_preamble.sh"
 title='WAVELET TRANSFORM DEMO'
 
 if grep -q '^WAVEDEMO_WINDOW:BOOL=OFF' "$build/CMakeCache.txt" 2>/dev/null; then
@@ -27,21 +23,14 @@ fi
 # unloads again) keep a few allocations to the end; they are not this program's.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
 for tool in "$window" "$play"; do [ -x "$tool" ] || { echo "FAIL: $tool is missing"; exit 1; }; done
 for tool in xdotool import convert compare; do
   command -v $tool >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
 done
 
-work=$(mktemp -d)
 pid=
-cleanup() {
-  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+on_exit() { [ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null; }
+make_work
 cd "$work"
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
@@ -245,5 +234,4 @@ status=$?
 [ "$status" = 2 ] && [ "$(wc -l <err.txt)" = 1 ] && grep -q WAVEDEMO_ADAPTER err.txt &&
   pass "unknown adapter refused: $(cat err.txt)" || fail "unknown adapter: status $status, said '$(cat err.txt)'"
 
-[ "$failures" = 0 ] && echo "all window checks passed" || echo "$failures window checks failed"
-[ "$failures" = 0 ]
+end_checks "window"
