@@ -61,7 +61,7 @@ void draw_bar_row(int16_t left, int16_t right, int16_t top, int16_t bottom, cons
     const int16_t x1 = static_cast<int16_t>(left + i * width / count);
     int16_t x2 = static_cast<int16_t>(left + (i + 1) * width / count - 1);
     // Wide bars keep a gap, so that neighbours of one height still read as two.
-    if (x2 - x1 >= 3) --x2;
+    if (x2 - x1 >= 5) --x2;
     const double h = values[i] / peak * half;
     if (!std::isfinite(h)) continue;
     const int16_t y = static_cast<int16_t>(mid - std::lround(h));

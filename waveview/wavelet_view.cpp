@@ -54,7 +54,7 @@ ViewLayout place(int width, int height) {
   l.support_y = i16(box_top + box_h + 1);
   l.axis_y = i16(l.support_y + 7);
   l.figures_y = i16(l.axis_y + text_h + 2);
-  l.graphs_top = i16(l.figures_y + text_h + 3);
+  l.graphs_top = i16(l.figures_y + text_h + 5);
   return l;
 }
 
