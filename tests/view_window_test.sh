@@ -3,23 +3,8 @@
 # the screen, pixel for pixel what wavedemo-play --view-shots saves for the same
 # keys, follows the next command, and hides it again; F12 gives no beep.
 . "$(dirname "$0")/script_preamble.sh"
-title='WAVELET TRANSFORM DEMO'
-
-if grep -q '^WAVEDEMO_WINDOW:BOOL=OFF' "$build/CMakeCache.txt" 2>/dev/null; then
-  echo "SKIP: built without the window front end (WAVEDEMO_WINDOW=OFF)"
-  exit 0
-fi
-if [ -z "${VIEW_TEST_DISPLAY:-}" ]; then
-  if ! command -v xvfb-run >/dev/null; then
-    echo "SKIP: xvfb-run is not installed (Debian package xvfb)"
-    exit 0
-  fi
-  # Wide enough for the screen and the view side by side at their own size.
-  exec env VIEW_TEST_DISPLAY=1 timeout 300 \
-    xvfb-run -a -s "-screen 0 1600x900x24 -nolisten tcp" bash "$0" "$build"
-fi
-# As in the window test: the system libraries SDL loads keep a few allocations.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+# Wide enough for the screen and the view side by side at their own size.
+on_virtual_display 1600x900
 
 pid=
 on_exit() { [ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null; }

@@ -52,9 +52,11 @@ void draw_bar_row(int16_t left, int16_t right, int16_t top, int16_t bottom, cons
   const int16_t mid = static_cast<int16_t>((top + bottom) / 2);
   draw_dotted_row(left, right, mid, 4);
   if (count <= 0) return;
+  // A sample that is no number, or infinite, gets no bar and leaves the scale alone.
   double peak = 0.0;
-  for (int16_t i = 0; i < count; ++i) peak = std::max(peak, std::fabs(values[i]));
-  if (!(peak > 0.0) || !std::isfinite(peak)) return;
+  for (int16_t i = 0; i < count; ++i)
+    if (std::isfinite(values[i])) peak = std::max(peak, std::fabs(values[i]));
+  if (!(peak > 0.0)) return;
   const double half = std::min(mid - top, bottom - mid);
   const int32_t width = right - left + 1;
   for (int16_t i = 0; i < count; ++i) {

@@ -26,7 +26,10 @@ constexpr double rounding_deviation = 1e-12;
 const Stroke side_stroke[2] = {Stroke::solid, Stroke::dashed};
 const char* const side_name[2] = {"DECOMPOSITION", "RECONSTRUCTION"};
 
-int16_t i16(int v) { return static_cast<int16_t>(v); }
+template <typename T>
+int16_t i16(T v) {
+  return static_cast<int16_t>(v);
+}
 
 // The pieces of the view, placed from the target's size.
 struct ViewLayout {
