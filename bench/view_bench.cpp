@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "appstate/app_state.h"
+#include "state/app_state.h"
 #include "appstate/program.h"
 #include "appstate/view_commands.h"
-#include "display/graphics.h"
+#include "platform/graphics.h"
 #include "display/screen_setup.h"
 #include "platform/headless.h"
 #include "platform/keys.h"

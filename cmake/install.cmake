@@ -1,5 +1,5 @@
 # What `cmake --install` puts under the prefix, and the Debian package made from it.
-# The two programs are installed where they are defined (platform/frontends).
+# The two programs are installed where they are defined (frontends).
 
 # Man pages are compressed at build time, as Debian keeps them.
 find_program(GZIP_PROGRAM gzip REQUIRED)

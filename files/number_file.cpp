@@ -1,6 +1,7 @@
 #include "files/number_file.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -106,17 +107,15 @@ bool TokenReader::next_integer(int16_t& value) {
   const std::string_view token = next_token();
   std::size_t at = 0;
   skip_sign(token, at);
-  const bool negative = at == 1 && token[0] == '-';
-  long magnitude = 0;
-  const std::size_t first_digit = at;
-  for (; at < token.size(); ++at) {
-    if (!is_digit(token[at])) return false;
-    magnitude = magnitude * 10 + (token[at] - '0');
-    if (magnitude > 32768) return false;
-  }
-  if (at == first_digit) return false;
-  const long result = negative ? -magnitude : magnitude;
-  if (result > INT16_MAX) return false;
+  const std::string_view digits = token.substr(at);
+  if (digits.empty() || !is_digit(digits.front())) return false;
+  // The sign is taken apart, since from_chars refuses a '+'; the magnitude of -32768
+  // still fits.
+  int magnitude = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+  if (error != std::errc{} || end != digits.data() + digits.size()) return false;
+  const int result = at == 1 && token[0] == '-' ? -magnitude : magnitude;
+  if (result < INT16_MIN || result > INT16_MAX) return false;
   value = static_cast<int16_t>(result);
   return true;
 }

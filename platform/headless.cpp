@@ -6,8 +6,8 @@
 #include <deque>
 #include <vector>
 
-#include "display/graphics.h"
 #include "platform/backend.h"
+#include "platform/graphics.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/png_file.h"

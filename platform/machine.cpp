@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "display/graphics.h"
+#include "platform/graphics.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "appstate/app_state.h"
 #include "appstate/program.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "program_support.h"
+#include "state/app_state.h"
 #include "state_invariants.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "appstate/app_state.h"
 #include "appstate/view_commands.h"
 #include "display/levels_view.h"
 #include "display_support.h"
 #include "engine/decompose.h"
 #include "engine/signal_error.h"
+#include "state/app_state.h"
 
 namespace {
 

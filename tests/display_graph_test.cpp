@@ -4,9 +4,9 @@
 #include <limits>
 #include <vector>
 
-#include "appstate/app_state.h"
 #include "display/band.h"
 #include "display_support.h"
+#include "state/app_state.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "appstate/app_state.h"
 #include "display/panel.h"
 #include "display_support.h"
+#include "state/app_state.h"
 
 namespace {
 

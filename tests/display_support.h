@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "display/graphics.h"
 #include "display/screen_setup.h"
+#include "platform/graphics.h"
 #include "platform/headless.h"
 
 namespace display_test {

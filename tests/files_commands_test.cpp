@@ -11,20 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "appstate/app_state.h"
 #include "appstate/file_commands.h"
-#include "display/graphics.h"
 #include "display/levels_view.h"
 #include "display/screen_setup.h"
 #include "engine/decompose.h"
-#include "files/coef_file.h"
 #include "files/coef_format.h"
-#include "files/signal_file.h"
 #include "files/signal_format.h"
 #include "files_test_dir.h"
+#include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "program_support.h"
+#include "state/app_state.h"
 
 namespace {
 

@@ -163,6 +163,9 @@ TEST(FilesFormat, RefusesInvalidSignalFiles) {
       {"N -1", "-1" + four},
       {"N 313", "313" + four},
       {"N 40000", "40000" + four},
+      {"N of many digits", "99999999999999999999999" + four},
+      {"a sign alone", "+ 8 1 2 3 4 5 6 7 8"},
+      {"two signs on N", "+-8 1 2 3 4 5 6 7 8"},
       {"N below 2^L", "7 1 2 3 4 5 6 7"},
       {"too few values", "8 1 2 3 4 5 6 7"},
       {"a word among the values", "8 1 2 3 abc 5 6 7 8"},
@@ -184,6 +187,8 @@ TEST(FilesFormat, RefusesInvalidSignalFiles) {
   }
   SignalFileData data;
   EXPECT_FALSE(parse_signal_file("8 1 2 3 4 5 6 7 8", 0, data)) << "levels outside 1..6";
+  EXPECT_TRUE(parse_signal_file("+0000000000000000000008 1 2 3 4 5 6 7 8", 3, data)) << "a plus and leading zeros";
+  EXPECT_EQ(data.signal_length, 8);
 }
 
 TEST(FilesFormat, RefusesInvalidCoefficientFiles) {

@@ -6,15 +6,15 @@
 #include <numbers>
 #include <string>
 
-#include "appstate/app_state.h"
 #include "appstate/program.h"
-#include "display/graphics.h"
 #include "display/levels_view.h"
 #include "display/screen_setup.h"
 #include "engine/wavelet.h"
+#include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "program_support.h"
+#include "state/app_state.h"
 #include "table/coefficient_table.h"
 
 namespace {

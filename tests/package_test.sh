@@ -34,7 +34,7 @@ dpkg-deb -x "$deb" "$root"
 doc="$root/usr/share/doc/wavedemo"
 expected=(usr/bin/wavedemo-play usr/share/man/man1/wavedemo.1.gz usr/share/man/man1/wavedemo-play.1.gz
   usr/share/doc/wavedemo/README.md)
-[ -x "$build/platform/frontends/wavedemo" ] && expected+=(usr/bin/wavedemo)
+[ -x "$build/frontends/wavedemo" ] && expected+=(usr/bin/wavedemo)
 for file in "${expected[@]}"; do
   [ -s "$root/$file" ] || fail "the package should hold /$file"
 done

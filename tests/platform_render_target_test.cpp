@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "appstate/app_state.h"
+#include "state/app_state.h"
 #include "appstate/program.h"
 #include "platform/keys.h"
 #include "platform/machine.h"

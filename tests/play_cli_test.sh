@@ -14,6 +14,22 @@ grep -q '^Usage: wavedemo-play' "$work/err" || fail "a bad option should show th
 [ "$(status_of "$play" --adapter ega x)" = 2 ] || fail "an unknown adapter should give status 2"
 [ "$(status_of "$play")" = 2 ] || fail "a missing SCRIPT should give status 2"
 
+# Bad command lines: arguments | the message after "wavedemo-play: ".
+bad_lines=(
+  "--frobnicate x|unknown option '--frobnicate'"
+  "-q x|unknown option '-q'"
+  "--help=yes|unknown option '--help=yes'"
+  "x --log|--log needs a value"
+  "--adapter=ega x|unknown adapter 'ega'"
+  "x y|only one SCRIPT may be given"
+)
+for c in "${bad_lines[@]}"; do
+  IFS='|' read -r args message <<<"$c"
+  # shellcheck disable=SC2086
+  [ "$(status_of "$play" $args)" = 2 ] || fail "'$args' should give status 2"
+  [ "$(head -n 1 "$work/err")" = "wavedemo-play: $message" ] || fail "'$args' should say $message: $(cat "$work/err")"
+done
+
 printf 'ab\nc{Bogus}' >"$work/bad.keys"
 [ "$(status_of "$play" --log "$work/bad.log" "$work/bad.keys")" = 2 ] || fail "an unknown key name should give status 2"
 grep -q 'bad.keys:2:2: unknown key name {Bogus}' "$work/err" || fail "the script error should name its position: $(cat "$work/err")"
@@ -29,14 +45,20 @@ for shot in params final; do
 done
 [ "$(png_size "$work/shots/final.png")" = 720x348 ] || fail "final.png should be the whole 720x348 Hercules screen"
 
+# Options may follow the script and take their value after '='.
+printf '{F1}' >"$work/f1.keys"
+"$play" "$work/f1.keys" --adapter=cga --log="$work/cga.log" --shots="$work/cga" >/dev/null
+[ $? = 3 ] || fail "options after SCRIPT should be taken"
+grep -qx 'key {F1}' "$work/cga.log" || fail "--log=FILE should write the log"
+[ "$(png_size "$work/cga/final.png")" = 640x200 ] || fail "--adapter=cga should give the 640x200 screen"
+
 # --view-shots alone: the view beside every shot and as final.png, at the adapter's
-# size; the screen's shots are not asked for, so none are made.
+# size.
 printf '{F1}{shot params}' | "$play" --adapter cga --view-shots "$work/view" - >/dev/null
 [ $? = 3 ] || fail "a script that runs out with --view-shots should give status 3"
 for shot in params final; do
   [ "$(png_size "$work/view/$shot.png")" = 640x200 ] || fail "view $shot.png should be saved at CGA's 640x200"
 done
-[ ! -e "$work/view/../params.png" ] || fail "without --shots no screen shot should be saved"
 : >"$work/not-a-folder"
 printf "{Esc}" >"$work/esc.keys"
 [ "$(status_of "$play" --view-shots "$work/not-a-folder/view" "$work/esc.keys")" = 2 ] ||

@@ -5,8 +5,8 @@
 set -u
 build=$(cd "${1:?usage: $(basename "$0") BUILD_DIR}" && pwd)
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-play=$build/platform/frontends/wavedemo-play
-window=$build/platform/frontends/wavedemo
+play=$build/frontends/wavedemo-play
+window=$build/frontends/wavedemo
 failures=0
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

@@ -9,12 +9,12 @@
 #include <unistd.h>
 
 #include "appstate/program.h"
-#include "display/graphics.h"
 #include "display/levels_view.h"
 #include "display/screen_setup.h"
 #include "engine/wavelet.h"
 #include "files/coef_format.h"
 #include "files/signal_format.h"
+#include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
@@ -81,12 +81,8 @@ std::string check_design(const char* name, const TransformSide& side, int16_t fl
 std::string check_table() {
   const bool open = app.table_active == 1;
   const TableView& t = table_view;
-  for (const void* storage : {static_cast<const void*>(t.dec_values), static_cast<const void*>(t.rec_values),
-                              static_cast<const void*>(t.dec_detail), static_cast<const void*>(t.rec_detail),
-                              static_cast<const void*>(t.level_label), static_cast<const void*>(t.element_index)}) {
-    if ((storage != nullptr) != open) return open ? "the open table lacks storage" : "the closed table kept storage";
-  }
-  if (open && (t.top_row < 0 || t.top_row >= t.row_count)) return "the table's top row is outside its rows";
+  if (t.rows.empty() == open) return open ? "the open table lacks storage" : "the closed table kept storage";
+  if (open && (t.top_row < 0 || t.top_row >= t.row_count())) return "the table's top row is outside its rows";
   return {};
 }
 
@@ -311,6 +307,7 @@ void ScratchDirectory::reset() const {
 }
 
 void start_program() {
+  if (app.table_active != 0) table_close();
   headless_install(adapter_hercules);
   if (graphics_setup() != 0) {
     std::fprintf(stderr, "wavedemo: no headless screen\n");

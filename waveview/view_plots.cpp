@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "display/graphics.h"
+#include "platform/graphics.h"
 
 namespace {
 

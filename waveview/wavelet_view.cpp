@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "display/graphics.h"
+#include "platform/graphics.h"
 #include "engine/cascade.h"
 #include "engine/limits.h"
 #include "engine/response.h"

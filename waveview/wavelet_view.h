@@ -5,7 +5,7 @@
 // side's signal and levels stretched to the full width.
 #include <vector>
 
-#include "appstate/app_state.h"
+#include "state/app_state.h"
 #include "platform/render_target.h"
 
 class WaveletView {

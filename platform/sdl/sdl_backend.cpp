@@ -5,8 +5,8 @@
 #include <chrono>
 #include <thread>
 
-#include "display/graphics.h"
 #include "platform/backend.h"
+#include "platform/graphics.h"
 #include "platform/sdl/screen_shot.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_tone.h"

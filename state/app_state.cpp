@@ -1,10 +1,9 @@
-#include "appstate/app_state.h"
+#include "state/app_state.h"
 
 #include <cmath>
 #include <numbers>
 
 #include "engine/wavelet.h"
-#include "table/coefficient_table.h"
 
 AppState app;
 
@@ -39,7 +38,6 @@ static void fill_default_sine(double* signal, int16_t n) {
 }
 
 void init_state() {
-  if (app.table_active != 0) table_close();
   if (app.decomposition.pyramid.bands != nullptr) {
     pyramid_free(app.reconstruction.pyramid, app.levels);
     pyramid_free(app.decomposition.pyramid, app.levels);

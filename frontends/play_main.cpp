@@ -3,17 +3,18 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <getopt.h>
 #include <iostream>
 #include <iterator>
 #include <sstream>
 #include <string>
 
 #include "appstate/program.h"
-#include "display/graphics.h"
+#include "frontends/view_hook.h"
 #include "platform/adapter_names.h"
+#include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/key_script.h"
-#include "platform/frontends/view_hook.h"
 
 namespace {
 
@@ -68,31 +69,43 @@ bool adapter_named(const std::string& name, int16_t& adapter) {
   return named.has_value();
 }
 
+constexpr option long_options[] = {
+    {"adapter", required_argument, nullptr, 'a'},
+    {"log", required_argument, nullptr, 'l'},
+    {"shots", required_argument, nullptr, 's'},
+    {"view-shots", required_argument, nullptr, 'v'},
+    {"help", no_argument, nullptr, 'h'},
+    {nullptr, 0, nullptr, 0},
+};
+
 // 0 when the options are good, -1 after --help, else the exit status.
 int parse_options(int argc, char** argv, Options& options) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help") {
-      std::cout << usage_text << help_text;
-      return -1;
-    }
-    if (arg == "--adapter" || arg == "--log" || arg == "--shots" || arg == "--view-shots") {
-      if (i + 1 >= argc) return usage_error(arg + " needs a value");
-      const std::string value = argv[++i];
-      if (arg == "--log") options.log = value;
-      if (arg == "--shots") options.shots = value;
-      if (arg == "--view-shots") options.view_shots = value;
-      if (arg == "--adapter" && !adapter_named(value, options.adapter))
-        return usage_error("unknown adapter '" + value + "'");
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return usage_error("unknown option '" + arg + "'");
-    } else if (options.script.empty()) {
-      options.script = arg;
-    } else {
-      return usage_error("only one SCRIPT may be given");
+  opterr = 0;  // the messages below name the problem and add the usage
+  // A leading ':' reports a missing value apart from an unknown option; no short options.
+  for (int opt; (opt = getopt_long(argc, argv, ":", long_options, nullptr)) != -1;) {
+    switch (opt) {
+      case 'h':
+        std::cout << usage_text << help_text;
+        return -1;
+      case 'a':
+        if (!adapter_named(optarg, options.adapter)) return usage_error("unknown adapter '" + std::string(optarg) + "'");
+        break;
+      case 'l': options.log = optarg; break;
+      case 's': options.shots = optarg; break;
+      case 'v': options.view_shots = optarg; break;
+      case ':': return usage_error(std::string(argv[optind - 1]) + " needs a value");
+      default: {
+        // An unknown short option leaves optopt at its letter; long ones are named whole.
+        const bool short_option = optopt != 0 && std::strchr("alsvh", optopt) == nullptr;
+        const std::string name = short_option ? std::string("-") + static_cast<char>(optopt) : argv[optind - 1];
+        return usage_error("unknown option '" + name + "'");
+      }
     }
   }
-  return options.script.empty() ? usage_error("no SCRIPT given") : 0;
+  if (optind >= argc) return usage_error("no SCRIPT given");
+  if (optind + 1 < argc) return usage_error("only one SCRIPT may be given");
+  options.script = argv[optind];
+  return 0;
 }
 
 bool read_script(const std::string& path, std::string& text) {

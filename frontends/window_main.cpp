@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "appstate/program.h"
-#include "display/graphics.h"
+#include "frontends/view_hook.h"
 #include "platform/adapter_names.h"
-#include "platform/frontends/view_hook.h"
+#include "platform/graphics.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {

@@ -32,8 +32,7 @@ struct AppState {
 
 extern AppState app;
 
-// Start values; releases the pyramids and the open table of an earlier call, so
-// tests may call it again.
+// Start values; releases the pyramids of an earlier call, so tests may call it again.
 void init_state();
 TransformSide& current_side();
 void redesign_side(TransformSide& side);

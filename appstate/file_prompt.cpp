@@ -1,13 +1,13 @@
-#include "files/file_command.h"
+#include "appstate/file_prompt.h"
 
 #include <cstring>
 
-#include "display/graphics.h"
 #include "display/line_editor.h"
 #include "display/screen_setup.h"
 #include "files/name_resolve.h"
 #include "files/safe_write.h"
 #include "files/whole_file.h"
+#include "platform/graphics.h"
 
 bool take_file_name(int16_t x, int16_t y, TypedName& typed) {
   return edit_field(x, y, typed.text, file_name_width) != 0;

@@ -3,7 +3,7 @@
 // command, at the adapter's screen size, and handed to the backend.
 #include <optional>
 
-#include "appstate/app_state.h"
+#include "state/app_state.h"
 #include "platform/machine.h"
 #include "waveview/wavelet_view.h"
 
