@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int status_bad_adapter = 2;
+constexpr int status_bad_environment = 2;
 
 // The adapter to emulate: VGA unless WAVEDEMO_ADAPTER names another.
 bool adapter_from_environment(int16_t& adapter) {
@@ -27,8 +27,9 @@ bool adapter_from_environment(int16_t& adapter) {
 
 int main() {
   int16_t adapter;
-  if (!adapter_from_environment(adapter)) return status_bad_adapter;
-  sdl_install(adapter);
+  WindowOptions options;
+  if (!adapter_from_environment(adapter) || !window_options_from_environment(options)) return status_bad_environment;
+  sdl_install(adapter, options);
   show_wavelet_view_between_commands();
   machine_exit(program_main());
 }
