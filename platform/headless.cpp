@@ -21,20 +21,16 @@ struct ScriptEntry {
   bool is_shot() const { return !shot.empty() || !view_shot.empty(); }
 };
 
-void save_shot(const ScriptEntry& entry) {
-  if (!entry.shot.empty() && !headless_save_png(entry.shot))
-    std::fprintf(stderr, "wavedemo: cannot write %s\n", entry.shot.c_str());
-  if (!entry.view_shot.empty() && !headless_save_view_png(entry.view_shot))
-    std::fprintf(stderr, "wavedemo: cannot write %s\n", entry.view_shot.c_str());
-}
-
 class Headless final : public Backend {
  public:
   std::deque<ScriptEntry> script;
   std::function<void()> on_empty;
   bool fail_open = false;
   std::string log;
+  bool keep_log = true;
   std::FILE* sink = nullptr;
+  std::function<void(const std::string&)> on_shot_failure;
+  std::function<int(int)> on_exit;
   uint64_t clock = 0;
   bool tone = false;
   uint16_t tone_hz = 0;
@@ -43,8 +39,10 @@ class Headless final : public Backend {
   int view_width = 0, view_height = 0;
 
   void event(const std::string& line) {
-    log += line;
-    log += '\n';
+    if (keep_log) {
+      log += line;
+      log += '\n';
+    }
     if (sink) std::fprintf(sink, "%s\n", line.c_str());
   }
 
@@ -82,6 +80,12 @@ class Headless final : public Backend {
     }
   }
 
+  void save_shot(const ScriptEntry& entry) {
+    if (!entry.shot.empty() && !headless_save_png(entry.shot) && on_shot_failure) on_shot_failure(entry.shot);
+    if (!entry.view_shot.empty() && !headless_save_view_png(entry.view_shot) && on_shot_failure)
+      on_shot_failure(entry.view_shot);
+  }
+
   void tone_on(uint16_t hz) override {
     tone_off();
     tone = true;
@@ -109,9 +113,10 @@ class Headless final : public Backend {
     event(line + "\"");
   }
   void viewport_cleared() override { event("clear"); }
-  void program_exiting(int status) override {
+  int program_exiting(int status) override {
     event("exit " + std::to_string(status));
     if (sink) std::fflush(sink);
+    return on_exit ? on_exit(status) : status;
   }
 };
 
@@ -128,7 +133,10 @@ void headless_install(int16_t adapter) {
   h.on_empty = nullptr;
   h.fail_open = false;
   h.log.clear();
+  h.keep_log = true;
   h.sink = nullptr;
+  h.on_shot_failure = nullptr;
+  h.on_exit = nullptr;
   h.clock = 0;
   h.tone = false;
   h.view.clear();
@@ -156,6 +164,17 @@ void headless_fail_initgraph(bool fail) { headless().fail_open = fail; }
 void headless_fail_image_alloc(bool fail) { machine().fail_image_alloc = fail; }
 
 void headless_set_log_sink(std::FILE* sink) { headless().sink = sink; }
+
+void headless_keep_log(bool keep) {
+  headless().keep_log = keep;
+  if (!keep) headless().log.clear();
+}
+
+void headless_on_shot_failure(std::function<void(const std::string&)> handler) {
+  headless().on_shot_failure = std::move(handler);
+}
+
+void headless_on_exit(std::function<int(int)> handler) { headless().on_exit = std::move(handler); }
 
 const std::string& headless_log() { return headless().log; }
 
