@@ -120,6 +120,9 @@ bool SdlWindow::open(int width, int height, std::string& error) {
 }
 
 void SdlWindow::close() {
+  if (view_texture_) SDL_DestroyTexture(view_texture_);
+  view_texture_ = nullptr;
+  view_shown_ = false;
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -144,23 +147,67 @@ void SdlWindow::show(const Framebuffer& frame) {
   redraw();
 }
 
-// Straight into the streaming texture's own memory, which is written whole.
-void SdlWindow::upload() {
-  void* pixels = nullptr;
+namespace {
+
+// Straight into a streaming texture's own memory, which is written whole.
+void write_texture(SDL_Texture* texture, const uint8_t* pixels, int width, int height) {
+  void* target = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-  for (int y = 0; y < height_; ++y) {
-    const uint8_t* from = shown_.data() + static_cast<std::size_t>(y) * width_;
-    auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<std::size_t>(y) * pitch);
-    for (int x = 0; x < width_; ++x) to[x] = from[x] ? 0xFFFFFFFFu : 0xFF000000u;
+  if (SDL_LockTexture(texture, nullptr, &target, &pitch) != 0) return;
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* from = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target) + static_cast<std::size_t>(y) * pitch);
+    for (int x = 0; x < width; ++x) to[x] = from[x] ? 0xFFFFFFFFu : 0xFF000000u;
   }
-  SDL_UnlockTexture(texture_);
+  SDL_UnlockTexture(texture);
+}
+
+}  // namespace
+
+void SdlWindow::upload() { write_texture(texture_, shown_.data(), width_, height_); }
+
+void SdlWindow::show_view(const Framebuffer& view) {
+  if (!window_) return;
+  if (!view_texture_ || view.width != view_w_ || view.height != view_h_) {
+    if (view_texture_) SDL_DestroyTexture(view_texture_);
+    view_w_ = view.width;
+    view_h_ = view.height;
+    view_texture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, view_w_, view_h_);
+    if (!view_texture_) return;
+  }
+  write_texture(view_texture_, view.pixels, view_w_, view_h_);
+  if (view_shown_) redraw();
+}
+
+void SdlWindow::toggle_view() {
+  if (!window_) return;
+  view_shown_ = !view_shown_;
+  resize_for_view();
+  redraw();
+}
+
+// Showing the view adds a screen's width on the right, as far as the desktop has
+// room; hiding it takes that width away again.
+void SdlWindow::resize_for_view() {
+  if (covering_ ||
+      (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)))
+    return;
+  int w, h;
+  SDL_GetWindowSize(window_, &w, &h);
+  SDL_Rect usable{0, 0, 2 * w + view_gap, h};
+  SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable);
+  const int wanted = view_shown_ ? std::min(2 * w + view_gap, usable.w) : std::max(1, (w - view_gap) / 2);
+  SDL_SetWindowSize(window_, wanted, h);
 }
 
 void SdlWindow::reload() {
   if (!window_) return;
   if (texture_) SDL_DestroyTexture(texture_);
   if (make_texture()) upload();
+  // The view comes back with its next frame.
+  if (view_texture_) SDL_DestroyTexture(view_texture_);
+  view_texture_ = nullptr;
   redraw();
 }
 
@@ -168,21 +215,31 @@ void SdlWindow::redraw() {
   if (!window_ || !texture_) return;
   int out_w, out_h;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  const ScreenRect r = fit_screen(out_w, out_h, width_);
-  const SDL_Rect dst{r.x, r.y, r.w, r.h};
-  // Shrunk below its own size, the screen would lose whole lines to nearest
-  // sampling; blended, they stay visible.
-  SDL_SetTextureScaleMode(texture_, r.w < width_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  // Only the borders beside the picture are cleared; the picture covers the rest.
+  const bool with_view = view_shown_ && view_texture_;
+  const WindowLayout layout = window_layout(out_w, out_h, width_, with_view);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  const SDL_Rect borders[] = {{0, 0, out_w, r.y},
-                              {0, r.y + r.h, out_w, out_h - r.y - r.h},
-                              {0, r.y, r.x, r.h},
-                              {r.x + r.w, r.y, out_w - r.x - r.w, r.h}};
-  for (const SDL_Rect& border : borders) {
-    if (border.w > 0 && border.h > 0) SDL_RenderFillRect(renderer_, &border);
+  if (with_view) {
+    SDL_RenderClear(renderer_);
+  } else {
+    // Only the borders beside the picture are cleared; the picture covers the rest.
+    const ScreenRect& r = layout.picture;
+    const SDL_Rect borders[] = {{0, 0, out_w, r.y},
+                                {0, r.y + r.h, out_w, out_h - r.y - r.h},
+                                {0, r.y, r.x, r.h},
+                                {r.x + r.w, r.y, out_w - r.x - r.w, r.h}};
+    for (const SDL_Rect& border : borders) {
+      if (border.w > 0 && border.h > 0) SDL_RenderFillRect(renderer_, &border);
+    }
   }
-  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  // Shrunk below its own size, a screen would lose whole lines to nearest
+  // sampling; blended, they stay visible.
+  auto copy = [&](SDL_Texture* texture, int frame_w, const ScreenRect& r) {
+    const SDL_Rect dst{r.x, r.y, r.w, r.h};
+    SDL_SetTextureScaleMode(texture, r.w < frame_w ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_RenderCopy(renderer_, texture, nullptr, &dst);
+  };
+  copy(texture_, width_, layout.picture);
+  if (with_view) copy(view_texture_, view_w_, layout.view);
   SDL_RenderPresent(renderer_);
 }
 
