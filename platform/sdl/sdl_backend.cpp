@@ -35,6 +35,8 @@ class SdlBackend final : public Backend {
     window_.show(frame);
   }
 
+  void present_view(const Framebuffer& view) override { window_.show_view(view); }
+
   void pump_input(bool wait) override {
     if (!window_.is_open()) return;
     expire_title_note();
@@ -158,6 +160,7 @@ class SdlBackend final : public Backend {
       const std::string problem = save_screen_shot(frame_, options_.picture_scale);
       if (!problem.empty()) show_title_note(problem);
     }
+    if (press.window == WindowKey::toggle_view) window_.toggle_view();
   }
 };
 
