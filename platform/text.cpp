@@ -43,10 +43,15 @@ int stroke_units(const char* text) {
 
 int bitmap_cell(const Machine& m) { return 8 * std::max<int>(m.text_size, 1); }
 
+// The capitals start two pixels below the text's top: a field is cleared from
+// its top + 1 down to the next row's top + 1, so the row below must start lower
+// than that, and a field's own clear still takes all of its glyphs.
+constexpr int cap_offset = 2;
+
 int text_height(const Machine& m) {
   if (!m.stroked) return bitmap_cell(m);
   const Scale s = stroke_scale(m);
-  return 1 + round_scaled(cap_units, s.num_y, s.den_y);
+  return cap_offset + round_scaled(cap_units, s.num_y, s.den_y);
 }
 
 // A glyph's strokes at one scale and sub-pixel phase, drawn once into an image of
@@ -146,8 +151,6 @@ void copy_lit(const GlyphImage& image, int x, int y) {
   }
 }
 
-// The capitals start one pixel below the text's top, so that a field cleared from
-// its top + 1 down takes all of them.
 void draw_stroked(int x, int y, const char* text) {
   const Machine& m = machine();
   if (m.clip.empty()) return;
@@ -162,7 +165,7 @@ void draw_stroked(int x, int y, const char* text) {
     const GlyphImage& image = cached_glyph(*g, s, phase);
     if (!image.pixels.empty()) {
       const int column = static_cast<int>(floor_div(start, span));
-      copy_lit(image, m.origin_x + x + column + image.left, m.origin_y + y + 1 + image.top);
+      copy_lit(image, m.origin_x + x + column + image.left, m.origin_y + y + cap_offset + image.top);
     }
     pen += g->right - g->left;
   }
