@@ -1,8 +1,8 @@
 #!/bin/bash
 # The window front end on a virtual X server: keys typed into the real window give
 # the screens the headless machine gives for the same keys, on every adapter; the
-# window keeps the old monitor's 4:3 shape; an idle program sleeps; signals and a
-# missing display end it as they should.
+# window keeps the old monitor's 4:3 shape, with the note strip below; an idle
+# program sleeps; signals and a missing display end it as they should.
 . "$(dirname "$0")/script_preamble.sh"
 title='WAVELET TRANSFORM DEMO'
 
@@ -110,9 +110,11 @@ adapters='vga      640   480    0        160
 while read -r adapter fw fh left band; do
   start WAVEDEMO_ADAPTER=$adapter || continue
   geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
-  ww=${geometry%x*} wh=${geometry#*x}
-  [ $((ww * 3)) = $((wh * 4)) ] && [ $((ww % fw)) = 0 ] && pass "$adapter: window $geometry is 4:3" ||
-    fail "$adapter: window $geometry is not 4:3 at a whole multiple of $fw columns"
+  # The screen at 4:3, and below it the note strip of 12 rows at the column width.
+  ww=${geometry%x*} wh=$((${geometry%x*} * 3 / 4))
+  [ "${geometry#*x}" = $((wh + 12 * ww / fw)) ] && [ $((ww % fw)) = 0 ] &&
+    pass "$adapter: window $geometry is a 4:3 screen and the note strip" ||
+    fail "$adapter: window $geometry is not 4:3 at a whole multiple of $fw columns with a strip of 12 rows"
   xdotool key --delay 30 F1 e t c e
   sleep 0.5
   import -window root screen.png

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,10 +20,15 @@ namespace {
 
 // How long the sound device stays open after the last tone.
 constexpr int audio_linger_ms = 2000;
+// A note stays until a key is pressed after it, and at least this long, so that
+// a quick typist still sees why the key before was refused.
+constexpr uint64_t note_least_ms = 3000;
 
 class SdlBackend final : public Backend {
  public:
-  bool open_screen(int width, int height, std::string& error) override { return window_.open(width, height, error); }
+  bool open_screen(int width, int height, std::string& error) override {
+    return window_.open(width, height, options_.notes, error);
+  }
 
   void close_screen() override { shut_down(); }
 
@@ -38,18 +44,30 @@ class SdlBackend final : public Backend {
       // Blocks until something happens; with the sound device open, only until
       // it is time to give the device back.
       const bool linger = tone_.holding_device() && !tone_.sounding();
-      const int got = linger ? SDL_WaitEventTimeout(&event, audio_linger_ms) : SDL_WaitEvent(&event);
+      const int note_due = note_due_in_ms();
+      const int timeout = linger ? (note_due >= 0 ? std::min(note_due, audio_linger_ms) : audio_linger_ms) : note_due;
+      const int got = timeout >= 0 ? SDL_WaitEventTimeout(&event, timeout) : SDL_WaitEvent(&event);
       if (!got) {
-        if (linger) tone_.release();
+        if (linger && (note_due < 0 || note_due >= audio_linger_ms)) tone_.release();
+        end_note_when_due();
         return;
       }
       handle(event);
     }
     while (SDL_PollEvent(&event)) handle(event);
+    end_note_when_due();
   }
 
   void tone_on(uint16_t hz) override { tone_.start(hz); }
   void tone_off() override { tone_.stop(); }
+
+  void note(const char* text) override {
+    if (!options_.notes) return;
+    window_.show_note(text);
+    note_shown_ = true;
+    note_since_ = now_ms();
+    key_after_note_ = false;
+  }
 
   uint64_t now_ms() override {
     using namespace std::chrono;
@@ -66,6 +84,7 @@ class SdlBackend final : public Backend {
       }
       SDL_Event event;
       if (SDL_WaitEventTimeout(&event, static_cast<int>(end - now))) handle(event);
+      end_note_when_due();
     }
   }
 
@@ -79,6 +98,23 @@ class SdlBackend final : public Backend {
   SdlTone tone_;
   Framebuffer frame_{nullptr, 0, 0};
   bool drop_text_ = false;
+  bool note_shown_ = false;
+  bool key_after_note_ = false;
+  uint64_t note_since_ = 0;
+
+  // Milliseconds until the shown note may go, once a key came after it; -1 while
+  // nothing is due.
+  int note_due_in_ms() {
+    if (!note_shown_ || !key_after_note_) return -1;
+    const uint64_t now = now_ms(), end = note_since_ + note_least_ms;
+    return now >= end ? 0 : static_cast<int>(end - now);
+  }
+
+  void end_note_when_due() {
+    if (note_due_in_ms() != 0) return;
+    window_.show_note("");
+    note_shown_ = false;
+  }
 
   void shut_down() {
     tone_.stop();
@@ -119,6 +155,7 @@ class SdlBackend final : public Backend {
   void key_press(const SDL_KeyboardEvent& event) {
     const KeyPress press = translate_key_press(event.keysym);
     drop_text_ = press.drop_text;
+    key_after_note_ = note_shown_;
     if (press.key) machine_push_key(*press.key);
     if (event.repeat) return;
     if (press.window == WindowKey::toggle_fullscreen) window_.toggle_fullscreen();
@@ -136,14 +173,22 @@ SdlBackend& backend() {
 bool window_options_from_environment(WindowOptions& options) {
   options = WindowOptions{};
   const char* scale = std::getenv("WAVEDEMO_PICTURE_SCALE");
-  if (!scale || !*scale) return true;
-  const std::string_view wanted(scale);
-  if (wanted == "1" || wanted == "2" || wanted == "4") {
-    options.picture_scale = wanted[0] - '0';
-    return true;
+  const std::string_view scale_wanted(scale ? scale : "");
+  if (scale_wanted == "2" || scale_wanted == "4") {
+    options.picture_scale = scale_wanted[0] - '0';
+  } else if (!scale_wanted.empty() && scale_wanted != "1") {
+    std::fprintf(stderr, "wavedemo: WAVEDEMO_PICTURE_SCALE=%s is not a picture scale; use 1, 2 or 4\n", scale);
+    return false;
   }
-  std::fprintf(stderr, "wavedemo: WAVEDEMO_PICTURE_SCALE=%s is not a picture scale; use 1, 2 or 4\n", scale);
-  return false;
+  const char* notes = std::getenv("WAVEDEMO_NOTES");
+  const std::string_view notes_wanted(notes ? notes : "");
+  if (notes_wanted == "off") {
+    options.notes = false;
+  } else if (!notes_wanted.empty() && notes_wanted != "on") {
+    std::fprintf(stderr, "wavedemo: WAVEDEMO_NOTES=%s is neither on nor off\n", notes);
+    return false;
+  }
+  return true;
 }
 
 void sdl_install(int16_t adapter, const WindowOptions& options) {
