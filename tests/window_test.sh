@@ -197,6 +197,52 @@ start SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" && {
     fail "sound: tones (ms Hz) '$(echo $tones)', expected $expected of 50 ms at 500 Hz"
 }
 
+# Notes: a refused key's note lights the strip below the picture and stays, after
+# the next key, until 3 s have passed; PrintScreen leaves it out. With
+# WAVEDEMO_NOTES=off the window is the bare 4:3 screen.
+strip_lit() {  # strip_lit WIDTH PICTURE_HEIGHT STRIP_HEIGHT: lit pixels of the strip now
+  import -window root strip.png
+  lit strip.png "$1x$3+0+$2"
+}
+start && {
+  rm -f WAVE*.PNG
+  geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
+  ww=${geometry%x*} ph=$((${geometry%x*} * 3 / 4)) sh=$((${geometry#*x} - ${geometry%x*} * 3 / 4))
+  before=$(strip_lit "$ww" "$ph" "$sh")
+  xdotool key e
+  sleep 0.5
+  shown=$(strip_lit "$ww" "$ph" "$sh")
+  [ "$before" = 0 ] && [ "$shown" -gt 100 ] && pass "note: the strip lights ($shown pixels) for a refused E" ||
+    fail "note: the strip has $before lit pixels before E and $shown after"
+  xdotool key Print
+  twin vga 'e{shot refused}'
+  shot_matches 1 refused "note: PrintScreen"
+  sleep 1
+  kept=$(strip_lit "$ww" "$ph" "$sh")
+  sleep 2.5
+  gone=$(strip_lit "$ww" "$ph" "$sh")
+  [ "$kept" = "$shown" ] && [ "$gone" = 0 ] && pass "note: kept after the next key, gone 3 s after it came" ||
+    fail "note: $kept lit pixels 2 s after the note and a key, $gone after 4.5 s"
+  xdotool key Escape
+  finish 0 "note: Esc"
+}
+start WAVEDEMO_NOTES=off && {
+  geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
+  [ $((${geometry%x*} * 3)) = $((${geometry#*x} * 4)) ] && pass "WAVEDEMO_NOTES=off: window $geometry is 4:3, no strip" ||
+    fail "WAVEDEMO_NOTES=off: window $geometry has room below the screen"
+  xdotool key e
+  sleep 0.5
+  after=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
+  [ "$after" = "$geometry" ] && pass "WAVEDEMO_NOTES=off: a refused E leaves the window as it was" ||
+    fail "WAVEDEMO_NOTES=off: the window became $after after a refused E"
+  xdotool key Escape
+  finish 0 "WAVEDEMO_NOTES=off: Esc"
+}
+WAVEDEMO_NOTES=maybe "$window" >out.txt 2>err.txt
+status=$?
+[ "$status" = 2 ] && grep -q WAVEDEMO_NOTES err.txt && pass "WAVEDEMO_NOTES=maybe refused: $(cat err.txt)" ||
+  fail "WAVEDEMO_NOTES=maybe: status $status, said '$(cat err.txt)'"
+
 # Bigger pictures for slides: PrintScreen at 2 and 4 picture pixels a screen
 # pixel equals the headless screen scaled by whole pixels.
 twin vga '{F1}e{shot scaled}'
