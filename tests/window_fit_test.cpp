@@ -33,27 +33,56 @@ TEST(WindowFit, FourByThreeAtWholeColumnsCentredWithBars) {
         << c.out_w << "x" << c.out_h << " for " << c.frame_w << " columns";
 }
 
+// With the view, two screens of one size side by side with the gap between them,
+// the pair centred; each is fitted to its half as the screen alone is to the window.
+TEST(WindowFit, ViewStandsBesideTheScreenAtTheSameSize) {
+  struct LayoutCase {
+    int out_w, out_h, frame_w;
+    ScreenRect picture, view;
+  };
+  const LayoutCase cases[] = {
+      {1288, 480, 640, {0, 0, 640, 480}, {648, 0, 640, 480}},    // the window F12 widens
+      {1024, 480, 640, {0, 49, 508, 381}, {516, 49, 508, 381}},   // no room: both shrunk alike
+      {2576, 960, 640, {4, 0, 1280, 960}, {1292, 0, 1280, 960}},  // twice
+      {1448, 540, 720, {0, 0, 720, 540}, {728, 0, 720, 540}},    // Hercules
+      {1600, 900, 640, {156, 210, 640, 480}, {804, 210, 640, 480}},
+  };
+  for (const LayoutCase& c : cases) {
+    const WindowLayout layout = window_layout(c.out_w, c.out_h, c.frame_w, true);
+    EXPECT_EQ(layout.picture, c.picture) << c.out_w << "x" << c.out_h;
+    EXPECT_EQ(layout.view, c.view) << c.out_w << "x" << c.out_h;
+  }
+  const WindowLayout alone = window_layout(1024, 768, 640, false);
+  EXPECT_EQ(alone.picture, fit_screen(1024, 768, 640));
+  EXPECT_EQ(alone.view.w, 0);
+}
+
 // The note strip: 12 rows of the framebuffer below the screen, at the screen's
 // column width. The window opens with room for it; resized, the strip stays
 // under the screen, in the bars.
 TEST(WindowFit, NoteStripBelowTheScreenAtItsColumnWidth) {
   struct StripCase {
     int out_w, out_h, frame_w;
-    WindowLayout expected;
+    ScreenRect picture, strip;
   };
   const StripCase cases[] = {
-      {640, 492, 640, {{0, 0, 640, 480}, {0, 480, 640, 12}}},          // the window as it opens
-      {1280, 984, 640, {{0, 0, 1280, 960}, {0, 960, 1280, 24}}},       // twice
-      {720, 552, 720, {{0, 0, 720, 540}, {0, 540, 720, 12}}},          // Hercules
-      {640, 480, 640, {{8, 0, 624, 468}, {8, 468, 624, 11}}},          // no room: shrunk a little
-      {1920, 1080, 640, {{320, 48, 1280, 960}, {320, 1008, 1280, 24}}},  // fullscreen: in the bars
-      {1280, 1200, 640, {{0, 108, 1280, 960}, {0, 1068, 1280, 24}}},   // taller: the pair centred
+      {640, 492, 640, {0, 0, 640, 480}, {0, 480, 640, 12}},          // the window as it opens
+      {1280, 984, 640, {0, 0, 1280, 960}, {0, 960, 1280, 24}},       // twice
+      {720, 552, 720, {0, 0, 720, 540}, {0, 540, 720, 12}},          // Hercules
+      {640, 480, 640, {8, 0, 624, 468}, {8, 468, 624, 11}},          // no room: shrunk a little
+      {1920, 1080, 640, {320, 48, 1280, 960}, {320, 1008, 1280, 24}},  // fullscreen: in the bars
+      {1280, 1200, 640, {0, 108, 1280, 960}, {0, 1068, 1280, 24}},   // taller: the pair centred
   };
   for (const StripCase& c : cases) {
-    const WindowLayout got = fit_window(c.out_w, c.out_h, c.frame_w, 12);
-    EXPECT_EQ(got.screen, c.expected.screen) << c.out_w << "x" << c.out_h << " for " << c.frame_w << " columns";
-    EXPECT_EQ(got.strip, c.expected.strip) << c.out_w << "x" << c.out_h << " for " << c.frame_w << " columns";
+    const WindowLayout got = window_layout(c.out_w, c.out_h, c.frame_w, false, 12);
+    EXPECT_EQ(got.picture, c.picture) << c.out_w << "x" << c.out_h << " for " << c.frame_w << " columns";
+    EXPECT_EQ(got.strip, c.strip) << c.out_w << "x" << c.out_h << " for " << c.frame_w << " columns";
   }
+  // With the view, the strip stays under the screen on the left.
+  const WindowLayout both = window_layout(1288, 492, 640, true, 12);
+  EXPECT_EQ(both.picture, (ScreenRect{0, 0, 640, 480}));
+  EXPECT_EQ(both.view, (ScreenRect{648, 0, 640, 480}));
+  EXPECT_EQ(both.strip, (ScreenRect{0, 480, 640, 12}));
 }
 
 }  // namespace
