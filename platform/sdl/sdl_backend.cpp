@@ -11,6 +11,7 @@
 
 #include "platform/backend.h"
 #include "platform/graphics.h"
+#include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/screen_shot.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_tone.h"
@@ -23,6 +24,8 @@ constexpr int audio_linger_ms = 2000;
 // A note stays until a key is pressed after it, and at least this long, so that
 // a quick typist still sees why the key before was refused.
 constexpr uint64_t note_least_ms = 3000;
+// How long a note stays in the window's title.
+constexpr uint64_t title_note_ms = 4000;
 
 class SdlBackend final : public Backend {
  public:
@@ -41,16 +44,26 @@ class SdlBackend final : public Backend {
 
   void pump_input(bool wait) override {
     if (!window_.is_open()) return;
+    expire_title_note();
     SDL_Event event;
     if (wait) {
       // Blocks until something happens; with the sound device open, only until
-      // it is time to give the device back.
+      // it is time to give the device back, and with a note in the title, only
+      // until it is time to take it away.
       const bool linger = tone_.holding_device() && !tone_.sounding();
-      const int note_due = note_due_in_ms();
-      const int timeout = linger ? (note_due >= 0 ? std::min(note_due, audio_linger_ms) : audio_linger_ms) : note_due;
-      const int got = timeout >= 0 ? SDL_WaitEventTimeout(&event, timeout) : SDL_WaitEvent(&event);
+      // The earliest of the device's return and the ends of the two notes.
+      int timeout = linger ? audio_linger_ms : -1;
+      bool for_device = linger;
+      for (const int due : {title_note_due_in_ms(), note_due_in_ms()}) {
+        if (due >= 0 && (timeout < 0 || due < timeout)) {
+          timeout = due;
+          for_device = false;
+        }
+      }
+      const int got = timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout);
       if (!got) {
-        if (linger && (note_due < 0 || note_due >= audio_linger_ms)) tone_.release();
+        if (for_device) tone_.release();
+        expire_title_note();
         end_note_when_due();
         return;
       }
@@ -88,6 +101,7 @@ class SdlBackend final : public Backend {
       if (SDL_WaitEventTimeout(&event, static_cast<int>(end - now))) handle(event);
       end_note_when_due();
     }
+    expire_title_note();
   }
 
   int program_exiting(int status) override {
@@ -106,6 +120,7 @@ class SdlBackend final : public Backend {
   bool note_shown_ = false;
   bool key_after_note_ = false;
   uint64_t note_since_ = 0;
+  uint64_t title_note_until_ = 0;  // when the title's note goes; 0 without one
 
   // Milliseconds until the shown note may go, once a key came after it; -1 while
   // nothing is due.
@@ -119,6 +134,23 @@ class SdlBackend final : public Backend {
     if (note_due_in_ms() != 0) return;
     window_.show_note("");
     note_shown_ = false;
+  }
+
+  // A note beside the title, where the user looks, for a few seconds; the
+  // emulated screen stays as the program drew it.
+  void show_title_note(const std::string& note) {
+    window_.set_title_note(note);
+    title_note_until_ = now_ms() + title_note_ms;
+  }
+  int title_note_due_in_ms() {
+    if (title_note_until_ == 0) return -1;
+    const uint64_t now = now_ms();
+    return now >= title_note_until_ ? 0 : static_cast<int>(title_note_until_ - now);
+  }
+  void expire_title_note() {
+    if (title_note_due_in_ms() != 0) return;
+    window_.set_title_note("");
+    title_note_until_ = 0;
   }
 
   void shut_down() {
@@ -164,7 +196,16 @@ class SdlBackend final : public Backend {
     if (press.key) machine_type_key(*press.key);
     if (event.repeat) return;
     if (press.window == WindowKey::toggle_fullscreen) window_.toggle_fullscreen();
-    if (press.window == WindowKey::save_screen && frame_.pixels) save_screen_shot(frame_, options_.picture_scale);
+    if (press.window == WindowKey::save_screen && frame_.pixels) {
+      const std::string problem = save_screen_shot(frame_, options_.picture_scale);
+      if (!problem.empty()) {
+        show_title_note(problem);
+        // In capitals on the strip, as the program's own notes are.
+        std::string shouted = problem;
+        for (char& c : shouted) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        note(shouted.c_str());
+      }
+    }
     if (press.window == WindowKey::toggle_view) window_.toggle_view();
   }
 };
@@ -198,6 +239,7 @@ bool window_options_from_environment(WindowOptions& options) {
 }
 
 void sdl_install(int16_t adapter, const WindowOptions& options) {
+  claim_closed_standard_descriptors();
   backend().set_options(options);
   machine_install(&backend(), adapter);
 }

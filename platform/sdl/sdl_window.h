@@ -27,6 +27,8 @@ class SdlWindow {
   // Writes the text on the note strip, in the machine's bitmap font; an empty
   // text clears it. Without a strip, nothing happens.
   void show_note(const std::string& text);
+  // The title, followed by the note when it is not empty.
+  void set_title_note(const std::string& note);
 
   // The wavelet view: kept up to date whether shown or not; toggle_view shows it
   // beside the screen, widening the window when it is neither fullscreen nor
