@@ -312,6 +312,25 @@ for closed in '2>&-' '<&- >&- 2>&-'; do
   finish 0 "$what: Esc"
 done
 
+# SIGTERM while I reads a pipe whose writer stays and sends nothing: the read
+# gives up at once and the program ends.
+mkfifo pipe
+exec 3<>pipe
+start && {
+  xdotool key --delay 30 F1 i
+  xdotool type --delay 30 'pipe'
+  xdotool key Return
+  sleep 0.2
+  sent=$(now_ms)
+  kill -TERM "$pid"
+  finish 0 "SIGTERM while reading a pipe"
+  elapsed=$(($(now_ms) - sent))
+  [ "$elapsed" -lt 1500 ] && pass "SIGTERM while reading a pipe ended it after $elapsed ms" ||
+    fail "SIGTERM while reading a pipe took $elapsed ms"
+}
+exec 3>&-
+rm -f pipe
+
 # A PrintScreen that cannot be saved (its folder is gone) says so in the title
 # for a few seconds; the program carries on.
 mkdir gone
