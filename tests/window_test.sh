@@ -338,10 +338,16 @@ mkdir gone
 pid=$!
 wid=$(timeout 10 xdotool search --sync --name "$title" | head -1)
 if [ -n "$wid" ]; then
+  xdotool windowmove "$wid" 0 0
+  xdotool mousemove 10 10
+  sleep 0.3
   rmdir gone
   xdotool key Print
-  sleep 0.5
-  named=$(xdotool getwindowname "$wid")
+  for _ in $(seq 30); do
+    named=$(xdotool getwindowname "$wid")
+    [ "$named" != "$title" ] && break
+    sleep 0.1
+  done
   [[ $named == "$title - cannot save the screen as WAVE0001.PNG: "* ]] &&
     pass "failed PrintScreen shown in the title: $named" || fail "failed PrintScreen: title '$named'"
   sleep 4.5
