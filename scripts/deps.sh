@@ -23,3 +23,5 @@ BUILD_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev
   hershey-fonts-data console-setup-linux)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick
   x11-utils clang libclang-rt-14-dev dpkg-dev file groff-base python3)
+# The page (scripts/web) and its tests in a real browser.
+WEB_PACKAGES=(emscripten node-acorn python3 chromium chromium-driver python3-selenium)

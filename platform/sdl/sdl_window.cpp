@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/sdl/quiet_stderr.h"
-#include "platform/sdl/screen_fit.h"
+#include "platform/screen_fit.h"
 
 namespace {
 
