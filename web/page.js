@@ -172,6 +172,7 @@ const wavedemoPage = (() => {
           await sync(FS, false);
           return true;
         } catch (error) {
+          console.warn('The browser did not store the files:', error);
           return false;
         } finally {
           listFiles();
@@ -287,7 +288,7 @@ const wavedemoPage = (() => {
       if (named !== 'Backspace') focusScreen();
     });
     const showTouch = () => { $('touch').hidden = false; fit(); };
-    if (window.matchMedia('(pointer: coarse)').matches) showTouch();
+    if (navigator.maxTouchPoints > 0 || window.matchMedia('(any-pointer: coarse)').matches) showTouch();
     window.addEventListener('touchstart', showTouch, { once: true, passive: true });
   }
 

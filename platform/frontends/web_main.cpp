@@ -1,5 +1,7 @@
 // The page's program: argv[1] names the adapter, argv[2] (may be empty) is a key
 // script the page types after the start, from the address's #keys=.
+#include <sys/stat.h>
+
 #include <optional>
 #include <string>
 
@@ -23,6 +25,9 @@ int main(int argc, char** argv) {
         if (step.shot.empty()) web_queue_key(step.key);
     }
   }
+  // Emscripten starts with a umask of 0777, which would make every new file
+  // unreadable; a login shell's is 022.
+  umask(022);
   if (!web_open_storage()) return 1;
   set_write_keeper(web_store_files);
   machine_exit(program_main());

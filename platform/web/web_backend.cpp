@@ -111,8 +111,14 @@ EMSCRIPTEN_KEEPALIVE int web_named_key() {
   return word ? *word : -1;
 }
 
+// Whole multiples of the framebuffer keep every column equally wide, as in the
+// window; but on a phone the next lower multiple can leave nearly half the space
+// empty. There the page takes the whole space and nearest-neighbour scaling
+// keeps the pixels sharp, if not all equally wide.
 EMSCRIPTEN_KEEPALIVE int web_fit_width(int out_width, int out_height, int frame_width) {
-  return fit_screen(out_width, out_height, frame_width).w;
+  const int whole = fit_screen(out_width, out_height, frame_width).w;
+  const int most = out_width * 3 <= out_height * 4 ? out_width : out_height * 4 / 3;
+  return whole * 4 >= most * 3 ? whole : most;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* web_typed_keys() { return backend().typed.c_str(); }
