@@ -1,24 +1,97 @@
 #include "appstate/file_commands.h"
 
-#include "appstate/app_state.h"
-#include "files/coef_file.h"
-#include "files/signal_file.h"
+#include "appstate/file_prompt.h"
+#include "display/screen_setup.h"
+#include "files/coef_format.h"
+#include "files/signal_format.h"
+#include "state/app_state.h"
 
 void read_input_signal() {
-  read_signal_file(app.decomposition.signal_name, app.signal_length, app.levels);
+  TransformSide& dec = app.decomposition;
+  TypedName typed;
+  std::string text;
+  if (!take_file_name(384, layout.panel_row[1], typed) || !read_named_file(typed, text)) return;
+  SignalFileData data;
+  if (!parse_signal_file(text, app.levels, data)) {
+    report_file_problem(FileStatus::cannot_read);
+    return;
+  }
+  store_name(dec.signal_name, typed);
+  if (data.signal_length != app.signal_length) {
+    replace_pyramids(data.signal_length, app.levels);
+    app.signal_length = data.signal_length;
+  }
+  for (int16_t i = 0; i < app.signal_length; ++i) dec.signal[i] = data.samples[i];
+  clear_input_after_samples();
 }
 
 void write_output_signal() {
-  write_signal_file(app.reconstruction.signal_name, app.signal_length);
+  TransformSide& rec = app.reconstruction;
+  TypedName typed;
+  if (!take_file_name(392, layout.panel_row[1], typed)) return;
+  SignalFileData data;
+  data.signal_length = app.signal_length;
+  for (int16_t i = 0; i < app.signal_length; ++i) data.samples[i] = rec.signal[i];
+  if (!writable(data)) {
+    report_file_problem(FileStatus::cannot_write);
+    return;
+  }
+  write_named_file(typed, format_signal_file(data), rec.signal_name);
 }
 
 void read_coefficients() {
   TransformSide& rec = app.reconstruction;
-  read_coef_file(rec.coef_name, app.signal_length, app.levels, rec.alpha, rec.beta);
+  TypedName typed;
+  std::string text;
+  if (!take_file_name(384, layout.panel_row[3], typed) || !read_named_file(typed, text)) return;
+  CoefFileData data;
+  if (!parse_coef_file(text, data)) {
+    report_file_problem(FileStatus::cannot_read);
+    return;
+  }
+  store_name(rec.coef_name, typed);
+  if (data.signal_length != app.signal_length || data.levels != app.levels) {
+    replace_pyramids(data.signal_length, data.levels);
+    app.signal_length = data.signal_length;
+    app.levels = data.levels;
+    // Samples of the longer input would otherwise enter the next decomposition.
+    clear_input_after_samples();
+  }
+  rec.alpha = data.alpha;
+  rec.beta = data.beta;
+  const int16_t n = app.signal_length;
+  const int16_t levels = app.levels;
+  LevelBands* bands = rec.pyramid.bands;
+  for (int16_t i = 0; i < levels; ++i) {
+    for (int16_t j = 0; j < band_entries(n, i); ++j) bands[i].detail[j] = data.detail[i][j];
+  }
+  for (int16_t j = 0; j < band_entries(n, levels - 1); ++j) {
+    bands[levels - 1].approximation[j] = data.approximation[j];
+  }
   redesign_side(rec);
 }
 
 void write_coefficients() {
-  const TransformSide& dec = app.decomposition;
-  write_coef_file(app.decomposition.coef_name, app.signal_length, app.levels, dec.alpha, dec.beta);
+  TransformSide& dec = app.decomposition;
+  TypedName typed;
+  if (!take_file_name(392, layout.panel_row[3], typed)) return;
+  const int16_t n = app.signal_length;
+  const int16_t levels = app.levels;
+  CoefFileData data;
+  data.signal_length = n;
+  data.levels = levels;
+  data.alpha = dec.alpha;
+  data.beta = dec.beta;
+  const LevelBands* bands = dec.pyramid.bands;
+  for (int16_t i = 0; i < levels; ++i) {
+    for (int16_t j = 0; j < band_entries(n, i); ++j) data.detail[i][j] = bands[i].detail[j];
+  }
+  for (int16_t j = 0; j < band_entries(n, levels - 1); ++j) {
+    data.approximation[j] = bands[levels - 1].approximation[j];
+  }
+  if (!writable(data)) {
+    report_file_problem(FileStatus::cannot_write);
+    return;
+  }
+  write_named_file(typed, format_coef_file(data), dec.coef_name);
 }

@@ -2,16 +2,16 @@
 
 #include <cctype>
 
-#include "appstate/app_state.h"
 #include "appstate/file_commands.h"
 #include "appstate/parameter_commands.h"
 #include "appstate/program.h"
 #include "appstate/table_commands.h"
 #include "appstate/view_commands.h"
-#include "display/graphics.h"
 #include "display/levels_view.h"
 #include "display/line_editor.h"
 #include "display/panel.h"
+#include "platform/graphics.h"
+#include "state/app_state.h"
 
 namespace {
 

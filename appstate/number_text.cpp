@@ -1,6 +1,7 @@
 #include "appstate/number_text.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 #include <string>
 
@@ -41,11 +42,10 @@ int16_t read_integer(const char* text) {
   const char* p = skip_blanks(text);
   bool negative = false;
   if (*p == '+' || *p == '-') negative = *p++ == '-';
-  long value = 0;
-  while (is_digit(*p)) {
-    if (value < 100000) value = value * 10 + (*p - '0');
-    ++p;
-  }
-  if (value > 32767) value = 32767;
+  const char* digits_end = p;
+  while (is_digit(*digits_end)) ++digits_end;
+  // Digits beyond the 16-bit range stand for the largest value, whatever their count.
+  int value = 0;
+  if (std::from_chars(p, digits_end, value).ec != std::errc{} || value > 32767) value = p == digits_end ? 0 : 32767;
   return static_cast<int16_t>(negative ? -value : value);
 }

@@ -2,10 +2,10 @@
 
 #include <numbers>
 
-#include "appstate/app_state.h"
 #include "appstate/number_text.h"
 #include "display/line_editor.h"
 #include "display/screen_setup.h"
+#include "state/app_state.h"
 
 void enter_angle(Angle which) {
   char text[16];

@@ -1,9 +1,9 @@
 #include "appstate/program.h"
 
-#include "appstate/app_state.h"
-#include "display/graphics.h"
 #include "display/levels_view.h"
 #include "display/screen_setup.h"
+#include "platform/graphics.h"
+#include "state/app_state.h"
 
 bool quit_requested = false;
 

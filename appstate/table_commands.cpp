@@ -1,8 +1,8 @@
 #include "appstate/table_commands.h"
 
-#include "appstate/app_state.h"
 #include "display/line_editor.h"
 #include "display/screen_setup.h"
+#include "state/app_state.h"
 #include "table/coefficient_table.h"
 
 void open_table() {
@@ -16,7 +16,7 @@ void open_table() {
 }
 
 static bool at_first_row() { return table_view.top_row <= 0; }
-static bool at_last_row() { return table_view.top_row >= table_view.row_count - 1; }
+static bool at_last_row() { return table_view.top_row >= table_view.row_count() - 1; }
 
 static void move_table(bool allowed, int16_t delta) {
   if (!allowed) {

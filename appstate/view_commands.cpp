@@ -1,12 +1,12 @@
 #include "appstate/view_commands.h"
 
-#include "appstate/app_state.h"
 #include "appstate/program.h"
 #include "display/levels_view.h"
 #include "display/line_editor.h"
 #include "engine/decompose.h"
 #include "engine/reconstruct.h"
 #include "engine/signal_error.h"
+#include "state/app_state.h"
 
 void execute_transform() {
   TransformSide& dec = app.decomposition;

@@ -3,16 +3,16 @@
 #include <cstdint>
 #include <string>
 
-#include "appstate/app_state.h"
 #include "appstate/program.h"
 #include "appstate/view_commands.h"
-#include "display/graphics.h"
 #include "display/levels_view.h"
 #include "display/panel.h"
 #include "display/screen_setup.h"
 #include "platform/backend.h"
+#include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
+#include "state/app_state.h"
 #include "table/coefficient_table.h"
 
 namespace {

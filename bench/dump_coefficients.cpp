@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "appstate/app_state.h"
 #include "appstate/view_commands.h"
 #include "engine/limits.h"
 #include "engine/pyramid.h"
+#include "state/app_state.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <cstdio>
 
-#include "appstate/app_state.h"
 #include "display/band.h"
-#include "display/graphics.h"
 #include "display/screen_setup.h"
+#include "platform/graphics.h"
+#include "state/app_state.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "display/line_editor.h"
 
-#include "display/graphics.h"
 #include "display/screen_setup.h"
+#include "platform/graphics.h"
 
 namespace {
 

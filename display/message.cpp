@@ -1,8 +1,8 @@
 #include <cstring>
 
-#include "display/graphics.h"
 #include "display/line_editor.h"
 #include "display/screen_setup.h"
+#include "platform/graphics.h"
 
 // Fields and messages have a pitch of 8 pixels per character, whatever the font.
 void show_message(int16_t x, int16_t y, const char* text) {

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "display/graphics.h"
+#include "platform/graphics.h"
 
 ScreenLayout layout;
 

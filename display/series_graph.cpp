@@ -2,8 +2,8 @@
 #include <cstdio>
 
 #include "display/band.h"
-#include "display/graphics.h"
 #include "display/screen_setup.h"
+#include "platform/graphics.h"
 
 namespace {
 

@@ -14,15 +14,17 @@ double ratio(double difference_sum, double input_sum) {
   return difference_sum / input_sum;
 }
 
-// When a square or a sum overflows, both signals are scaled by the power of two
-// that brings their largest sample near 1, which leaves the ratio as it was; a
-// sample that is no finite number is as far off as can be.
+// When a square or a sum overflows, or squares may have underflowed, both signals
+// are scaled by the power of two that brings their largest sample near 1, which
+// leaves the ratio as it was; a sample that is no finite number is as far off as
+// can be.
 double scaled_relative_error(const double* input, const double* output, int16_t n) {
   double largest = 0.0;
   for (int16_t i = 0; i < n; ++i) {
     if (!std::isfinite(input[i]) || !std::isfinite(output[i])) return infinity;
     largest = std::fmax(largest, std::fmax(std::fabs(input[i]), std::fabs(output[i])));
   }
+  if (largest == 0.0) return 0.0;
   const int scale = -std::ilogb(largest);
   double difference_sum = 0.0;
   double input_sum = 0.0;
@@ -45,7 +47,11 @@ double relative_error(const double* input, const double* output, int16_t n) {
     difference_sum = difference * difference + difference_sum;
     input_sum = input[i] * input[i] + input_sum;
   }
-  if (!std::isfinite(difference_sum) || !std::isfinite(input_sum)) {
+  // Below this a sum may hold squares that underflowed or lost digits as
+  // subnormals; scaling is exact, so sums above it would not change.
+  constexpr double smallest_safe_sum = std::numeric_limits<double>::min() / std::numeric_limits<double>::epsilon();
+  const bool overflowed = !std::isfinite(difference_sum) || !std::isfinite(input_sum);
+  if (overflowed || difference_sum < smallest_safe_sum || input_sum < smallest_safe_sum) {
     return scaled_relative_error(input, output, n);
   }
   return ratio(difference_sum, input_sum);

@@ -1,5 +1,7 @@
 #include "files/coef_format.h"
 
+#include <cmath>
+
 #include "files/number_file.h"
 
 bool parse_coef_file(std::string_view text, CoefFileData& out) {
@@ -37,4 +39,15 @@ std::string format_coef_file(const CoefFileData& data) {
     append_value(text, data.approximation[j], "\n");
   }
   return text;
+}
+
+bool writable(const CoefFileData& data) {
+  bool finite = std::isfinite(data.alpha) && std::isfinite(data.beta);
+  for (int16_t i = 0; i < data.levels; ++i) {
+    for (int16_t j = 0; j < band_entries(data.signal_length, i); ++j) finite = finite && std::isfinite(data.detail[i][j]);
+  }
+  for (int16_t j = 0; j < band_entries(data.signal_length, data.levels - 1); ++j) {
+    finite = finite && std::isfinite(data.approximation[j]);
+  }
+  return finite;
 }

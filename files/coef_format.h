@@ -30,3 +30,5 @@ inline int16_t band_entries(int16_t n, int16_t i) {
 // ignored. On false, `out` may be partly written.
 bool parse_coef_file(std::string_view text, CoefFileData& out);
 std::string format_coef_file(const CoefFileData& data);
+// False when a value is no finite number, whose text no reader would take.
+bool writable(const CoefFileData& data);

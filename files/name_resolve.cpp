@@ -21,24 +21,38 @@ bool is_directory(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// `directory` is empty for the current directory, else ends in a slash.
+// A dangling link counts as a file: it names one that writing may create.
+bool is_file(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode);
+}
+
+// The better of two matches: the exact spelling, else the first in byte order.
+void keep_better(std::optional<std::string>& best, std::string_view candidate, std::string_view name) {
+  if (!best || candidate == name || (*best != name && candidate < *best)) best = std::string(candidate);
+}
+
+// `directory` is empty for the current directory, else ends in a slash. For the
+// last component (want_directory false) a file wins over a directory, which is
+// taken only when nothing else matches, so that it is refused rather than shadow
+// a file or have a new file made beside it.
 std::optional<std::string> find_entry(const std::string& directory, std::string_view name,
                                       bool want_directory) {
   DIR* listing = opendir(directory.empty() ? "." : directory.c_str());
   if (listing == nullptr) return std::nullopt;
-  std::optional<std::string> best;
+  std::optional<std::string> best, only_directory;
   while (const dirent* entry = readdir(listing)) {
     const std::string_view candidate = entry->d_name;
     if (!same_ignoring_case(candidate, name)) continue;
-    if (want_directory && !is_directory(directory + std::string(candidate))) continue;
-    if (candidate == name) {
-      best = std::string(candidate);
-      break;
+    const std::string full = directory + std::string(candidate);
+    if (want_directory ? is_directory(full) : is_file(full)) {
+      keep_better(best, candidate, name);
+    } else if (!want_directory) {
+      keep_better(only_directory, candidate, name);
     }
-    if (!best || candidate < *best) best = std::string(candidate);
   }
   closedir(listing);
-  return best;
+  return best ? best : only_directory;
 }
 
 }  // namespace

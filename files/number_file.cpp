@@ -1,8 +1,11 @@
 #include "files/number_file.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -36,6 +39,54 @@ bool is_decimal(std::string_view token) {
   return at == token.size();
 }
 
+// The largest double exactly, as 0.DIGITS times ten to the power 309.
+constexpr std::string_view largest_digits =
+    "17976931348623157081452742373170435679807056752584499659891747680315726078002853876058955"
+    "86327668781715404589535143824642343213268894641827684675467035375169860499105765512820762"
+    "45490090389328944075868508455133942304583236903222948165808559332123348274797826204144723"
+    "168738177180919299881250404026184124858368";
+constexpr long largest_exponent = 309;
+
+// True for a decimal above the largest double by less than half a unit of its
+// last digit: what the writers' 15 digits make of values near the largest double.
+// `token` has passed is_decimal.
+bool rounds_to_largest(std::string_view token) {
+  std::size_t at = 0;
+  skip_sign(token, at);
+  std::string digits;
+  long point = 0;  // the value is 0.digits times ten to the power point + exponent
+  bool after_point = false;
+  for (; at < token.size() && token[at] != 'e' && token[at] != 'E'; ++at) {
+    if (token[at] == '.') {
+      after_point = true;
+    } else if (digits.empty() && token[at] == '0') {
+      if (after_point) --point;
+    } else {
+      digits += token[at];
+      if (!after_point) ++point;
+    }
+  }
+  long exponent = 0;
+  if (at < token.size()) {
+    ++at;
+    const bool negative = token[at] == '-';
+    skip_sign(token, at);
+    for (; at < token.size(); ++at) exponent = std::min(exponent * 10 + (token[at] - '0'), 100000L);
+    if (negative) exponent = -exponent;
+  }
+  if (digits.empty() || point + exponent != largest_exponent) return false;
+  // The lower end of the digits' half unit: one less in the last digit, then a 5.
+  std::size_t last = digits.size() - 1;
+  while (digits[last] == '0') digits[last--] = '9';
+  --digits[last];
+  digits += '5';
+  const std::size_t width = std::max(digits.size(), largest_digits.size());
+  std::string largest(largest_digits);
+  digits.resize(width, '0');
+  largest.resize(width, '0');
+  return digits < largest;
+}
+
 }  // namespace
 
 bool is_token_space(char c) {
@@ -56,17 +107,15 @@ bool TokenReader::next_integer(int16_t& value) {
   const std::string_view token = next_token();
   std::size_t at = 0;
   skip_sign(token, at);
-  const bool negative = at == 1 && token[0] == '-';
-  long magnitude = 0;
-  const std::size_t first_digit = at;
-  for (; at < token.size(); ++at) {
-    if (!is_digit(token[at])) return false;
-    magnitude = magnitude * 10 + (token[at] - '0');
-    if (magnitude > 32768) return false;
-  }
-  if (at == first_digit) return false;
-  const long result = negative ? -magnitude : magnitude;
-  if (result > INT16_MAX) return false;
+  const std::string_view digits = token.substr(at);
+  if (digits.empty() || !is_digit(digits.front())) return false;
+  // The sign is taken apart, since from_chars refuses a '+'; the magnitude of -32768
+  // still fits.
+  int magnitude = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+  if (error != std::errc{} || end != digits.data() + digits.size()) return false;
+  const int result = at == 1 && token[0] == '-' ? -magnitude : magnitude;
+  if (result < INT16_MIN || result > INT16_MAX) return false;
   value = static_cast<int16_t>(result);
   return true;
 }
@@ -75,11 +124,15 @@ bool TokenReader::next_value(double& value) {
   const std::string_view token = next_token();
   if (!is_decimal(token)) return false;
   // The syntax is checked, so strtod sees only a plain decimal number; what is left
-  // to refuse is an exponent too large for a double.
+  // is an exponent too large for a double.
   const std::string copy(token);
   const double result = std::strtod(copy.c_str(), nullptr);
-  if (!std::isfinite(result)) return false;
-  value = result;
+  if (std::isfinite(result)) {
+    value = result;
+    return true;
+  }
+  if (!rounds_to_largest(token)) return false;
+  value = std::copysign(std::numeric_limits<double>::max(), result);
   return true;
 }
 

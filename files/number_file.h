@@ -19,7 +19,9 @@ class TokenReader {
   bool next_integer(int16_t& value);
   // [sign] digits [. [digits]] or [sign] . digits, then optionally e or E with
   // [sign] digits, and finite as a double; false when the next token is missing or
-  // is anything else (nan, inf, hexadecimal, an exponent that overflows).
+  // is anything else (nan, inf, hexadecimal, an exponent that overflows). A value
+  // above the largest double by less than half a unit of its last digit, as 15
+  // digits print values near it, reads as the largest double.
   bool next_value(double& value);
 
  private:

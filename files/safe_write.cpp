@@ -1,14 +1,18 @@
 #include "files/safe_write.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <string_view>
 
 namespace {
 
@@ -48,12 +52,39 @@ void sync_directory(const std::string& directory) {
   close(fd);
 }
 
+constexpr std::string_view temporary_prefix = ".wavedemo-tmp-";
+// A temporary this old is left from a write that was killed; younger ones may
+// belong to a write in progress.
+constexpr time_t stale_seconds = 60;
+
+// Removes what killed writes left in the folder: only regular files of ours that
+// carry the temporaries' prefix and are older than a minute.
+void remove_stale_temporaries(const std::string& directory) {
+  DIR* listing = opendir(directory.empty() ? "." : directory.c_str());
+  if (listing == nullptr) return;
+  const time_t now = time(nullptr);
+  while (const dirent* entry = readdir(listing)) {
+    const std::string_view name = entry->d_name;
+    if (!name.starts_with(temporary_prefix)) continue;
+    struct stat info {};
+    if (fstatat(dirfd(listing), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISREG(info.st_mode) && info.st_uid == geteuid() && now - info.st_mtime > stale_seconds) {
+      unlinkat(dirfd(listing), entry->d_name, 0);
+    }
+  }
+  closedir(listing);
+}
+
 // `existing` is the target's status, or nullptr when there is no target yet.
 FileStatus replace_file(const std::string& path, const struct stat* existing, std::string_view text) {
   const std::size_t slash = path.rfind('/');
   const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string temporary = directory + "." + base.substr(0, 200) + ".XXXXXX";
+  remove_stale_temporaries(directory);
+  std::string temporary = directory;
+  temporary += temporary_prefix;
+  temporary += base.substr(0, 200);
+  temporary += ".XXXXXX";
   const int fd = mkstemp(temporary.data());
   if (fd < 0) return FileStatus::cannot_open;
 
@@ -75,15 +106,27 @@ FileStatus replace_file(const std::string& path, const struct stat* existing, st
   return FileStatus::done;
 }
 
-FileStatus write_to(std::string path, std::string_view text) {
-  struct stat info {};
-  // A link is followed, so that the file it names gets the text and the link stays.
-  if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-    if (char* target = realpath(path.c_str(), nullptr)) {
-      path = target;
-      std::free(target);
-    }
+// The file a chain of links ends at, named even when it does not exist yet, so
+// that the text goes there and every link stays. A loop is left to the open to
+// refuse.
+std::string follow_links(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+    if (length <= 0) return path;
+    target.resize(static_cast<std::size_t>(length));
+    const std::size_t slash = path.rfind('/');
+    if (!target.starts_with('/') && slash != std::string::npos) target = path.substr(0, slash + 1) + target;
+    path = target;
   }
+  return path;
+}
+
+FileStatus write_to(const std::string& named, std::string_view text) {
+  const std::string path = follow_links(named);
+  struct stat info {};
   if (stat(path.c_str(), &info) != 0) {
     return errno == ENOENT ? replace_file(path, nullptr, text) : FileStatus::cannot_open;
   }

@@ -6,7 +6,10 @@
 
 // Stores `text` as the file at `path` so that the old contents survive any failure:
 // the text goes to a new file beside the target, is flushed to the disk, and only
-// then takes the target's name. A device or pipe is written in place. Returns done,
+// then takes the target's name. A symbolic link is written through, the file it
+// names created when missing, and stays a link. Temporaries that killed writes
+// left in that folder are removed first. A device or pipe is written in place.
+// Returns done,
 // cannot_open (nothing could be created or opened; nothing changed) or cannot_write
 // (the text could not all be stored; an existing file is as it was).
 FileStatus write_file_safely(const std::string& path, std::string_view text);

@@ -1,5 +1,8 @@
 #include "files/signal_format.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "files/number_file.h"
 
 bool parse_signal_file(std::string_view text, int16_t levels, SignalFileData& out) {
@@ -19,4 +22,8 @@ std::string format_signal_file(const SignalFileData& data) {
   append_integer(text, data.signal_length, "\n");
   for (int16_t i = 0; i < data.signal_length; ++i) append_value(text, data.samples[i], "\n");
   return text;
+}
+
+bool writable(const SignalFileData& data) {
+  return std::all_of(data.samples, data.samples + data.signal_length, [](double v) { return std::isfinite(v); });
 }

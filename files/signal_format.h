@@ -17,3 +17,5 @@ struct SignalFileData {
 // sample is ignored. On false, `out` may be partly written.
 bool parse_signal_file(std::string_view text, int16_t levels, SignalFileData& out);
 std::string format_signal_file(const SignalFileData& data);
+// False when a sample is no finite number, whose text no reader would take.
+bool writable(const SignalFileData& data);

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "display/graphics.h"
+#include "platform/graphics.h"
 
 inline std::optional<int16_t> adapter_from_name(std::string_view name) {
   static constexpr std::pair<std::string_view, int16_t> names[] = {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "display/graphics.h"
+#include "platform/graphics.h"
 #include "platform/machine.h"
 
 namespace {

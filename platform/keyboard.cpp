@@ -1,5 +1,5 @@
 // The BIOS keyboard: key words from the machine's queue, which the backend fills.
-#include "display/graphics.h"
+#include "platform/graphics.h"
 #include "platform/machine.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "display/graphics.h"
+#include "platform/graphics.h"
 
 namespace {
 
@@ -128,6 +128,6 @@ void closegraph() {
 void machine_exit(int status) {
   Machine& m = machine();
   std::fflush(stdout);
-  if (m.backend) m.backend->program_exiting(status);
+  if (m.backend) status = m.backend->program_exiting(status);
   std::exit(status);
 }

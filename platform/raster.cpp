@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "display/graphics.h"
+#include "platform/graphics.h"
 #include "platform/machine.h"
 
 namespace {

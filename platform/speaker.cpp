@@ -1,5 +1,5 @@
 // The PC speaker and the delay, both on the backend's clock.
-#include "display/graphics.h"
+#include "platform/graphics.h"
 #include "platform/machine.h"
 
 void sound(uint16_t hertz) { machine().backend->tone_on(hertz); }

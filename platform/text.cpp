@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "display/graphics.h"
 #include "platform/font_data.h"
+#include "platform/graphics.h"
 #include "platform/machine.h"
 
 namespace {

@@ -1,18 +1,8 @@
 #pragma once
 #include <cstdint>
-#include "engine/pyramid.h"
 
-// The coefficient table while it is open: a snapshot of both sides.
-struct TableView {
-  int16_t row_count = 0;
-  int16_t top_row = 0;
-  double* dec_values = nullptr;
-  double* rec_values = nullptr;
-  double* dec_detail = nullptr;
-  double* rec_detail = nullptr;
-  int16_t* level_label = nullptr;
-  int16_t* element_index = nullptr;
-};
+#include "engine/pyramid.h"
+#include "state/table_rows.h"
 
 extern TableView table_view;
 

@@ -6,38 +6,14 @@
 #include <optional>
 #include <string>
 
-#include "appstate/app_state.h"
 #include "appstate/program.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
+#include "program_support.h"
+#include "state/app_state.h"
 #include "state_invariants.h"
 
 namespace {
-
-// A byte from 128 up is a key with that character code, as a national keyboard
-// gives it; \b is Backspace and \t stands for the Left arrow, which has no character.
-void type(const std::string& text) {
-  for (const char c : text) {
-    const auto byte = static_cast<uint8_t>(c);
-    if (byte >= 128) {
-      headless_queue_key(byte);
-    } else if (c == '\b') {
-      headless_queue_key(key_backspace);
-    } else if (c == '\t') {
-      headless_queue_key(key_left);
-    } else {
-      headless_queue_key(*key_for_char(c));
-    }
-  }
-  headless_queue_key(key_enter);
-}
-
-int beeps() {
-  int n = 0;
-  const std::string& log = headless_log();
-  for (std::size_t at = 0; (at = log.find("beep 500 50\n", at)) != std::string::npos; ++at) ++n;
-  return n;
-}
 
 class BadInput : public ::testing::Test {
  protected:

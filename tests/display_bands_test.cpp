@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "appstate/app_state.h"
+#include "appstate/view_commands.h"
 #include "display/levels_view.h"
 #include "display_support.h"
 #include "engine/decompose.h"
 #include "engine/signal_error.h"
+#include "state/app_state.h"
 
 namespace {
 
@@ -27,16 +28,6 @@ void start_decomposed(int16_t adapter) {
   decompose(dec.signal, app.signal_length, dec.lowpass, dec.highpass, dec.filter_length, app.levels,
             dec.pyramid);
   app.signal_mse = relative_error(dec.signal, app.reconstruction.signal, app.signal_length);
-}
-
-// As the command loop scrolls.
-void page_up() {
-  --app.top_level;
-  ScrollGraph(app.top_level, app.levels, 1);
-}
-void page_down() {
-  ScrollGraph(static_cast<int16_t>(app.top_level + 3), app.levels, 0);
-  ++app.top_level;
 }
 
 // The captions, which name the level of every box, and the peak labels of the
@@ -97,7 +88,7 @@ TEST_P(LevelsViewTest, ScrolledViewEqualsAFullRedraw) {
   for (const char* keys : {"D", "DD", "DDD", "DDDU", "DDDUU", "DDDUUU", "DU"}) {
     app.top_level = 0;
     draw_levels();
-    for (const char* k = keys; *k; ++k) *k == 'D' ? page_down() : page_up();
+    for (const char* k = keys; *k; ++k) *k == 'D' ? scroll_down() : scroll_up();
     const std::vector<uint8_t> scrolled = screen_rows(0, layout.max_y);
     draw_levels();
     const std::vector<uint8_t> redrawn = screen_rows(0, layout.max_y);
@@ -119,7 +110,7 @@ TEST_P(LevelsViewTest, ScrollDrawsOnlyTheBandComingIntoView) {
   for (const char* k = "DDDUUU"; *k; ++k) {
     headless_clear_log();
     const bool down = *k == 'D';
-    down ? page_down() : page_up();
+    down ? scroll_down() : scroll_up();
     const std::vector<DrawnText> texts = drawn_texts();
     // The level that came into view, if it exists, was drawn, and nothing else.
     const int level = down ? app.top_level + 2 : app.top_level;
@@ -159,7 +150,7 @@ TEST(ScrollGraph, MissingBufferEndsWithStatusOneAndTheMessage) {
     screen_before_failure = screen_rows(0, layout.max_y);
     std::atexit(report_whether_screen_moved);
     headless_fail_image_alloc(true);
-    page_down();
+    scroll_down();
     _exit(99);
   }
   close(pipe_fds[1]);

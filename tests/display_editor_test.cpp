@@ -6,6 +6,7 @@
 #include "display/line_editor.h"
 #include "display_support.h"
 #include "platform/keys.h"
+#include "program_support.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST_P(EditFieldTest, StoresCountsAndBeeps) {
 
   EXPECT_EQ(count, c.count);
   EXPECT_EQ(std::string(buffer), c.buffer);
-  EXPECT_EQ(beeps_in_log(), c.beeps);
+  EXPECT_EQ(beeps(), c.beeps);
   EXPECT_EQ(headless_queued(), 0u);
 }
 
@@ -132,7 +133,7 @@ TEST(Beep, SoundsFiveHundredHertzForFiftyMilliseconds) {
   const uint64_t start = headless_clock_ms();
   beep();
   EXPECT_EQ(headless_clock_ms() - start, 50u);
-  EXPECT_EQ(beeps_in_log(), 1);
+  EXPECT_EQ(beeps(), 1);
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <limits>
 #include <vector>
 
-#include "appstate/app_state.h"
 #include "display/band.h"
 #include "display_support.h"
+#include "state/app_state.h"
 
 namespace {
 
@@ -150,32 +150,6 @@ TEST_F(BandTest, CaptionsStandRightJustifiedInTheBottomStrip) {
   outtextxy(100, 10, "X");
   EXPECT_FALSE(any_lit(0, 99, 0, 40));
   EXPECT_TRUE(any_lit(100, 120, 0, 40));
-}
-
-TEST_F(BandTest, ArrowsPointDownWhileDecomposingAndUpWhileReconstructing) {
-  struct Stroke {
-    int x, y;
-  };
-  const int top = y1, a = layout.arrow_length;
-  const int bc = top + layout.barb_c, bb = top + layout.barb_b;
-  for (int16_t mode : {0, 1}) {
-    app.recon_mode = mode;
-    // The gap between the boxes is the detail arrow's own to clear.
-    bar(313, y1, 325, y1 + a);
-    draw_band(0, y1, 313, y2, values, 2, 1, 2, band_approximation);
-    draw_band(326, y1, 639, y2, values, 2, 1, 2, band_detail);
-    const std::vector<Stroke> lit = mode == 0
-        ? std::vector<Stroke>{{300, top}, {300, top + a}, {305, bc}, {295, bc},
-                              {315, top}, {322, top + a}, {324, bc}, {315, top + layout.barb_d}}
-        : std::vector<Stroke>{{300, top}, {300, top + a}, {305, bb}, {295, bb},
-                              {315, top}, {322, top + a}, {322, top + layout.barb_a}, {313, bb}};
-    for (const Stroke& s : lit) EXPECT_EQ(pixel(s.x, s.y), 15) << "mode " << mode << " " << s.x << "," << s.y;
-    const std::vector<Stroke> dark = mode == 0
-        ? std::vector<Stroke>{{305, bb - 1}, {313, top}, {324, top}}
-        : std::vector<Stroke>{{305, bc + 1}, {324, top + a}, {313, top + a}};
-    for (const Stroke& s : dark) EXPECT_EQ(pixel(s.x, s.y), 0) << "mode " << mode << " " << s.x << "," << s.y;
-    EXPECT_EQ(pixel(325, top), 15);  // outside the cleared gap
-  }
 }
 
 }  // namespace

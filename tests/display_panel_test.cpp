@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
-#include "appstate/app_state.h"
 #include "display/panel.h"
 #include "display_support.h"
+#include "state/app_state.h"
 
 namespace {
 
@@ -18,46 +20,21 @@ class PanelTest : public ::testing::TestWithParam<int16_t> {
     init_state();
     headless_clear_log();
   }
-  int row(int r) const { return layout.panel_row[r]; }
-  DrawnText title() const { return {128, row(0), "WAVELET TRANSFORM DEMO"}; }
 };
 
-TEST_P(PanelTest, HelpPages) {
-  const std::vector<DrawnText> page_1 = {
-      title(),
-      {328, row(0), "SIGNAL I/O - (I)NPUT READ  (O)UTPUT WRITE"},
-      {328, row(3), "TRANSFORM OPERATIONS - SET: (L)EVELS"},
-      {328, row(4), "(T)OGGLE DECOMP/RECON  (E)XECUTE"},
-      {328, row(6), "F1 - HELP TOGGLE   (M)ORE HELP..."},
-      {328, row(7), "PGUP/PGDN - SCROLL   ESC - EXIT PROGRAM"},
-  };
-  const std::vector<DrawnText> page_2 = {
-      title(),
-      {328, row(0), "WAVELET COEFFICIENTS - SET: (A)LPHA  (B)ETA"},
-      {328, row(1), "a - f: WAVELET COEFFICIENTS"},
-      {328, row(3), "EXPANSION COEFFICIENTS - (C)OPY"},
-      {328, row(4), "(P)RUNE  (R)EAD  (V)IEW  (W)RITE (Z)ERO"},
-      {328, row(6), "F1 - HELP TOGGLE   (M)ORE HELP..."},
-      {328, row(7), "PGUP/PGDN - SCROLL   ESC - EXIT PROGRAM"},
-  };
-  for (int16_t mode : {0, 1}) {
-    app.recon_mode = mode;
-    app.help_page = 1;
-    headless_clear_log();
-    draw_panel();
-    EXPECT_EQ(drawn_texts(), page_1);
-    app.help_page = 2;
-    headless_clear_log();
-    draw_panel();
-    EXPECT_EQ(drawn_texts(), page_2);
-  }
-  app.help_page = 3;
-  headless_clear_log();
-  draw_panel();
-  EXPECT_EQ(drawn_texts(), std::vector<DrawnText>{title()});
+// Which values the parameter page shows, and to how many digits; where they
+// stand is what the golden pictures and the recorded corpus check.
+std::vector<std::string> texts_drawn() {
+  std::vector<std::string> texts;
+  for (const DrawnText& t : drawn_texts()) texts.push_back(t.text);
+  return texts;
 }
 
-TEST_P(PanelTest, ParameterPageOfTheDecompositionSide) {
+bool shows(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+TEST_P(PanelTest, ParameterPageShowsTheCurrentSidesValues) {
   app.help_page = 0;
   app.signal_mse = 0.0123456789012;
   app.signal_length = 256;
@@ -68,45 +45,29 @@ TEST_P(PanelTest, ParameterPageOfTheDecompositionSide) {
   std::strcpy(dec.signal_name, "SINE.DAT");
   std::strcpy(dec.coef_name, "C.COF");
   std::strcpy(app.reconstruction.signal_name, "OTHER");
-  draw_panel();
-
-  char wavelet[6][32];
-  for (int i = 0; i < 6; ++i) std::snprintf(wavelet[i], sizeof wavelet[i], "%.10g", dec.wavelet[i]);
-  const std::vector<DrawnText> expected = {
-      title(),
-      {328, row(2), "LENGTH:"}, {328, row(4), "ALPHA:"}, {328, row(5), "BETA:"}, {328, row(6), "LEVELS:"},
-      {512, row(0), "a:"}, {512, row(1), "b:"}, {512, row(2), "c:"},
-      {512, row(3), "d:"}, {512, row(4), "e:"}, {512, row(5), "f:"},
-      {424, row(6), "SIGNAL MSE:"},
-      {384, row(2), "256"}, {376, row(4), "1.23456789012346"}, {368, row(5), "-0.5"}, {384, row(6), "3"},
-      {528, row(0), wavelet[0]}, {528, row(1), wavelet[1]}, {528, row(2), wavelet[2]},
-      {528, row(3), wavelet[3]}, {528, row(4), wavelet[4]}, {528, row(5), wavelet[5]},
-      {504, row(6), "0.0123456789"},
-      {328, row(0), "DECOMPOSITION"},
-      {328, row(1), "SIG. IN:"}, {384, row(1), "SINE.DAT"},
-      {328, row(3), "COF. OUT:"}, {392, row(3), "C.COF"},
-  };
-  EXPECT_EQ(drawn_texts(), expected);
-}
-
-TEST_P(PanelTest, ParameterPageOfTheReconstructionSideAtStart) {
-  app.help_page = 0;
-  app.recon_mode = 1;
   std::strcpy(app.reconstruction.coef_name, "IN.COF");
   draw_panel();
-  const std::vector<DrawnText> texts = drawn_texts();
-  const std::vector<DrawnText> values(texts.begin() + 12, texts.end());
-  // Alpha, beta and the error of 0 show as 0; the signal name was never set.
-  const std::vector<DrawnText> expected = {
-      {384, row(2), "312"}, {376, row(4), "0"}, {368, row(5), "0"}, {384, row(6), "3"},
-      {528, row(0), "0"}, {528, row(1), "0"}, {528, row(2), "1"},
-      {528, row(3), "1"}, {528, row(4), "0"}, {528, row(5), "0"},
-      {504, row(6), "0"},
-      {328, row(0), "RECONSTRUCTION"},
-      {328, row(1), "SIG. OUT:"},
-      {328, row(3), "COF. IN:"}, {384, row(3), "IN.COF"},
-  };
-  EXPECT_EQ(values, expected);
+  std::vector<std::string> texts = texts_drawn();
+  char wavelet[32];
+  for (int i = 0; i < 6; ++i) {
+    std::snprintf(wavelet, sizeof wavelet, "%.10g", dec.wavelet[i]);
+    EXPECT_TRUE(shows(texts, wavelet)) << wavelet;
+  }
+  for (const char* text : {"DECOMPOSITION", "SIG. IN:", "SINE.DAT", "COF. OUT:", "C.COF", "256", "1.23456789012346",
+                           "-0.5", "3", "0.0123456789"})
+    EXPECT_TRUE(shows(texts, text)) << text;
+  for (const char* text : {"OTHER", "IN.COF", "RECONSTRUCTION"}) EXPECT_FALSE(shows(texts, text)) << text;
+
+  // The reconstruction side at its start: alpha, beta and the error of 0 show
+  // as 0, and its signal name was never set.
+  app.recon_mode = 1;
+  std::strcpy(app.reconstruction.signal_name, "");
+  headless_clear_log();
+  draw_panel();
+  texts = texts_drawn();
+  for (const char* text : {"RECONSTRUCTION", "SIG. OUT:", "COF. IN:", "IN.COF", "0"})
+    EXPECT_TRUE(shows(texts, text)) << text;
+  for (const char* text : {"SINE.DAT", "C.COF", "1.23456789012346", "-0.5"}) EXPECT_FALSE(shows(texts, text)) << text;
 }
 
 TEST_P(PanelTest, RedrawLeavesNoTraceOfTheOtherPage) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "display/graphics.h"
 #include "display/screen_setup.h"
+#include "platform/graphics.h"
 #include "platform/headless.h"
 
 namespace display_test {
@@ -39,18 +39,6 @@ inline std::vector<DrawnText> drawn_texts() {
   }
   return texts;
 }
-
-inline int count_log_lines(const std::string& prefix) {
-  int n = 0;
-  const std::string& log = headless_log();
-  for (std::size_t at = 0; (at = log.find(prefix, at)) != std::string::npos; ++at) {
-    if (at == 0 || log[at - 1] == '\n') ++n;
-  }
-  return n;
-}
-
-// The beep: 500 Hz for 50 ms.
-inline int beeps_in_log() { return count_log_lines("beep 500 50\n"); }
 
 inline int16_t machine_adapter = adapter_vga;
 

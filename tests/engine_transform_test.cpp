@@ -211,4 +211,32 @@ TEST(SignalError, RatioOfSquaredDifferenceToInputEnergy) {
   }
 }
 
+// The ratio does not depend on the signals' scale: squares that underflow or
+// overflow must not turn it into 0 or infinity.
+TEST(SignalError, SameRatioAtEveryScale) {
+  const double scales[] = {4.9e-324, 1e-320, 1e-310, 1e-300, 1e-200, 1e-170, 1e-160,
+                           1e-100,   1.0,    1e100,  1e200,  1e300,  1e308};
+  const double pattern[] = {1.0, -0.5, 1.25, 0.0};
+  for (const double scale : scales) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    std::vector<double> input, zero(4, 0.0), negated;
+    for (const double p : pattern) input.push_back(p * scale);
+    for (const double v : input) negated.push_back(-v);
+    EXPECT_EQ(relative_error(input.data(), zero.data(), 4), 1.0);
+    EXPECT_EQ(relative_error(input.data(), negated.data(), 4), 4.0);
+    EXPECT_EQ(relative_error(input.data(), input.data(), 4), 0.0);
+  }
+  // A mismatched wavelet at scales where the transforms themselves stay exact to
+  // 15 digits gives the error of the unscaled signal.
+  double unscaled_error = 0.0;
+  for (const double scale : {1.0, 1e-300, 1e-250, 1e-170, 1e-100, 1e100, 1e300}) {
+    RoundTrip trip(0.0, 0.0, 312, 3);
+    trip.analysis = side_filters(0.3, 0.7, 0);
+    for (double& sample : trip.input) sample *= scale;
+    trip.run();
+    if (scale == 1.0) unscaled_error = trip.error();
+    EXPECT_NEAR(trip.error(), unscaled_error, unscaled_error * 1e-12) << "scale " << scale;
+  }
+}
+
 }  // namespace

@@ -6,21 +6,23 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
-#include "appstate/app_state.h"
-#include "display/graphics.h"
+#include "appstate/file_commands.h"
 #include "display/levels_view.h"
 #include "display/screen_setup.h"
 #include "engine/decompose.h"
-#include "files/coef_file.h"
 #include "files/coef_format.h"
-#include "files/signal_file.h"
 #include "files/signal_format.h"
 #include "files_test_dir.h"
+#include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
+#include "program_support.h"
+#include "state/app_state.h"
 
 namespace {
 
@@ -69,22 +71,6 @@ void expect_15_digits(double expected, double actual) {
   EXPECT_NEAR(actual, expected, std::abs(expected) * 1e-14) << expected;
 }
 
-void type_name(const std::string& name) {
-  headless_queue_text(name);
-  headless_queue_key(key_enter);
-}
-
-void read_input() { read_signal_file(app.decomposition.signal_name, app.signal_length, app.levels); }
-void write_output() { write_signal_file(app.reconstruction.signal_name, app.signal_length); }
-void read_coefficients() {
-  read_coef_file(app.reconstruction.coef_name, app.signal_length, app.levels,
-                 app.reconstruction.alpha, app.reconstruction.beta);
-}
-void write_coefficients() {
-  write_coef_file(app.decomposition.coef_name, app.signal_length, app.levels,
-                  app.decomposition.alpha, app.decomposition.beta);
-}
-
 // The state of a session in progress: angles set, the signal decomposed, the
 // coefficients copied across, a reconstruction signal, earlier file names.
 class FileCommands : public ::testing::Test {
@@ -113,7 +99,7 @@ class FileCommands : public ::testing::Test {
   // The message in the panel's bottom row, the beep and the pause, in that order.
   void expect_refusal(const std::string& message) {
     const std::string shown = "text 328 " + std::to_string(layout.panel_row[7]) + " stroked \"" +
-                              message + "\"\nbeep 500 50\ndelay 1000\n";
+                              message + "\"\n" + std::string(one_beep) + "delay 1000\n";
     EXPECT_NE(headless_log().find(shown), std::string::npos) << headless_log();
   }
 
@@ -121,11 +107,11 @@ class FileCommands : public ::testing::Test {
 };
 
 TEST_F(FileCommands, SignalRoundTrip) {
-  type_name("OUT.TXT");
-  write_output();
+  type("OUT.TXT");
+  write_output_signal();
   EXPECT_STREQ(app.reconstruction.signal_name, "OUT.TXT");
-  type_name("out.txt");
-  read_input();
+  type("out.txt");
+  read_input_signal();
   EXPECT_STREQ(app.decomposition.signal_name, "OUT.TXT");
   EXPECT_EQ(app.signal_length, 312);
   for (int i = 0; i < max_samples; ++i) {
@@ -139,8 +125,8 @@ TEST_F(FileCommands, FourSamplesOfTheSineAsWritten) {
   app.signal_length = 4;
   app.levels = 1;
   for (int i = 0; i < 4; ++i) app.reconstruction.signal[i] = app.decomposition.signal[i];
-  type_name("SINE4.TXT");
-  write_output();
+  type("SINE4.TXT");
+  write_output_signal();
   EXPECT_EQ(file_text("SINE4.TXT"),
             "4\n0.00000000000000e+00\n6.27905195293134e-02\n1.25333233564304e-01\n1.87381314585725e-01\n");
 }
@@ -148,7 +134,7 @@ TEST_F(FileCommands, FourSamplesOfTheSineAsWritten) {
 TEST_F(FileCommands, CoefficientRoundTrip) {
   app.reconstruction.pyramid.bands[0].approximation[3] = 42.0;
   const Snapshot before = snapshot();
-  type_name("COEF.TXT");
+  type("COEF.TXT");
   write_coefficients();
   EXPECT_STREQ(app.decomposition.coef_name, "COEF.TXT");
   const std::string text = file_text("COEF.TXT");
@@ -158,7 +144,7 @@ TEST_F(FileCommands, CoefficientRoundTrip) {
   // Clear what R brings back, so that the comparison shows it was read.
   pyramid_zero(app.reconstruction.pyramid, app.signal_length, app.levels);
   app.reconstruction.pyramid.bands[0].approximation[3] = 42.0;
-  type_name("COEF.TXT");
+  type("COEF.TXT");
   read_coefficients();
   const TransformSide& dec = app.decomposition;
   const TransformSide& rec = app.reconstruction;
@@ -186,8 +172,8 @@ TEST_F(FileCommands, ShorterSignalRebuildsBothPyramids) {
   file.signal_length = 256;
   for (int i = 0; i < 256; ++i) file.samples[i] = i + 0.5;
   put_file("S256.TXT", format_signal_file(file));
-  type_name("S256.TXT");
-  read_input();
+  type("S256.TXT");
+  read_input_signal();
   EXPECT_EQ(app.signal_length, 256);
   EXPECT_EQ(app.levels, 3);
   EXPECT_TRUE(all_zero(app.decomposition.pyramid));
@@ -204,8 +190,8 @@ TEST_F(FileCommands, ShorterSignalRebuildsBothPyramids) {
   Snapshot before = snapshot();
   file.samples[0] = -1.0;
   put_file("S256.TXT", format_signal_file(file));
-  type_name("S256.TXT");
-  read_input();
+  type("S256.TXT");
+  read_input_signal();
   EXPECT_EQ(app.decomposition.signal[0], -1.0);
   app.decomposition.signal[0] = 0.5;
   EXPECT_EQ(snapshot(), before);
@@ -222,7 +208,7 @@ TEST_F(FileCommands, MoreLevelsFromACoefficientFile) {
   }
   for (int j = 0; j < band_entries(312, 3); ++j) file.approximation[j] = -j - 1;
   put_file("L4.TXT", format_coef_file(file));
-  type_name("L4.TXT");
+  type("L4.TXT");
   read_coefficients();
   EXPECT_EQ(app.levels, 4);
   EXPECT_EQ(app.signal_length, 312);
@@ -244,7 +230,7 @@ TEST_F(FileCommands, ShorterCoefficientFileLeavesNoOldSamplesBehindTheInput) {
   file.levels = 3;
   put_file("N256.TXT", format_coef_file(file));
   std::vector<double> input(app.decomposition.signal, app.decomposition.signal + signal_capacity);
-  type_name("N256.TXT");
+  type("N256.TXT");
   read_coefficients();
   ASSERT_EQ(app.signal_length, 256);
   for (int i = 0; i < signal_capacity; ++i) {
@@ -267,10 +253,10 @@ TEST_F(FileCommands, InvalidFilesChangeNothing) {
   };
   for (const std::string& text : cases) {
     put_file("BAD.TXT", text);
-    for (auto command : {read_input, read_coefficients}) {
+    for (auto command : {read_input_signal, read_coefficients}) {
       const Snapshot before = snapshot();
       headless_clear_log();
-      type_name("BAD.TXT");
+      type("BAD.TXT");
       command();
       EXPECT_EQ(snapshot(), before) << text.substr(0, 20);
       expect_refusal("CANNOT READ THIS FILE         ");
@@ -279,17 +265,16 @@ TEST_F(FileCommands, InvalidFilesChangeNothing) {
 }
 
 TEST_F(FileCommands, MissingFilesAndCancelledEntriesChangeNothing) {
-  for (auto command : {read_input, write_output, read_coefficients, write_coefficients}) {
+  for (auto command : {read_input_signal, write_output_signal, read_coefficients, write_coefficients}) {
     const Snapshot before = snapshot();
     headless_clear_log();
-    type_name("MISSING/FILE.TXT");
+    type("MISSING/FILE.TXT");
     command();
     EXPECT_EQ(snapshot(), before);
     expect_refusal("CANNOT OPEN THIS FILE         ");
 
     headless_clear_log();
-    headless_queue_text("A.TXT");
-    headless_queue_key(key_esc);
+    type("A.TXT", key_esc);
     command();
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(headless_log().find("CANNOT"), std::string::npos);
@@ -299,8 +284,8 @@ TEST_F(FileCommands, MissingFilesAndCancelledEntriesChangeNothing) {
 }
 
 TEST_F(FileCommands, FailedWritesKeepTheOldFileAndName) {
-  type_name("/dev/full");
-  write_output();
+  type("/dev/full");
+  write_output_signal();
   expect_refusal("CANNOT WRITE THIS FILE        ");
   EXPECT_STREQ(app.reconstruction.signal_name, "OLD.SIG");
 
@@ -311,7 +296,7 @@ TEST_F(FileCommands, FailedWritesKeepTheOldFileAndName) {
   if (child == 0) {
     const rlimit limit{1000, 1000};
     setrlimit(RLIMIT_FSIZE, &limit);
-    type_name("COEF.TXT");
+    type("COEF.TXT");
     write_coefficients();
     const bool reported = headless_log().find("\"CANNOT WRITE THIS FILE        \"") != std::string::npos;
     _exit(reported && std::strcmp(app.decomposition.coef_name, "OLD.COF") == 0 ? 0 : 1);
@@ -328,18 +313,96 @@ TEST_F(FileCommands, NamesMatchWhateverTheCaseOnDisk) {
   file.signal_length = 8;
   file.samples[3] = 2.5;
   put_file("sig.txt", format_signal_file(file));
-  type_name("sig.txt");
-  read_input();
+  type("sig.txt");
+  read_input_signal();
   EXPECT_STREQ(app.decomposition.signal_name, "SIG.TXT");
   EXPECT_EQ(app.signal_length, 8);
   EXPECT_EQ(app.decomposition.signal[3], 2.5);
 
   put_file("coef.txt", "old");
-  type_name("coef.txt");
+  type("coef.txt");
   write_coefficients();
   EXPECT_STREQ(app.decomposition.coef_name, "COEF.TXT");
   EXPECT_EQ(listing(dir.path()), "coef.txt sig.txt ");
   EXPECT_EQ(file_text("coef.txt").substr(0, 6), "8   3\n");
+}
+
+// Extreme values go out and come back; what could not come back is not written.
+TEST_F(FileCommands, WhatIsWrittenReadsBack) {
+  const double largest = std::numeric_limits<double>::max();
+  const double values[] = {largest, -largest, std::numeric_limits<double>::denorm_min(),
+                           -std::numeric_limits<double>::min(), 1.797693134862315e308, -0.0};
+  replace_pyramids(8, 3);
+  app.signal_length = 8;
+  for (int i = 0; i < 8; ++i) app.reconstruction.signal[i] = values[i % 6];
+  type("EXTREME.TXT");
+  write_output_signal();
+  type("EXTREME.TXT");
+  read_input_signal();
+  EXPECT_EQ(headless_log().find("CANNOT"), std::string::npos) << headless_log();
+  EXPECT_STREQ(app.decomposition.signal_name, "EXTREME.TXT");
+  for (int i = 0; i < 8; ++i) expect_15_digits(values[i % 6], app.decomposition.signal[i]);
+  EXPECT_EQ(app.decomposition.signal[0], largest);
+  EXPECT_EQ(app.decomposition.signal[1], -largest);
+
+  for (int i = 0; i < 8; ++i) app.decomposition.pyramid.bands[0].detail[i] = values[i % 6];
+  type("EXTREME.COF");
+  write_coefficients();
+  type("EXTREME.COF");
+  read_coefficients();
+  EXPECT_EQ(headless_log().find("CANNOT"), std::string::npos) << headless_log();
+  EXPECT_EQ(app.reconstruction.pyramid.bands[0].detail[0], largest);
+}
+
+TEST_F(FileCommands, ValuesThatAreNoNumbersAreNotWritten) {
+  const double infinity = std::numeric_limits<double>::infinity();
+  for (const double bad : {std::nan(""), -std::nan(""), infinity, -infinity}) {
+    put_file("out.txt", "old\n");
+    app.reconstruction.signal[5] = bad;
+    headless_clear_log();
+    type("OUT.TXT");
+    write_output_signal();
+    expect_refusal("CANNOT WRITE THIS FILE        ");
+    EXPECT_STREQ(app.reconstruction.signal_name, "OLD.SIG");
+    app.reconstruction.signal[5] = 0.0;
+
+    // The last entry of the coarsest approximation, tail included, and an angle.
+    for (double* value : {&app.decomposition.pyramid.bands[2].approximation[band_entries(312, 2) - 1],
+                          &app.decomposition.beta}) {
+      const double kept = *value;
+      *value = bad;
+      headless_clear_log();
+      type("OUT.TXT");
+      write_coefficients();
+      expect_refusal("CANNOT WRITE THIS FILE        ");
+      EXPECT_STREQ(app.decomposition.coef_name, "OLD.COF");
+      *value = kept;
+    }
+    EXPECT_EQ(file_text("out.txt"), "old\n");
+    EXPECT_EQ(listing(dir.path()), "out.txt ");
+  }
+}
+
+// Where the name's last part must be a file, a folder of the same name in
+// another case is passed over.
+TEST_F(FileCommands, FoldersDoNotShadowFiles) {
+  SignalFileData file;
+  file.signal_length = 8;
+  file.samples[2] = 7.5;
+  std::filesystem::create_directory("Sig.txt");
+  put_file("sig.txt", format_signal_file(file));
+  type("SIG.TXT");
+  read_input_signal();
+  EXPECT_EQ(headless_log().find("CANNOT"), std::string::npos) << headless_log();
+  EXPECT_EQ(app.decomposition.signal[2], 7.5);
+
+  std::filesystem::create_directory("Out.txt");
+  put_file("out.txt", "old\n");
+  type("OUT.TXT");
+  write_output_signal();
+  EXPECT_EQ(headless_log().find("CANNOT"), std::string::npos) << headless_log();
+  EXPECT_EQ(file_text("out.txt").substr(0, 2), "8\n");
+  EXPECT_TRUE(std::filesystem::is_directory("Out.txt"));
 }
 
 }  // namespace

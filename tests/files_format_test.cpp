@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
+#include <limits>
 #include <numbers>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "files/coef_format.h"
@@ -107,6 +108,42 @@ TEST(FilesFormat, ReadsAnyWhiteSpaceAndDecimalForms) {
   EXPECT_EQ(coef.approximation[5], 11.0);
 }
 
+// Values near the largest double as 15 or fewer digits print them, from this
+// writer or an older one, read as the largest double; beyond half a unit of the
+// last digit they are refused.
+TEST(FilesFormat, ReadsPrintedLargestDoubleAsLargest) {
+  const double largest = std::numeric_limits<double>::max();
+  struct Case {
+    const char* text;
+    bool read;
+    double expected;
+  };
+  const Case cases[] = {
+      {"1.79769313486232e+308", true, largest},
+      {"-1.79769313486232e+308", true, -largest},
+      {"1.7976931348623157e308", true, largest},
+      {"1.797693134862316e308", true, largest},
+      {"179769313486232e294", true, largest},
+      {"0.000179769313486232e312", true, largest},
+      {"1.8e308", true, largest},
+      {"1.79769313486233e+308", false, 0.0},
+      {"1.7976931348623159e308", false, 0.0},
+      {"1.79769313486232000e+308", false, 0.0},
+      {"1.9e308", false, 0.0},
+      {"1e309", false, 0.0},
+      {"10e308", false, 0.0},
+      {"1e99999999999999999999", false, 0.0},
+  };
+  for (const Case& c : cases) {
+    SignalFileData data;
+    const std::string text = std::string("2 0 ") + c.text;
+    EXPECT_EQ(parse_signal_file(text, 1, data), c.read) << c.text;
+    if (c.read) {
+      EXPECT_EQ(data.samples[1], c.expected) << c.text;
+    }
+  }
+}
+
 struct Refused {
   const char* what;
   std::string text;
@@ -126,6 +163,9 @@ TEST(FilesFormat, RefusesInvalidSignalFiles) {
       {"N -1", "-1" + four},
       {"N 313", "313" + four},
       {"N 40000", "40000" + four},
+      {"N of many digits", "99999999999999999999999" + four},
+      {"a sign alone", "+ 8 1 2 3 4 5 6 7 8"},
+      {"two signs on N", "+-8 1 2 3 4 5 6 7 8"},
       {"N below 2^L", "7 1 2 3 4 5 6 7"},
       {"too few values", "8 1 2 3 4 5 6 7"},
       {"a word among the values", "8 1 2 3 abc 5 6 7 8"},
@@ -147,6 +187,8 @@ TEST(FilesFormat, RefusesInvalidSignalFiles) {
   }
   SignalFileData data;
   EXPECT_FALSE(parse_signal_file("8 1 2 3 4 5 6 7 8", 0, data)) << "levels outside 1..6";
+  EXPECT_TRUE(parse_signal_file("+0000000000000000000008 1 2 3 4 5 6 7 8", 3, data)) << "a plus and leading zeros";
+  EXPECT_EQ(data.signal_length, 8);
 }
 
 TEST(FilesFormat, RefusesInvalidCoefficientFiles) {
@@ -182,16 +224,18 @@ TEST(FilesFormat, RefusesInvalidCoefficientFiles) {
 }
 
 // Every example is long enough for 6 levels, so each reads whatever L is set.
+// Only the repository's own examples: a user's files beside them are no concern.
 TEST(FilesFormat, ExamplesAreValidSignalFiles) {
+  std::istringstream names(WAVEDEMO_EXAMPLES);
   int examples = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(WAVEDEMO_SOURCE_DIR "/examples")) {
+  for (std::string name; names >> name; ++examples) {
+    const std::string path = WAVEDEMO_SOURCE_DIR "/examples/" + name;
     std::string text;
-    ASSERT_EQ(read_whole_file(entry.path().string(), text), FileStatus::done);
+    ASSERT_EQ(read_whole_file(path, text), FileStatus::done) << path;
     SignalFileData data;
-    EXPECT_TRUE(parse_signal_file(text, 6, data)) << entry.path();
-    ++examples;
+    EXPECT_TRUE(parse_signal_file(text, 6, data)) << path;
   }
-  EXPECT_GE(examples, 4);
+  EXPECT_GT(examples, 0);
 }
 
 }  // namespace

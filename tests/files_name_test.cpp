@@ -42,4 +42,16 @@ TEST(FilesName, ChoosesAmongNamesThatDifferOnlyInCase) {
   EXPECT_EQ(resolve_name("SIG.TXT/X"), "sig.TXT/x");
 }
 
+TEST(FilesName, FoldersDoNotShadowFilesAtTheEnd) {
+  TestDirectory dir;
+  std::filesystem::create_directory("Sig.txt");
+  put_file("sig.txt", "");
+  EXPECT_EQ(resolve_name("SIG.TXT"), "sig.txt");
+  std::filesystem::create_directory("Out.txt");
+  EXPECT_EQ(resolve_name("OUT.TXT"), "Out.txt") << "a folder alone is taken, to be refused";
+  std::filesystem::create_symlink("missing", "link.txt");
+  EXPECT_EQ(resolve_name("LINK.TXT"), "link.txt") << "a dangling link names a file";
+  EXPECT_EQ(resolve_name("SIG.TXT/"), "Sig.txt/");
+}
+
 }  // namespace

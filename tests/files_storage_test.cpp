@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -124,6 +126,96 @@ TEST(FilesStorage, LongFileIsCutBetweenTokens) {
   std::string read;
   EXPECT_EQ(read_whole_file("long.txt", read), FileStatus::done);
   EXPECT_EQ(read, std::string(read_limit - 3, ' '));
+}
+
+// A pipe that gives nothing, or does not end, is refused within the time limit.
+// The reads run in a child that an alarm ends should they block.
+TEST(FilesStorage, PipesThatDoNotEndAreRefusedInTime) {
+  TestDirectory dir;
+  ASSERT_EQ(mkfifo("pipe", 0644), 0);
+  struct Case {
+    const char* what;
+    const char* sent;  // written before the reader looks; the writer stays open
+    bool writer_closes;
+    FileStatus expected;
+  };
+  const Case cases[] = {
+      {"a writer that sends nothing", "", false, FileStatus::cannot_read},
+      {"a writer that sends part and stays", "4\n1\n", false, FileStatus::cannot_read},
+      {"a writer that sends all and ends", "4\n1\n2\n3\n4\n", true, FileStatus::done},
+  };
+  for (const Case& c : cases) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      alarm(10);
+      // Read and write ends at once, so that neither open waits for the other.
+      const int writer = open("pipe", O_RDWR);
+      const std::string sent = c.sent;
+      if (writer < 0 || write(writer, sent.data(), sent.size()) != static_cast<ssize_t>(sent.size())) _exit(100);
+      std::string text;
+      int held = writer;
+      if (c.writer_closes) {
+        // The reader must see the end: open it first, then close every writer.
+        held = open("pipe", O_RDONLY | O_NONBLOCK);
+        close(writer);
+      }
+      const FileStatus status = read_whole_file("pipe", text);
+      close(held);
+      _exit(static_cast<int>(status));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << c.what << ": ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(c.expected)) << c.what;
+  }
+}
+
+TEST(FilesStorage, LinksAreWrittenThroughAndStay) {
+  TestDirectory dir;
+  std::filesystem::create_directory("sub");
+  std::filesystem::create_symlink("sub/new.txt", "dangling.txt");
+  std::filesystem::create_symlink("../chained.txt", "sub/second");
+  std::filesystem::create_symlink("sub/second", "first.txt");
+  std::filesystem::create_symlink("loop.txt", "loop.txt");
+  std::filesystem::create_symlink("nowhere/new.txt", "into-missing-folder.txt");
+  EXPECT_EQ(write_file_safely("dangling.txt", "made\n"), FileStatus::done);
+  EXPECT_EQ(file_text("sub/new.txt"), "made\n");
+  EXPECT_EQ(write_file_safely("first.txt", "chained\n"), FileStatus::done);
+  EXPECT_EQ(file_text("chained.txt"), "chained\n");
+  EXPECT_EQ(write_file_safely("loop.txt", "x"), FileStatus::cannot_open);
+  EXPECT_EQ(write_file_safely("into-missing-folder.txt", "x"), FileStatus::cannot_open);
+  for (const char* link : {"dangling.txt", "first.txt", "sub/second", "loop.txt", "into-missing-folder.txt"}) {
+    EXPECT_TRUE(std::filesystem::is_symlink(link)) << link;
+  }
+  EXPECT_EQ(listing(dir.path()), "chained.txt dangling.txt first.txt into-missing-folder.txt loop.txt sub ");
+  EXPECT_EQ(listing(dir.path() / "sub"), "new.txt second ");
+}
+
+// What a killed write leaves is removed by the next write into that folder;
+// nothing else is, however like it it looks.
+TEST(FilesStorage, StaleTemporariesAreRemovedBeforeAWrite) {
+  TestDirectory dir;
+  const auto age = [](const char* name, int seconds) {
+    const timespec times[2] = {{time(nullptr) - seconds, 0}, {time(nullptr) - seconds, 0}};
+    utimensat(AT_FDCWD, name, times, AT_SYMLINK_NOFOLLOW);
+  };
+  for (const char* name : {".wavedemo-tmp-OUT.TXT.a1b2c3", ".wavedemo-tmp-x", ".wavedemo-tmp-young",
+                           ".wavedemo-tmp-foreign", ".OUT.TXT.d4e5f6", "wavedemo-tmp-plain"}) {
+    put_file(name, "left over");
+  }
+  std::filesystem::create_directory(".wavedemo-tmp-folder");
+  std::filesystem::create_symlink("OUT.TXT", ".wavedemo-tmp-link");
+  for (const char* name : {".wavedemo-tmp-OUT.TXT.a1b2c3", ".wavedemo-tmp-x", ".wavedemo-tmp-foreign",
+                           ".OUT.TXT.d4e5f6", "wavedemo-tmp-plain", ".wavedemo-tmp-folder", ".wavedemo-tmp-link"}) {
+    age(name, 3600);
+  }
+  age(".wavedemo-tmp-young", 10);
+  ASSERT_EQ(chown(".wavedemo-tmp-foreign", geteuid() + 1, getegid()), 0);
+  EXPECT_EQ(write_file_safely("OUT.TXT", "4\n"), FileStatus::done);
+  EXPECT_EQ(listing(dir.path()),
+            ".OUT.TXT.d4e5f6 .wavedemo-tmp-folder .wavedemo-tmp-foreign .wavedemo-tmp-link "
+            ".wavedemo-tmp-young OUT.TXT wavedemo-tmp-plain ");
 }
 
 }  // namespace

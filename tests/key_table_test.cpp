@@ -6,20 +6,18 @@
 #include <numbers>
 #include <string>
 
-#include "appstate/app_state.h"
 #include "appstate/program.h"
-#include "display/graphics.h"
 #include "display/levels_view.h"
 #include "display/screen_setup.h"
 #include "engine/wavelet.h"
+#include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
+#include "program_support.h"
+#include "state/app_state.h"
 #include "table/coefficient_table.h"
 
 namespace {
-
-constexpr const char* one_beep = "beep 500 50\n";
-constexpr const char* double_beep = "beep 500 50\ndelay 50\nbeep 500 50\n";
 
 class Program : public ::testing::Test {
  protected:
@@ -38,11 +36,6 @@ class Program : public ::testing::Test {
 
   void press(uint16_t key) { handle_key(key); }
   void press(char c) { handle_key(*key_for_char(c)); }
-  // Types a value into the entry field that the next command opens.
-  void type(const std::string& text, uint16_t end = key_enter) {
-    headless_queue_text(text);
-    headless_queue_key(end);
-  }
   void show_parameters() {
     press(key_f1);
     headless_clear_log();
@@ -51,11 +44,6 @@ class Program : public ::testing::Test {
     headless_clear_log();
     press(key);
     return headless_log();
-  }
-  int beeps() const {
-    int n = 0;
-    for (std::size_t at = 0; (at = headless_log().find("beep 500 50\n", at)) != std::string::npos; ++at) ++n;
-    return n;
   }
 };
 

@@ -1,10 +1,15 @@
-// Golden images where the pixels are the point: each case draws on a VGA screen
-// and compares a small crop with tests/data/golden/NAME.png. On a mismatch the
-// actual crop and a diff (white: differs, grey: lit in both) are written to
-// golden-failures/ in the working folder. To record the images anew:
+// Golden images where the pixels are the point: the drawing cases draw on a VGA
+// screen and compare a small crop with tests/data/golden/NAME.png; the screen
+// cases run wavedemo-play on a script on each adapter and compare the whole
+// screen it ends on with tests/data/golden/screens/NAME-ADAPTER.png. On a mismatch
+// the actual picture and a diff (white: differs, grey: lit in both) are written
+// to golden-failures/ in the working folder. To record the images anew:
 //   WAVEDEMO_REGOLD=1 build/release/tests/wavedemo_tests --gtest_filter='Golden*'
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -84,34 +89,84 @@ std::vector<uint8_t> crop(int width, int height) {
   return grey;
 }
 
+const std::filesystem::path golden_dir = std::filesystem::path(WAVEDEMO_TEST_DATA) / "golden";
+
+bool regolding() { return std::getenv("WAVEDEMO_REGOLD") != nullptr; }
+
+// Compares `actual` with the image NAME.png under the golden folder, or records
+// it there when regolding.
+void expect_golden(const std::string& name, const std::vector<uint8_t>& actual, int width, int height) {
+  const std::filesystem::path golden = golden_dir / (name + ".png");
+  if (regolding()) {
+    std::filesystem::create_directories(golden.parent_path());
+    ASSERT_TRUE(write_grey_png(golden.string(), actual.data(), width, height)) << golden;
+    return;
+  }
+  std::vector<uint8_t> expected;
+  int expected_width = 0, expected_height = 0;
+  ASSERT_TRUE(read_grey_png(golden.string(), expected, expected_width, expected_height))
+      << golden << " is missing; record it with WAVEDEMO_REGOLD=1";
+  if (expected_width == width && expected_height == height && expected == actual) return;
+
+  const std::filesystem::path base = std::filesystem::path("golden-failures") / name;
+  std::filesystem::create_directories(base.parent_path());
+  std::vector<uint8_t> diff(actual.size(), 0);
+  for (std::size_t i = 0; i < diff.size(); ++i)
+    diff[i] = i >= expected.size() || expected[i] != actual[i] ? 255 : actual[i] ? 64 : 0;
+  write_grey_png(base.string() + ".actual.png", actual.data(), width, height);
+  write_grey_png(base.string() + ".diff.png", diff.data(), width, height);
+  ADD_FAILURE() << name << " (" << width << "x" << height << ") differs from " << golden.string() << " ("
+                << expected_width << "x" << expected_height << "); see " << std::filesystem::absolute(base).string()
+                << ".actual.png and .diff.png";
+}
+
 TEST(Golden, DrawingsMatchTheirRecordedImages) {
-  const std::filesystem::path golden_dir = std::filesystem::path(WAVEDEMO_TEST_DATA) / "golden";
-  const bool regold = std::getenv("WAVEDEMO_REGOLD") != nullptr;
   for (const GoldenCase& c : golden_cases) {
     SCOPED_TRACE(c.name);
     open_headless(adapter_vga);
     c.draw();
-    const std::vector<uint8_t> actual = crop(c.width, c.height);
-    const std::string golden = (golden_dir / (std::string(c.name) + ".png")).string();
-    if (regold) {
-      ASSERT_TRUE(write_grey_png(golden, actual.data(), c.width, c.height)) << golden;
-      continue;
-    }
-    std::vector<uint8_t> expected;
-    int width = 0, height = 0;
-    ASSERT_TRUE(read_grey_png(golden, expected, width, height)) << golden << " is missing; record it with WAVEDEMO_REGOLD=1";
-    if (width == c.width && height == c.height && expected == actual) continue;
-
-    std::filesystem::create_directories("golden-failures");
-    const std::string base = (std::filesystem::path("golden-failures") / c.name).string();
-    std::vector<uint8_t> diff(actual.size(), 0);
-    for (std::size_t i = 0; i < diff.size(); ++i)
-      diff[i] = i >= expected.size() || expected[i] != actual[i] ? 255 : actual[i] ? 64 : 0;
-    write_grey_png(base + ".actual.png", actual.data(), c.width, c.height);
-    write_grey_png(base + ".diff.png", diff.data(), c.width, c.height);
-    ADD_FAILURE() << c.name << " differs from " << golden << "; see " << std::filesystem::absolute(base)
-                  << ".actual.png and .diff.png";
+    expect_golden(c.name, crop(c.width, c.height), c.width, c.height);
   }
 }
+
+#ifdef WAVEDEMO_PLAY
+struct ScreenCase {
+  const char* name;
+  const char* keys;  // a key script; the screen it ends on is compared
+};
+
+const ScreenCase screen_cases[] = {
+    {"start", ""},
+    {"parameters", "{F1}E"},
+    {"reconstruction", "{F1}ETCE"},
+    {"scrolled", "{F1}ETCE{PgDn}"},
+    {"table-first-page", "{F1}ETCEV"},
+    {"table-second-page", "{F1}ETCEV{PgDn}"},
+};
+
+TEST(Golden, ScreensMatchTheirRecordedImages) {
+  const std::filesystem::path work = std::filesystem::absolute("golden-screens");
+  std::filesystem::create_directories(work);
+  const std::filesystem::path script = work / "script.keys";
+  for (const ScreenCase& c : screen_cases) {
+    std::ofstream(script, std::ios::binary) << c.keys;
+    for (const char* adapter : {"vga", "ega-mono", "hercules", "cga"}) {
+      const std::string name = std::string(c.name) + "-" + adapter;
+      SCOPED_TRACE(name);
+      const std::filesystem::path shot = work / "final.png";
+      std::filesystem::remove(shot);
+      const std::string command = std::string(WAVEDEMO_PLAY) + " --adapter " + adapter +
+                                  " --shots '" + work.string() + "' '" + script.string() + "' >/dev/null";
+      const int status = std::system(command.c_str());
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << command << ": the script should run out";
+      std::vector<uint8_t> actual;
+      int width = 0, height = 0;
+      ASSERT_TRUE(read_grey_png(shot.string(), actual, width, height)) << shot;
+      expect_golden("screens/" + name, actual, width, height);
+    }
+  }
+  std::filesystem::remove_all(work);
+}
+#endif
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "display/graphics.h"
+#include "platform/graphics.h"
 #include "platform/headless.h"
 
 // Installs the headless backend and opens graphics on `adapter` directly,

@@ -1,16 +1,9 @@
 #!/usr/bin/env bash
 # The wavedemo-play command line: options, script errors, the log, shots and the
 # exit statuses. Argument 1: the build folder.
-set -u
-play="$1/platform/frontends/wavedemo-play"
-if [ ! -x "$play" ]; then
-  echo "wavedemo-play is not built (the program's entry is missing); nothing to test"
-  exit 0
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/script_preamble.sh"
+[ -x "$play" ] || { echo "FAIL: $play is not built"; exit 1; }
+make_work
 status_of() { "$@" >"$work/out" 2>"$work/err"; echo $?; }
 
 [ "$(status_of "$play" --help)" = 0 ] || fail "--help should succeed"
@@ -20,6 +13,22 @@ grep -q '{shot NAME}' "$work/out" || fail "--help should describe the script syn
 grep -q '^Usage: wavedemo-play' "$work/err" || fail "a bad option should show the usage"
 [ "$(status_of "$play" --adapter ega x)" = 2 ] || fail "an unknown adapter should give status 2"
 [ "$(status_of "$play")" = 2 ] || fail "a missing SCRIPT should give status 2"
+
+# Bad command lines: arguments | the message after "wavedemo-play: ".
+bad_lines=(
+  "--frobnicate x|unknown option '--frobnicate'"
+  "-q x|unknown option '-q'"
+  "--help=yes|unknown option '--help=yes'"
+  "x --log|--log needs a value"
+  "--adapter=ega x|unknown adapter 'ega'"
+  "x y|only one SCRIPT may be given"
+)
+for c in "${bad_lines[@]}"; do
+  IFS='|' read -r args message <<<"$c"
+  # shellcheck disable=SC2086
+  [ "$(status_of "$play" $args)" = 2 ] || fail "'$args' should give status 2"
+  [ "$(head -n 1 "$work/err")" = "wavedemo-play: $message" ] || fail "'$args' should say $message: $(cat "$work/err")"
+done
 
 printf 'ab\nc{Bogus}' >"$work/bad.keys"
 [ "$(status_of "$play" --log "$work/bad.log" "$work/bad.keys")" = 2 ] || fail "an unknown key name should give status 2"
@@ -34,14 +43,56 @@ grep -qx 'key {F1}' "$work/run.log" || fail "the log should show the key taken"
 for shot in params final; do
   [ -s "$work/shots/$shot.png" ] || fail "$shot.png should be saved"
 done
-# The whole Hercules screen: 720 by 348 in the PNG header.
-[ "$(od -An -tx1 -j16 -N8 "$work/shots/final.png" | tr -d ' \n')" = 000002d00000015c ] ||
-  fail "final.png should be the whole 720x348 screen"
+[ "$(png_size "$work/shots/final.png")" = 720x348 ] || fail "final.png should be the whole 720x348 Hercules screen"
+
+# Options may follow the script and take their value after '='.
+printf '{F1}' >"$work/f1.keys"
+"$play" "$work/f1.keys" --adapter=cga --log="$work/cga.log" --shots="$work/cga" >/dev/null
+[ $? = 3 ] || fail "options after SCRIPT should be taken"
+grep -qx 'key {F1}' "$work/cga.log" || fail "--log=FILE should write the log"
+[ "$(png_size "$work/cga/final.png")" = 640x200 ] || fail "--adapter=cga should give the 640x200 screen"
 
 # Esc ends the program with its own status, and --log - writes to standard output.
 [ "$(printf '{Esc}' >"$work/esc.keys"; status_of "$play" --log - "$work/esc.keys")" = 0 ] ||
   fail "Esc should end the program with status 0"
 [ "$(tail -n 1 "$work/out")" = "exit 0" ] || fail "--log - should write the log to standard output"
 
-[ $failures = 0 ] && echo "wavedemo-play command line: all checks passed"
-exit $((failures > 0))
+# A script that is a folder is refused like any unreadable one.
+mkdir "$work/folder.keys"
+[ "$(status_of "$play" "$work/folder.keys")" = 2 ] || fail "a folder as SCRIPT should give status 2"
+grep -q "^wavedemo-play: cannot read $work/folder.keys: Is a directory" "$work/err" ||
+  fail "a folder as SCRIPT should be named with the reason: $(cat "$work/err")"
+
+# Output that cannot be written completely: status 4 in place of 0 and 3, and a
+# message naming wavedemo-play and the file. A full disk is a small tmpfs where
+# one can be mounted, else a file-size limit.
+full="$work/full"
+mkdir "$full"
+if mount -t tmpfs -o size=16k tmpfs "$full" 2>/dev/null; then
+  on_exit() { umount "$full"; }
+  limit=unlimited
+else
+  limit=16
+fi
+printf '{F1}EEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEE' >"$work/long.keys"
+printf '{F1}E{Esc}' >"$work/short.keys"
+mkdir -p "$work/taken/final.png" "$work/taken/mid.png"
+printf '{F1}{shot mid}E{Esc}' >"$work/mid.keys"
+while IFS='|' read -r what expected named args; do
+  read -ra words <<<"$args"
+  got=$(ulimit -f "$limit"; status_of "$play" "${words[@]}")
+  [ "$got" = "$expected" ] || fail "$what: status $got, expected $expected"
+  grep -q "^wavedemo-play: cannot write $named" "$work/err" ||
+    fail "$what: the message should name the file: $(cat "$work/err")"
+done <<EOF2
+log on /dev/full, program ends with Esc|4|/dev/full|--log /dev/full $work/short.keys
+log on /dev/full, script runs out|4|/dev/full|--log /dev/full $work/long.keys
+log on a full disk|4|$full/run.log|--log $full/run.log $work/long.keys
+last shot into a folder|4|$work/taken/final.png|--shots $work/taken $work/long.keys
+shot into a folder|4|$work/taken/mid.png|--shots $work/taken $work/mid.keys
+EOF2
+"$play" --log - "$work/short.keys" >/dev/full 2>"$work/err"
+[ $? = 4 ] || fail "a log on standard output that cannot take it should give status 4"
+grep -q '^wavedemo-play: cannot write -' "$work/err" || fail "a lost log on standard output should be named"
+
+end_checks "wavedemo-play command line"

@@ -9,15 +9,16 @@
 #include <unistd.h>
 
 #include "appstate/program.h"
-#include "display/graphics.h"
 #include "display/levels_view.h"
 #include "display/screen_setup.h"
 #include "engine/wavelet.h"
 #include "files/coef_format.h"
 #include "files/signal_format.h"
+#include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
+#include "program_support.h"
 #include "table/coefficient_table.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -80,12 +81,8 @@ std::string check_design(const char* name, const TransformSide& side, int16_t fl
 std::string check_table() {
   const bool open = app.table_active == 1;
   const TableView& t = table_view;
-  for (const void* storage : {static_cast<const void*>(t.dec_values), static_cast<const void*>(t.rec_values),
-                              static_cast<const void*>(t.dec_detail), static_cast<const void*>(t.rec_detail),
-                              static_cast<const void*>(t.level_label), static_cast<const void*>(t.element_index)}) {
-    if ((storage != nullptr) != open) return open ? "the open table lacks storage" : "the closed table kept storage";
-  }
-  if (open && (t.top_row < 0 || t.top_row >= t.row_count)) return "the table's top row is outside its rows";
+  if (t.rows.empty() == open) return open ? "the open table lacks storage" : "the closed table kept storage";
+  if (open && (t.top_row < 0 || t.top_row >= t.row_count())) return "the table's top row is outside its rows";
   return {};
 }
 
@@ -252,7 +249,7 @@ std::string check_invariants() {
 
 std::string check_step(const StateSnapshot& before, uint16_t key, const std::string& key_log) {
   const StateSnapshot after = take_snapshot();
-  if (key_log == "beep 500 50\n" || key_log == "beep 500 50\ndelay 50\nbeep 500 50\n") {
+  if (key_log == one_beep || key_log == double_beep) {
     const std::string changed = snapshot_difference(before, after);
     return changed.empty() ? std::string() : "a refused key changed " + changed;
   }
@@ -310,6 +307,7 @@ void ScratchDirectory::reset() const {
 }
 
 void start_program() {
+  if (app.table_active != 0) table_close();
   headless_install(adapter_hercules);
   if (graphics_setup() != 0) {
     std::fprintf(stderr, "wavedemo: no headless screen\n");

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "appstate/app_state.h"
+#include "state/app_state.h"
 
 // A copy of everything a command may change; doubles compare bit for bit.
 struct StateSnapshot {

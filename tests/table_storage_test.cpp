@@ -1,48 +1,46 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <new>
 
-#include "appstate/app_state.h"
-#include "display/graphics.h"
 #include "display/screen_setup.h"
+#include "platform/graphics.h"
 #include "platform/headless.h"
+#include "state/app_state.h"
 #include "table/coefficient_table.h"
 
 namespace {
-int nothrow_arrays_until_failure = -1;  // -1: never fail
+int requests_until_failure = -1;  // -1: never fail
 }
 
-// The table takes its storage with nothrow new[]; counting those requests down
-// lets a test refuse any one of them. The rest go through the ordinary operator,
-// so the sanitizers still pair every new[] with its delete[].
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  if (nothrow_arrays_until_failure == 0) return nullptr;
-  if (nothrow_arrays_until_failure > 0) --nothrow_arrays_until_failure;
-  try {
-    return ::operator new[](size);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
+// The table takes its storage in one request; counting requests down lets a test
+// refuse it. Every other request, and every release, goes to malloc and free, so
+// the sanitizers still see each allocation paired.
+void* operator new(std::size_t size) {
+  if (requests_until_failure == 0) throw std::bad_alloc();
+  if (requests_until_failure > 0) --requests_until_failure;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
 }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-TEST(TableStorage, AnyFailedRequestReleasesTheRestAndLeavesTheTableClosed) {
+TEST(TableStorage, RefusedStorageLeavesTheTableClosed) {
   headless_install(adapter_vga);
   ASSERT_EQ(graphics_setup(), 0);
   init_state();
   app.help_page = 0;
   const int16_t panel_width = textwidth("SIGNAL MSE:");
 
-  for (int failing = 0; failing < 6; ++failing) {
-    SCOPED_TRACE(failing);
-    nothrow_arrays_until_failure = failing;
+  {
+    requests_until_failure = 0;
     table_open(app.decomposition.signal, app.reconstruction.signal, app.decomposition.pyramid,
                app.reconstruction.pyramid);
-    nothrow_arrays_until_failure = -1;
+    requests_until_failure = -1;
     EXPECT_EQ(app.table_active, 0);
-    EXPECT_EQ(table_view.dec_values, nullptr);
-    EXPECT_EQ(table_view.element_index, nullptr);
+    EXPECT_TRUE(table_view.rows.empty());
     EXPECT_EQ(textwidth("SIGNAL MSE:"), panel_width);  // the panel style kept
   }
 

@@ -9,14 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "appstate/app_state.h"
 #include "appstate/program.h"
-#include "display/graphics.h"
 #include "display/levels_view.h"
 #include "display/screen_setup.h"
 #include "engine/decompose.h"
+#include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
+#include "state/app_state.h"
 
 namespace {
 
@@ -122,25 +122,25 @@ TEST_F(TableTest, RowsHoldBothSignalsThenEveryLevelFinestFirstWithItsTail) {
     open();
     ASSERT_EQ(app.table_active, 1);
     const TableView& t = table_view;
-    ASSERT_EQ(t.row_count, c.row_count);
+    ASSERT_EQ(t.row_count(), c.row_count);
 
     const TransformSide& dec = app.decomposition;
     for (int r = 0; r < 312; ++r) {
-      EXPECT_EQ(t.level_label[r], -1);
-      EXPECT_EQ(t.element_index[r], r);
-      EXPECT_EQ(t.dec_values[r], dec.signal[r]);
-      EXPECT_EQ(t.rec_values[r], -r);
+      EXPECT_EQ(t.rows[r].level_label, -1);
+      EXPECT_EQ(t.rows[r].element_index, r);
+      EXPECT_EQ(t.rows[r].dec_value, dec.signal[r]);
+      EXPECT_EQ(t.rows[r].rec_value, -r);
     }
     int r = 312;
     for (int i = 0; i < c.levels; ++i) {
       for (int k = 0; k < c.level_rows[i]; ++k, ++r) {
-        ASSERT_LT(r, t.row_count);
-        EXPECT_EQ(t.level_label[r], c.levels - 1 - i) << "row " << r;
-        EXPECT_EQ(t.element_index[r], k) << "row " << r;
-        EXPECT_EQ(t.dec_values[r], dec.pyramid.bands[i].approximation[k]);
-        EXPECT_EQ(t.dec_detail[r - 312], dec.pyramid.bands[i].detail[k]);
-        EXPECT_EQ(t.rec_values[r], 1000 * i + k) << "row " << r;
-        EXPECT_EQ(t.rec_detail[r - 312], -(1000 * i + k)) << "row " << r;
+        ASSERT_LT(r, t.row_count());
+        EXPECT_EQ(t.rows[r].level_label, c.levels - 1 - i) << "row " << r;
+        EXPECT_EQ(t.rows[r].element_index, k) << "row " << r;
+        EXPECT_EQ(t.rows[r].dec_value, dec.pyramid.bands[i].approximation[k]);
+        EXPECT_EQ(t.rows[r].dec_detail, dec.pyramid.bands[i].detail[k]);
+        EXPECT_EQ(t.rows[r].rec_value, 1000 * i + k) << "row " << r;
+        EXPECT_EQ(t.rows[r].rec_detail, -(1000 * i + k)) << "row " << r;
       }
     }
     EXPECT_EQ(r, c.row_count);

@@ -4,7 +4,7 @@ set(WAVEDEMO_SITE_DIR ${PROJECT_BINARY_DIR}/site)
 set(WEB_DIR ${PROJECT_SOURCE_DIR}/web)
 
 file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/*.cpp)
-add_executable(wavedemo_web ${CMAKE_CURRENT_LIST_DIR}/../platform/frontends/web_main.cpp ${WEB_BACKEND_SOURCES})
+add_executable(wavedemo_web ${PROJECT_SOURCE_DIR}/frontends/web_main.cpp ${WEB_BACKEND_SOURCES})
 target_link_libraries(wavedemo_web PRIVATE wavedemo_program)
 set_target_properties(wavedemo_web PROPERTIES OUTPUT_NAME wavedemo SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${WAVEDEMO_SITE_DIR})

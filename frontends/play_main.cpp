@@ -1,0 +1,222 @@
+// wavedemo-play: runs the program headless, typing the keys of a script.
+#include <fcntl.h>
+#include <getopt.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "appstate/program.h"
+#include "platform/adapter_names.h"
+#include "platform/graphics.h"
+#include "platform/headless.h"
+#include "platform/key_script.h"
+
+namespace {
+
+constexpr int status_usage = 2;
+constexpr int status_script_ended = 3;
+constexpr int status_output_lost = 4;
+
+constexpr const char* usage_text =
+    "Usage: wavedemo-play [--adapter vga|ega-mono|hercules|cga] [--log FILE] [--shots DIR] SCRIPT\n";
+
+constexpr const char* help_text =
+    "Runs wavedemo on the headless machine, typing the keys of SCRIPT (a file, or - for\n"
+    "standard input).\n"
+    "\n"
+    "Options:\n"
+    "  --adapter NAME  the graphics adapter to emulate: vga (the default), ega-mono,\n"
+    "                  hercules or cga\n"
+    "  --log FILE      write the event log to FILE (- for standard output)\n"
+    "  --shots DIR     save screen shots in DIR (made if missing); without it {shot}\n"
+    "                  steps are skipped\n"
+    "  --help          show this text\n"
+    "\n"
+    "Script: every character is the key that types it; line ends are ignored. Braces\n"
+    "name the other keys: {F1} to {F12}, {Esc}, {Enter}, {Backspace}, {Tab}, {Space},\n"
+    "{Up}, {Down}, {Left}, {Right}, {PgUp}, {PgDn}, {Home}, {End}, {Ins}, {Del},\n"
+    "{Ctrl+X} and {Alt+X} for a letter X, and {{} for a '{'. {shot NAME} saves the\n"
+    "screen as DIR/NAME.png when the program next asks for a key. An unknown name is\n"
+    "reported with its line and column before anything runs.\n"
+    "\n"
+    "Event log, one line an event: key NAME (each key the program takes, named as in a\n"
+    "script), beep HZ MS, delay MS (a pause without a tone), text X Y FONT \"TEXT\"\n"
+    "(FONT stroked or bitmap; \" and \\ escaped with \\), clear, end-of-script,\n"
+    "exit STATUS. Time is virtual: pauses take no time.\n"
+    "\n"
+    "Exit status: the program's own (0, 1 or 255); 3 when the script ran out first\n"
+    "(after saving DIR/final.png with --shots); 2 for a bad option or script; 4 when\n"
+    "the log or a shot could not be written completely (in place of 0 or 3).\n";
+
+struct Options {
+  int16_t adapter = adapter_vga;
+  std::string log, shots, script;
+};
+
+int usage_error(const std::string& message) {
+  std::cerr << "wavedemo-play: " << message << "\n" << usage_text;
+  return status_usage;
+}
+
+bool adapter_named(const std::string& name, int16_t& adapter) {
+  const std::optional<int16_t> named = adapter_from_name(name);
+  if (named) adapter = *named;
+  return named.has_value();
+}
+
+constexpr option long_options[] = {
+    {"adapter", required_argument, nullptr, 'a'},
+    {"log", required_argument, nullptr, 'l'},
+    {"shots", required_argument, nullptr, 's'},
+    {"help", no_argument, nullptr, 'h'},
+    {nullptr, 0, nullptr, 0},
+};
+
+// 0 when the options are good, -1 after --help, else the exit status.
+int parse_options(int argc, char** argv, Options& options) {
+  opterr = 0;  // the messages below name the problem and add the usage
+  // A leading ':' reports a missing value apart from an unknown option; no short options.
+  for (int opt; (opt = getopt_long(argc, argv, ":", long_options, nullptr)) != -1;) {
+    switch (opt) {
+      case 'h':
+        std::cout << usage_text << help_text;
+        return -1;
+      case 'a':
+        if (!adapter_named(optarg, options.adapter)) return usage_error("unknown adapter '" + std::string(optarg) + "'");
+        break;
+      case 'l': options.log = optarg; break;
+      case 's': options.shots = optarg; break;
+      case ':': return usage_error(std::string(argv[optind - 1]) + " needs a value");
+      default: {
+        // An unknown short option leaves optopt at its letter; long ones are named whole.
+        const bool short_option = optopt != 0 && std::strchr("alsh", optopt) == nullptr;
+        const std::string name = short_option ? std::string("-") + static_cast<char>(optopt) : argv[optind - 1];
+        return usage_error("unknown option '" + name + "'");
+      }
+    }
+  }
+  if (optind >= argc) return usage_error("no SCRIPT given");
+  if (optind + 1 < argc) return usage_error("only one SCRIPT may be given");
+  options.script = argv[optind];
+  return 0;
+}
+
+// The whole script, from a file or standard input; false with the reason when it
+// cannot be read (a folder, a read error).
+bool read_script(const std::string& path, std::string& text, std::string& reason) {
+  const int fd = path == "-" ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  struct stat info {};
+  bool done = fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
+  if (!done) reason = std::strerror(EISDIR);
+  char chunk[1 << 16];
+  while (done) {
+    const ssize_t got = read(fd, chunk, sizeof chunk);
+    if (got == 0) break;
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      reason = std::strerror(errno);
+      done = false;
+    } else {
+      text.append(chunk, static_cast<std::size_t>(got));
+    }
+  }
+  if (fd != STDIN_FILENO) close(fd);
+  return done;
+}
+
+// What the run was asked to keep, and whether all of it was.
+struct Output {
+  std::FILE* log = nullptr;
+  std::string log_name;
+  bool lost = false;
+
+  void cannot_write(const std::string& name, int error) {
+    std::cerr << "wavedemo-play: cannot write " << name;
+    if (error != 0) std::cerr << ": " << std::strerror(error);
+    std::cerr << "\n";
+    lost = true;
+  }
+
+  // A run whose output was not all kept ends with its own status of failure.
+  int finish(int status) {
+    if (log) {
+      errno = 0;
+      bool kept = std::fflush(log) == 0 && !std::ferror(log);
+      if (log != stdout) kept = std::fclose(log) == 0 && kept;
+      log = nullptr;
+      if (!kept) cannot_write(log_name, errno);
+    }
+    return lost && (status == 0 || status == status_script_ended) ? status_output_lost : status;
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Beyond a file-size limit a write fails and is reported, rather than the
+  // signal ending the run with the log cut short.
+  std::signal(SIGXFSZ, SIG_IGN);
+  Options options;
+  if (const int status = parse_options(argc, argv, options)) return status < 0 ? 0 : status;
+
+  std::string text, reason;
+  if (!read_script(options.script, text, reason)) return usage_error("cannot read " + options.script + ": " + reason);
+  {
+    KeyScriptReader check(text);
+    for (ScriptStep step; check.next(step);) {
+    }
+    if (const std::optional<ScriptError>& error = check.error()) {
+      std::cerr << "wavedemo-play: " << options.script << ":" << error->line << ":" << error->column << ": "
+                << error->message << "\n";
+      return status_usage;
+    }
+  }
+
+  static Output output;
+  output.log_name = options.log;
+  if (options.log == "-") {
+    output.log = stdout;
+  } else if (!options.log.empty() && !(output.log = std::fopen(options.log.c_str(), "w"))) {
+    return usage_error("cannot write " + options.log + ": " + std::strerror(errno));
+  }
+  std::filesystem::path shots(options.shots);
+  if (!options.shots.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(shots, error);
+    if (error) return usage_error("cannot make " + options.shots + ": " + error.message());
+  }
+
+  headless_install(options.adapter);
+  // The log goes to its file as it happens; nothing of it is kept in memory.
+  headless_keep_log(false);
+  headless_set_log_sink(output.log);
+  headless_on_shot_failure([](const std::string& path) { output.cannot_write(path, 0); });
+  headless_on_exit([](int status) { return output.finish(status); });
+  // The script is fed one step at a time as the program asks for keys, so that
+  // memory does not grow with its length.
+  static KeyScriptReader steps(text);
+  headless_on_queue_empty([shots, keep_shots = !options.shots.empty(), final_saved = false]() mutable {
+    for (ScriptStep step; steps.next(step);) {
+      if (step.shot.empty()) return headless_queue_key(step.key);
+      if (keep_shots) return headless_queue_shot((shots / (step.shot + ".png")).string());
+    }
+    if (keep_shots && !final_saved) {
+      final_saved = true;
+      const std::string final_shot = (shots / "final.png").string();
+      if (!headless_save_png(final_shot)) output.cannot_write(final_shot, 0);
+    }
+  });
+  machine_exit(program_main());
+}

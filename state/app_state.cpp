@@ -1,0 +1,58 @@
+#include "state/app_state.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/portable_trig.h"
+#include "engine/wavelet.h"
+
+AppState app;
+
+TransformSide& current_side() { return app.recon_mode == 0 ? app.decomposition : app.reconstruction; }
+
+void redesign_side(TransformSide& side) {
+  const int16_t reconstruction_flag = &side == &app.reconstruction ? 1 : 0;
+  design_wavelet(side.alpha, side.beta, side.wavelet);
+  side.filter_length = derive_filters(side.wavelet, side.lowpass, side.highpass, reconstruction_flag);
+}
+
+void replace_pyramids(int16_t new_length, int16_t new_levels) {
+  pyramid_free(app.reconstruction.pyramid, app.levels);
+  pyramid_free(app.decomposition.pyramid, app.levels);
+  app.decomposition.pyramid = pyramid_alloc(new_length, new_levels);
+  app.reconstruction.pyramid = pyramid_alloc(new_length, new_levels);
+}
+
+void clear_input_after_samples() {
+  for (int16_t i = app.signal_length; i < max_samples; ++i) app.decomposition.signal[i] = 0.0;
+}
+
+// The default input: a sine of period 100 samples. The phase is formed in
+// extended precision and rounded to double once, which fixes the last digit of
+// the later samples.
+static void fill_default_sine(double* signal, int16_t n) {
+  const long double step = static_cast<long double>(0.02) * static_cast<long double>(std::numbers::pi);
+  for (int16_t i = 0; i < n; ++i) {
+    const double phase = static_cast<double>(step * static_cast<long double>(i));
+    signal[i] = portable_sin(phase);
+  }
+}
+
+void init_state() {
+  if (app.decomposition.pyramid.bands != nullptr) {
+    pyramid_free(app.reconstruction.pyramid, app.levels);
+    pyramid_free(app.decomposition.pyramid, app.levels);
+  }
+  app = AppState{};
+
+  app.signal_length = max_samples;
+  fill_default_sine(app.decomposition.signal, app.signal_length);
+  app.top_level = 0;
+  app.levels = 3;
+  app.decomposition.pyramid = pyramid_alloc(app.signal_length, app.levels);
+  app.reconstruction.pyramid = pyramid_alloc(app.signal_length, app.levels);
+  app.recon_mode = 0;
+  app.help_page = 1;
+  redesign_side(app.decomposition);
+  redesign_side(app.reconstruction);
+}
