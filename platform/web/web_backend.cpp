@@ -61,7 +61,10 @@ class WebBackend final : public Backend {
   void wait_ms(uint32_t ms) override { emscripten_sleep(ms); }
 
   void key_taken(uint16_t key) override { typed += key_name(key); }
-  void program_exiting(int status) override { page_ended(status); }
+  int program_exiting(int status) override {
+    page_ended(status);
+    return status;
+  }
 };
 
 WebBackend& backend() {
