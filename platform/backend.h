@@ -43,6 +43,10 @@ class Backend {
   virtual uint64_t now_ms() = 0;
   virtual void wait_ms(uint32_t ms) = 0;
 
+  // A second screen beside the main one, which a front end draws between commands;
+  // backends with room for it show or save it. The frame stays valid until the next call.
+  virtual void present_view(const Framebuffer& /*view*/) {}
+
   virtual void key_taken(uint16_t /*key*/) {}
   virtual void text_drawn(int16_t /*x*/, int16_t /*y*/, bool /*stroked*/, const char* /*text*/) {}
   virtual void viewport_cleared() {}
@@ -56,4 +60,8 @@ class Backend {
 // graphics closed, key queue empty, styles at their defaults.
 void machine_install(Backend* backend, int16_t adapter);
 // Appends a key word to the machine's key queue; backends call it from pump_input.
+// A script's keys go through here, as the program asks for them, and are never lost.
 void machine_push_key(uint16_t key);
+// A key typed in real time. The keyboard buffer holds 15 keys, as the old keyboard's
+// did: a key beyond them is dropped without a sound, so a held key leaves no backlog.
+void machine_type_key(uint16_t key);
