@@ -6,9 +6,10 @@
 #include <string>
 
 #include "appstate/program.h"
-#include "platform/graphics.h"
 #include "files/safe_write.h"
+#include "frontends/view_hook.h"
 #include "platform/adapter_names.h"
+#include "platform/graphics.h"
 #include "platform/key_script.h"
 #include "platform/web/web_backend.h"
 
@@ -30,5 +31,6 @@ int main(int argc, char** argv) {
   umask(022);
   if (!web_open_storage()) return 1;
   set_write_keeper(web_store_files);
+  show_wavelet_view_between_commands();
   machine_exit(program_main());
 }

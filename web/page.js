@@ -13,6 +13,9 @@ const wavedemoPage = (() => {
   const $ = (id) => document.getElementById(id);
   const canvas = $('screen');
   const context = canvas.getContext('2d');
+  const viewCanvas = $('view');
+  const viewContext = viewCanvas.getContext('2d');
+  let viewShown = false;
 
   // What tests read: every oscillator started, and whether the program waits idle.
   const test = { oscillators: [], frames: 0, idle: () => current !== null && current.idle() };
@@ -23,9 +26,29 @@ const wavedemoPage = (() => {
 
   function setState(state) { document.body.dataset.state = state; }
 
+  // One byte a pixel, 0 black, else white, onto a canvas of the frame's size.
+  function paint(ctx, target, pixels, width, height) {
+    if (target.width !== width || target.height !== height) {
+      target.width = width;
+      target.height = height;
+    }
+    const image = ctx.createImageData(width, height);
+    const rgba = new Uint32Array(image.data.buffer);
+    for (let i = 0; i < pixels.length; ++i) rgba[i] = pixels[i] ? 0xffffffff : 0xff000000;
+    ctx.putImageData(image, 0, 0);
+  }
+
+  function showView(shown) {
+    viewShown = shown;
+    $('toggle-view').setAttribute('aria-pressed', String(shown));
+    viewCanvas.hidden = !shown || canvas.hidden || !viewCanvas.width;
+    fit();
+  }
+
   function failed(line) {
     setState('failed');
     canvas.hidden = true;
+    viewCanvas.hidden = true;
     $('ended').hidden = true;
     $('failure').textContent = line;
     $('failure').hidden = false;
@@ -110,17 +133,22 @@ const wavedemoPage = (() => {
         canvas.width = width;
         canvas.height = height;
         canvas.hidden = false;
+        viewCanvas.width = 0;
+        viewCanvas.hidden = true;
         setState('running');
         fit();
         focusScreen();
       },
       present(pixels, width, height) {
         if (gone) return;
-        const image = context.createImageData(width, height);
-        const rgba = new Uint32Array(image.data.buffer);
-        for (let i = 0; i < pixels.length; ++i) rgba[i] = pixels[i] ? 0xffffffff : 0xff000000;
-        context.putImageData(image, 0, 0);
+        paint(context, canvas, pixels, width, height);
         test.frames++;
+      },
+      presentView(pixels, width, height) {
+        if (gone) return;
+        const first = !viewCanvas.width;
+        paint(viewContext, viewCanvas, pixels, width, height);
+        if (first) showView(viewShown);
       },
       takeKey() { return keys.length ? keys.shift() : -1; },
       // Resolved by the key handler: while the program waits, the page does nothing.
@@ -137,6 +165,7 @@ const wavedemoPage = (() => {
         current = null;
         setState('ended');
         canvas.hidden = true;
+        viewCanvas.hidden = true;
         $('ended').hidden = false;
         $('restart').focus();
       },
@@ -229,13 +258,24 @@ const wavedemoPage = (() => {
 
   // The screen in the old monitor's 4:3 shape, as large as the space allows, in
   // whole device pixels per emulated column where that fits.
+  // With the wavelet view the two share the space, side by side where the page
+  // is wide, one above the other where it is tall.
   function fit() {
     if (!current || canvas.hidden || !canvas.width) return;
     const ratio = window.devicePixelRatio || 1;
-    const area = $('screen-area').getBoundingClientRect();
-    const width = current.fitWidth(Math.floor(area.width * ratio), Math.floor(area.height * ratio), canvas.width);
-    canvas.style.width = width / ratio + 'px';
-    canvas.style.height = Math.floor(width * 3 / 4) / ratio + 'px';
+    const areaBox = $('screen-area');
+    const two = !viewCanvas.hidden;
+    const stacked = two && window.matchMedia('(max-width: 760px), (orientation: portrait)').matches;
+    areaBox.classList.toggle('stacked', stacked);
+    const area = areaBox.getBoundingClientRect();
+    const gap = two ? 8 : 0;
+    const w = Math.floor(((two && !stacked ? (area.width - gap) / 2 : area.width)) * ratio);
+    const h = Math.floor(((stacked ? (area.height - gap) / 2 : area.height)) * ratio);
+    const width = current.fitWidth(w, h, canvas.width);
+    for (const target of two ? [canvas, viewCanvas] : [canvas]) {
+      target.style.width = width / ratio + 'px';
+      target.style.height = Math.floor(width * 3 / 4) / ratio + 'px';
+    }
   }
 
   // Keys go to the program while the screen (or nothing in particular) has the
@@ -250,6 +290,11 @@ const wavedemoPage = (() => {
     startAudio();
     const word = current.keyWord(event);
     if (word < 0) return;
+    if (word === 1 << 17) {
+      event.preventDefault();
+      if (!event.repeat) showView(!viewShown);
+      return;
+    }
     if (!(word & 0x10000)) event.preventDefault();
     current.push(word & 0xffff);
   }
@@ -379,6 +424,7 @@ const wavedemoPage = (() => {
     });
     $('save-picture').addEventListener('click', () => { savePicture(); focusScreen(); });
     $('copy-link').addEventListener('click', () => { copyLink(); focusScreen(); });
+    $('toggle-view').addEventListener('click', () => { showView(!viewShown); focusScreen(); });
     $('upload').addEventListener('change', async (event) => {
       await upload(event.target.files);
       event.target.value = '';

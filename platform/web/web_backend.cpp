@@ -15,6 +15,9 @@ EM_JS(void, page_open_screen, (int width, int height), { Module.page.openScreen(
 EM_JS(void, page_present, (const uint8_t* pixels, int width, int height), {
   Module.page.present(HEAPU8.subarray(pixels, pixels + width * height), width, height);
 });
+EM_JS(void, page_present_view, (const uint8_t* pixels, int width, int height), {
+  Module.page.presentView(HEAPU8.subarray(pixels, pixels + width * height), width, height);
+});
 EM_JS(int, page_take_key, (), { return Module.page.takeKey(); });
 EM_ASYNC_JS(void, page_wait_for_key, (), { await Module.page.keyArrived(); });
 EM_JS(void, page_tone_on, (int hz), { Module.page.toneOn(hz); });
@@ -39,6 +42,7 @@ class WebBackend final : public Backend {
   }
   void close_screen() override {}
   void present(const Framebuffer& frame) override { page_present(frame.pixels, frame.width, frame.height); }
+  void present_view(const Framebuffer& view) override { page_present_view(view.pixels, view.width, view.height); }
 
   void pump_input(bool wait) override {
     if (!queued.empty()) {
@@ -98,9 +102,11 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE char* web_text(int which) { return page_text[which & 1]; }
 
 // A key event (its key in web_text(0), its code in web_text(1)) as a key word, -1
-// for none; bit 16 set when the browser keeps its own action for the key.
+// for none; bit 16 set when the browser keeps its own action for the key; 1 << 17
+// alone for the page's own key, the wavelet view's.
 EMSCRIPTEN_KEEPALIVE int web_key(int ctrl, int alt) {
   const char* key = page_text[0];
+  if (web_key_toggles_view(key, ctrl != 0, alt != 0)) return 1 << 17;
   const std::optional<uint16_t> word = web_key_word(key, page_text[1], ctrl != 0, alt != 0);
   if (!word) return -1;
   return *word | (web_key_kept_by_browser(key, ctrl != 0) ? 0x10000 : 0);

@@ -29,7 +29,7 @@ TYPICAL_RUN = '{F1}ETCE'
 SELENIUM_KEYS = {'F1': Keys.F1, 'Esc': Keys.ESCAPE, 'Enter': Keys.ENTER, 'PgUp': Keys.PAGE_UP,
                  'PgDn': Keys.PAGE_DOWN, 'Up': Keys.ARROW_UP, 'Down': Keys.ARROW_DOWN,
                  'Left': Keys.ARROW_LEFT, 'Backspace': Keys.BACKSPACE, 'Tab': Keys.TAB,
-                 'Space': Keys.SPACE}
+                 'Space': Keys.SPACE, 'F12': Keys.F12}
 
 
 def type_script(driver, script):
@@ -88,6 +88,25 @@ class PageTest(unittest.TestCase):
                 self.assertAlmostEqual(w / h, 4 / 3, delta=0.02)
                 self.assertEqual(rendering, 'pixelated')
                 self.assertEqual(self.d.title, 'WAVELET TRANSFORM DEMO')
+
+    def test_f12_and_its_button_show_the_wavelet_view_beside_the_screen(self):
+        self.open('?adapter=ega-mono')
+        self.typed(TYPICAL_RUN)
+        view = self.d.find_element(By.ID, 'view')
+        self.assertFalse(view.is_displayed())
+        self.typed('{F12}')
+        self.assertTrue(view.is_displayed())
+        self.assertEqual(ws.canvas_bits(self.d, 'view'), ws.headless_view_bits(PLAY, TYPICAL_RUN, 'ega-mono'))
+        screen = self.d.find_element(By.ID, 'screen').rect
+        self.assertLessEqual(screen['x'] + screen['width'], view.rect['x'])
+        self.assertAlmostEqual(view.rect['width'] / view.rect['height'], 4 / 3, delta=0.02)
+        # The view follows every command; the program never got F12.
+        self.typed('T')
+        self.assertEqual(ws.canvas_bits(self.d, 'view'), ws.headless_view_bits(PLAY, TYPICAL_RUN + 'T', 'ega-mono'))
+        self.assertEqual(self.copied_keys(), TYPICAL_RUN + 'T')
+        self.d.find_element(By.ID, 'toggle-view').click()
+        self.assertFalse(view.is_displayed())
+        self.assertEqual(self.d.switch_to.active_element.get_attribute('id'), 'screen')
 
     def test_keys_the_browser_would_take_reach_the_program(self):
         self.open()

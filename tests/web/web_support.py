@@ -126,14 +126,14 @@ def wait_idle(driver):
     wait_for(lambda: is_idle(driver) and (time.sleep(0.05) or is_idle(driver)), 'the program to wait for a key')
 
 
-def canvas_bits(driver):
+def canvas_bits(driver, canvas='screen'):
     """The canvas at each emulated pixel: '1' white, '0' black, row by row."""
     return driver.execute_script(
-        'const c = document.getElementById("screen");'
+        'const c = document.getElementById(arguments[0]);'
         'const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;'
         'const out = new Array(c.width * c.height);'
         'for (let i = 0; i < out.length; ++i) out[i] = d[4 * i] > 127 ? "1" : "0";'
-        'return c.width + "x" + c.height + ":" + out.join("");')
+        'return c.width + "x" + c.height + ":" + out.join("");', canvas)
 
 
 def listed_files(driver):
@@ -156,7 +156,8 @@ def script_names(script):
 
 def play(play_binary, script, adapter='vga', files=None):
     """Runs wavedemo-play in a folder holding the examples (as the page's does) and
-    `files`; gives the final picture's PNG, the log and the folder's files."""
+    `files`; gives the final picture's PNG, the log, the folder's files and the
+    final wavelet view's PNG."""
     with tempfile.TemporaryDirectory() as work:
         for name in os.listdir(EXAMPLES):
             shutil.copy(os.path.join(EXAMPLES, name), work)
@@ -166,22 +167,33 @@ def play(play_binary, script, adapter='vga', files=None):
         with open(os.path.join(work, 'keys'), 'w') as f:
             f.write(script)
         run = subprocess.run([os.path.abspath(play_binary), '--adapter', adapter, '--shots', 'shots',
-                              '--log', '-', 'keys'], cwd=work, capture_output=True, text=True, timeout=60)
+                              '--view-shots', 'views', '--log', '-', 'keys'],
+                             cwd=work, capture_output=True, text=True, timeout=60)
         if run.returncode != 3:
             raise AssertionError('wavedemo-play ended with %d: %s' % (run.returncode, run.stderr))
         with open(os.path.join(work, 'shots', 'final.png'), 'rb') as f:
             png = f.read()
+        with open(os.path.join(work, 'views', 'final.png'), 'rb') as f:
+            view = f.read()
         made = {}
         for name in os.listdir(work):
             if os.path.isfile(os.path.join(work, name)) and name != 'keys':
                 with open(os.path.join(work, name), 'rb') as f:
                     made[name] = f.read()
-        return png, run.stdout, made
+        return png, run.stdout, made, view
+
+
+def png_bits(png):
+    width, height, grey = read_png(png)
+    return '%dx%d:%s' % (width, height, bits_of_grey(grey))
 
 
 def headless_bits(play_binary, script, adapter='vga', files=None):
-    width, height, grey = read_png(play(play_binary, script, adapter, files)[0])
-    return '%dx%d:%s' % (width, height, bits_of_grey(grey))
+    return png_bits(play(play_binary, script, adapter, files)[0])
+
+
+def headless_view_bits(play_binary, script, adapter='vga'):
+    return png_bits(play(play_binary, script, adapter)[3])
 
 
 def headless_log(play_binary, script, files=None):
