@@ -17,8 +17,16 @@ const wavedemoPage = (() => {
   const viewContext = viewCanvas.getContext('2d');
   let viewShown = false;
 
-  // What tests read: every oscillator started, and whether the program waits idle.
-  const test = { oscillators: [], frames: 0, idle: () => current !== null && current.idle() };
+  // What tests and bench/web read: every oscillator started, whether the program
+  // waits idle, when the first frame came, and the time of the program's next wait.
+  const test = {
+    oscillators: [],
+    frames: 0,
+    firstFrame: null,
+    waits: [],
+    idle: () => current !== null && current.idle(),
+    nextWait: () => new Promise((resolve) => test.waits.push(resolve)),
+  };
   window.wavedemoTest = test;
 
   let current = null;  // the running instance's side of the page
@@ -26,16 +34,13 @@ const wavedemoPage = (() => {
 
   function setState(state) { document.body.dataset.state = state; }
 
-  // One byte a pixel, 0 black, else white, onto a canvas of the frame's size.
-  function paint(ctx, target, pixels, width, height) {
+  // Canvas pixels (RGBA) from the module onto a canvas of the frame's size.
+  function paint(ctx, target, rgba, width, height) {
     if (target.width !== width || target.height !== height) {
       target.width = width;
       target.height = height;
     }
-    const image = ctx.createImageData(width, height);
-    const rgba = new Uint32Array(image.data.buffer);
-    for (let i = 0; i < pixels.length; ++i) rgba[i] = pixels[i] ? 0xffffffff : 0xff000000;
-    ctx.putImageData(image, 0, 0);
+    ctx.putImageData(new ImageData(rgba, width, height), 0, 0);
   }
 
   function showView(shown) {
@@ -143,6 +148,7 @@ const wavedemoPage = (() => {
         if (gone) return;
         paint(context, canvas, pixels, width, height);
         test.frames++;
+        if (test.firstFrame === null) test.firstFrame = performance.now();
       },
       presentView(pixels, width, height) {
         if (gone) return;
@@ -153,6 +159,7 @@ const wavedemoPage = (() => {
       takeKey() { return keys.length ? keys.shift() : -1; },
       // Resolved by the key handler: while the program waits, the page does nothing.
       keyArrived() {
+        for (const resolve of test.waits.splice(0)) resolve(performance.now());
         if (keys.length) return Promise.resolve();
         return new Promise((resolve) => { waiter = resolve; });
       },

@@ -2,8 +2,10 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/keys.h"
@@ -12,11 +14,12 @@
 
 // The page's half of each call is in page.js, reached as Module.page.
 EM_JS(void, page_open_screen, (int width, int height), { Module.page.openScreen(width, height); });
-EM_JS(void, page_present, (const uint8_t* pixels, int width, int height), {
-  Module.page.present(HEAPU8.subarray(pixels, pixels + width * height), width, height);
+// The frames come as canvas pixels (RGBA), ready for putImageData.
+EM_JS(void, page_present, (const uint32_t* rgba, int width, int height), {
+  Module.page.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
 });
-EM_JS(void, page_present_view, (const uint8_t* pixels, int width, int height), {
-  Module.page.presentView(HEAPU8.subarray(pixels, pixels + width * height), width, height);
+EM_JS(void, page_present_view, (const uint32_t* rgba, int width, int height), {
+  Module.page.presentView(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
 });
 EM_JS(int, page_take_key, (), { return Module.page.takeKey(); });
 EM_ASYNC_JS(void, page_wait_for_key, (), { await Module.page.keyArrived(); });
@@ -31,6 +34,31 @@ EM_JS(void, page_script_error, (int line, int column, const char* message), {
 
 namespace {
 
+// A framebuffer as the canvas takes it, converted only when it changed: the
+// machine presents before every wait, mostly the same picture.
+class CanvasFrame {
+ public:
+  // True when `frame` differs from the last one converted.
+  bool convert(const Framebuffer& frame) {
+    const std::size_t count = static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
+    if (frame.width == width_ && frame.height == height_ && std::equal(frame.pixels, frame.pixels + count, shown_.begin()))
+      return false;
+    width_ = frame.width;
+    height_ = frame.height;
+    shown_.assign(frame.pixels, frame.pixels + count);
+    rgba_.resize(count);
+    // Little-endian RGBA: white, or black with full alpha.
+    for (std::size_t i = 0; i < count; ++i) rgba_[i] = shown_[i] ? 0xFFFFFFFFu : 0xFF000000u;
+    return true;
+  }
+  const uint32_t* rgba() const { return rgba_.data(); }
+
+ private:
+  int width_ = 0, height_ = 0;
+  std::vector<uint8_t> shown_;
+  std::vector<uint32_t> rgba_;
+};
+
 class WebBackend final : public Backend {
  public:
   std::deque<uint16_t> queued;
@@ -41,8 +69,12 @@ class WebBackend final : public Backend {
     return true;
   }
   void close_screen() override {}
-  void present(const Framebuffer& frame) override { page_present(frame.pixels, frame.width, frame.height); }
-  void present_view(const Framebuffer& view) override { page_present_view(view.pixels, view.width, view.height); }
+  void present(const Framebuffer& frame) override {
+    if (screen_.convert(frame)) page_present(screen_.rgba(), frame.width, frame.height);
+  }
+  void present_view(const Framebuffer& view) override {
+    if (view_.convert(view)) page_present_view(view_.rgba(), view.width, view.height);
+  }
 
   void pump_input(bool wait) override {
     if (!queued.empty()) {
@@ -69,6 +101,9 @@ class WebBackend final : public Backend {
     page_ended(status);
     return status;
   }
+
+ private:
+  CanvasFrame screen_, view_;
 };
 
 WebBackend& backend() {
