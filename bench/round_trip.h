@@ -34,11 +34,11 @@ Side side_for_taps(int64_t taps, int16_t reconstruction_flag) {
 // Both sides, their pyramids and signals, as the program holds them; the signals
 // are sized by the caller's N, not by the program's limit.
 struct Workbench {
-  Workbench(int16_t n, int16_t levels, int64_t taps)
-      : n(n), levels(levels), analysis(side_for_taps(taps, 0)),
-        synthesis(side_for_taps(taps, 1)), input(n + tail_entries, 0.0),
-        output(n + tail_entries, 0.0), coefficients(pyramid_alloc(n, levels)),
-        edited(pyramid_alloc(n, levels)) {
+  Workbench(int16_t samples, int16_t level_count, int64_t taps)
+      : n(samples), levels(level_count), analysis(side_for_taps(taps, 0)),
+        synthesis(side_for_taps(taps, 1)), input(static_cast<std::size_t>(samples + tail_entries), 0.0),
+        output(static_cast<std::size_t>(samples + tail_entries), 0.0),
+        coefficients(pyramid_alloc(samples, level_count)), edited(pyramid_alloc(samples, level_count)) {
     for (int16_t i = 0; i < n; ++i) input[i] = std::sin(0.02 * M_PI * i);
     decompose_input();
     pyramid_copy(edited, coefficients, n, levels);
