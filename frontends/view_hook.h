@@ -3,8 +3,8 @@
 // command, at the adapter's screen size, and handed to the backend.
 #include <optional>
 
-#include "state/app_state.h"
 #include "platform/machine.h"
+#include "state/app_state.h"
 #include "waveview/wavelet_view.h"
 
 inline void show_wavelet_view_between_commands() {

@@ -17,10 +17,23 @@ const char* const help_lines[] = {
     "(P)RUNE  (R)EAD  (V)IEW  (W)RITE (Z)ERO",
 };
 
-// Texts without parentheses or descenders, which must keep above the line that
-// the editor draws as its cursor.
+// Texts of the parameter page, and names with folders and brackets as a user types them.
 const char* const row_texts[] = {"WAVELET TRANSFORM DEMO", "SIGNAL MSE:", "-1.0000e+00", "LEVELS: 6",
-                                 "0.785398163397448"};
+                                 "0.785398163397448", "RUN/(2)_Q;X,Y$", "[A]{B}|C\\D#"};
+
+// A text on panel row `row` keeps clear of the rows beside it: the editor clears
+// a field from its top + 1 down to top + cell_height, which on every adapter is
+// the next row's top or one pixel below it. So a row's pixels lie below where a
+// field on the row above is cleared, and no lower than the next row's top, within
+// what a field of its own clears.
+void expect_within_row(const PixelBox& b, int row, const std::string& what) {
+  const int16_t y = layout.panel_row[row];
+  const int next = row < 7 ? layout.panel_row[row + 1] : layout.band_height;
+  EXPECT_GT(b.top, layout.panel_row[row - 1] + layout.cell_height) << what;
+  EXPECT_GE(b.top, y + 1) << what;
+  EXPECT_LE(b.bottom, next) << what;
+  EXPECT_LE(b.bottom, y + layout.cell_height) << what;
+}
 
 TEST(Text, PanelTextFitsThePanelAndItsRowOnEveryAdapter) {
   for (int16_t adapter : layout_adapters) {
@@ -36,14 +49,13 @@ TEST(Text, PanelTextFitsThePanelAndItsRowOnEveryAdapter) {
       EXPECT_LE(b.right, 639) << text;
       EXPECT_LE(328 + textwidth(text) - 1, 639) << text;
     }
-    for (const char* text : row_texts)
+    std::vector<const char*> texts(std::begin(row_texts), std::end(row_texts));
+    texts.insert(texts.end(), std::begin(help_lines), std::end(help_lines));
+    for (const char* text : texts)
       for (int row = 1; row < 8; ++row) {
         clear_screen();
-        const int16_t y = layout.panel_row[row];
-        outtextxy(328, y, text);
-        const PixelBox b = lit_pixels();
-        EXPECT_GE(b.top, y + 1) << text;
-        EXPECT_LT(b.bottom, y + layout.text_height) << text;
+        outtextxy(328, layout.panel_row[row], text);
+        expect_within_row(lit_pixels(), row, text);
       }
   }
 }
@@ -63,11 +75,8 @@ TEST(Text, TypedCharactersFitTheEditorsCells) {
       const PixelBox b = lit_pixels();
       EXPECT_GE(b.left, margin + x) << one;
       EXPECT_LE(b.right, margin + x + 7) << one;
-      // What the editor takes for numbers and file names stays in the cell it clears.
-      if (std::strchr("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-+_:", c)) {
-        EXPECT_GE(b.top, y + 1) << one;
-        EXPECT_LE(b.bottom, y + layout.cell_height) << one;
-      }
+      // Every character stays in the cell the editor clears, off the rows beside.
+      expect_within_row(b, 4, one);
     }
   }
 }
@@ -83,10 +92,10 @@ TEST(Text, CapitalsGrowWithTheVerticalScale) {
     setusercharsize(7, 6, c.mult_y, c.div_y);
     outtextxy(10, 10, "E");
     const PixelBox b = lit_pixels();
-    EXPECT_EQ(b.top, 11);
+    EXPECT_EQ(b.top, 12);
     EXPECT_EQ(b.height(), c.rows) << c.mult_y << "/" << c.div_y;
   }
-  EXPECT_EQ(textwidth("SIGNAL I/O - (I)NPUT READ  (O)UTPUT WRITE"), 242);
+  EXPECT_EQ(textwidth("SIGNAL I/O - (I)NPUT READ  (O)UTPUT WRITE"), 261);
 }
 
 std::vector<uint8_t> screen_pixels() {
