@@ -214,6 +214,12 @@ const wavedemoPage = (() => {
           listFiles();
         }
       },
+      // The line under the screen that says why the program refused something,
+      // for a backend that reports it.
+      note(text) {
+        $('note').textContent = text;
+        $('note').hidden = !text;
+      },
       scriptError(line, column, message) {
         $('script-error').textContent =
           `The keys in the address are not typed: line ${line}, column ${column}: ${message}`;
