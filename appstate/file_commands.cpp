@@ -10,10 +10,11 @@ void read_input_signal() {
   TransformSide& dec = app.decomposition;
   TypedName typed;
   std::string text;
-  if (!take_file_name(384, layout.panel_row[1], typed) || !read_named_file(typed, text)) return;
+  if (!take_file_name(384, layout.panel_row[1], FileUse::read, typed) || !read_named_file(typed, text)) return;
   SignalFileData data;
-  if (!parse_signal_file(text, app.levels, data)) {
-    report_file_problem(FileStatus::cannot_read);
+  FormatProblem problem;
+  if (!parse_signal_file(text, app.levels, data, &problem)) {
+    report_format_problem(problem, "SAMPLES");
     return;
   }
   store_name(dec.signal_name, typed);
@@ -28,12 +29,12 @@ void read_input_signal() {
 void write_output_signal() {
   TransformSide& rec = app.reconstruction;
   TypedName typed;
-  if (!take_file_name(392, layout.panel_row[1], typed)) return;
+  if (!take_file_name(392, layout.panel_row[1], FileUse::write, typed)) return;
   SignalFileData data;
   data.signal_length = app.signal_length;
   for (int16_t i = 0; i < app.signal_length; ++i) data.samples[i] = rec.signal[i];
   if (!writable(data)) {
-    report_file_problem(FileStatus::cannot_write);
+    report_unwritable(typed);
     return;
   }
   write_named_file(typed, format_signal_file(data), rec.signal_name);
@@ -43,10 +44,11 @@ void read_coefficients() {
   TransformSide& rec = app.reconstruction;
   TypedName typed;
   std::string text;
-  if (!take_file_name(384, layout.panel_row[3], typed) || !read_named_file(typed, text)) return;
+  if (!take_file_name(384, layout.panel_row[3], FileUse::read, typed) || !read_named_file(typed, text)) return;
   CoefFileData data;
-  if (!parse_coef_file(text, data)) {
-    report_file_problem(FileStatus::cannot_read);
+  FormatProblem problem;
+  if (!parse_coef_file(text, data, &problem)) {
+    report_format_problem(problem, "VALUES");
     return;
   }
   store_name(rec.coef_name, typed);
@@ -74,7 +76,7 @@ void read_coefficients() {
 void write_coefficients() {
   TransformSide& dec = app.decomposition;
   TypedName typed;
-  if (!take_file_name(392, layout.panel_row[3], typed)) return;
+  if (!take_file_name(392, layout.panel_row[3], FileUse::write, typed)) return;
   const int16_t n = app.signal_length;
   const int16_t levels = app.levels;
   CoefFileData data;
@@ -90,7 +92,7 @@ void write_coefficients() {
     data.approximation[j] = bands[levels - 1].approximation[j];
   }
   if (!writable(data)) {
-    report_file_problem(FileStatus::cannot_write);
+    report_unwritable(typed);
     return;
   }
   write_named_file(typed, format_coef_file(data), dec.coef_name);

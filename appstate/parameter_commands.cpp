@@ -1,9 +1,11 @@
 #include "appstate/parameter_commands.h"
 
 #include <numbers>
+#include <string>
 
 #include "appstate/number_text.h"
 #include "display/line_editor.h"
+#include "display/notes.h"
 #include "display/screen_setup.h"
 #include "state/app_state.h"
 
@@ -13,9 +15,13 @@ void enter_angle(Angle which) {
   const uint8_t count = alpha ? edit_field(376, layout.panel_row[4], text, 15)
                               : edit_field(368, layout.panel_row[5], text, 15);
   const double value = read_decimal(text);
-  if (count != 0) {
+  const char* name = alpha ? "ALPHA" : "BETA";
+  if (count == 0) {
+    give_note(Note::angle_unchanged, {name});
+  } else {
     constexpr double pi = std::numbers::pi;
     if (value < -pi || value > pi) {
+      give_note(Note::angle_range, {name});
       beep();
     } else {
       TransformSide& side = current_side();
@@ -38,9 +44,16 @@ void enter_levels() {
   if (count != 0 && n >= 1 && n <= max_levels && levels_fit(app.signal_length, n)) {
     replace_pyramids(app.signal_length, n);
     app.levels = n;
-  } else {
-    beep();
+    return;
   }
+  if (count == 0) {
+    give_note(Note::levels_unchanged);
+  } else if (n >= 1 && n <= max_levels) {
+    give_note(Note::levels_too_many, {std::to_string(n), std::to_string(1 << n), std::to_string(app.signal_length)});
+  } else {
+    give_note(Note::levels_range);
+  }
+  beep();
 }
 
 void enter_prune_depth() {
@@ -50,5 +63,9 @@ void enter_prune_depth() {
   const int16_t k = read_integer(text);
   if (count != 0 && k >= 1 && k <= app.levels) {
     pyramid_prune(current_side().pyramid, app.signal_length, k);
+  } else if (count == 0) {
+    give_note(Note::prune_unchanged);
+  } else {
+    give_note(Note::prune_range, {std::to_string(app.levels)});
   }
 }

@@ -3,6 +3,7 @@
 #include "appstate/program.h"
 #include "display/levels_view.h"
 #include "display/line_editor.h"
+#include "display/notes.h"
 #include "engine/decompose.h"
 #include "engine/reconstruct.h"
 #include "engine/signal_error.h"
@@ -39,6 +40,7 @@ void request_quit() { quit_requested = true; }
 
 void scroll_up() {
   if (app.top_level <= 0) {
+    give_note(Note::scroll_at_signal);
     beep();
     return;
   }
@@ -48,6 +50,7 @@ void scroll_up() {
 
 void scroll_down() {
   if (app.top_level >= app.levels) {
+    give_note(Note::scroll_at_coarsest);
     beep();
     return;
   }
