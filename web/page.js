@@ -124,6 +124,7 @@ const wavedemoPage = (() => {
     $('ended').hidden = true;
     $('failure').hidden = true;
     $('script-error').hidden = true;
+    $('note').hidden = true;
     $('link').hidden = true;
     if (typeof WebAssembly !== 'object' || typeof createWavedemo !== 'function') {
       failed('The demonstration cannot start: this browser does not run WebAssembly.');
@@ -214,11 +215,15 @@ const wavedemoPage = (() => {
           listFiles();
         }
       },
-      // The line under the screen that says why the program refused something,
-      // for a backend that reports it.
+      // Why the program refused something, in a line under the screen: until a
+      // key is pressed after it, and at least 3 seconds; a newer one replaces it.
       note(text) {
+        if (gone) return;
+        notes.shown = ++notes.count;
+        notes.since = performance.now();
+        notes.keyAfter = false;
         $('note').textContent = text;
-        $('note').hidden = !text;
+        $('note').hidden = false;
       },
       scriptError(line, column, message) {
         $('script-error').textContent =
@@ -229,8 +234,20 @@ const wavedemoPage = (() => {
 
     // Longer texts are no key the machine knows; cut, they still are none.
     const text = (which, value) => module.stringToUTF8(value.slice(0, 40), module._web_text(which), 64);
+    const notes = { count: 0, shown: 0, since: 0, keyAfter: false };
+    const endNote = (which) => {
+      if (notes.shown === which) {
+        notes.shown = 0;
+        $('note').hidden = true;
+      }
+    };
     const instance = {
       push(word) {
+        if (notes.shown && !notes.keyAfter) {
+          notes.keyAfter = true;
+          const which = notes.shown;
+          setTimeout(() => endNote(which), Math.max(0, notes.since + 3000 - performance.now()));
+        }
         keys.push(word);
         if (waiter) {
           const resolve = waiter;

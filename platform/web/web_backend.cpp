@@ -25,6 +25,7 @@ EM_JS(int, page_take_key, (), { return Module.page.takeKey(); });
 EM_ASYNC_JS(void, page_wait_for_key, (), { await Module.page.keyArrived(); });
 EM_JS(void, page_tone_on, (int hz), { Module.page.toneOn(hz); });
 EM_JS(void, page_tone_off, (), { Module.page.toneOff(); });
+EM_JS(void, page_note, (const char* text), { Module.page.note(UTF8ToString(text)); });
 EM_JS(void, page_ended, (int status), { Module.page.ended(status); });
 EM_ASYNC_JS(int, page_open_storage, (), { return (await Module.page.openStorage(FS, IDBFS)) ? 1 : 0; });
 EM_ASYNC_JS(int, page_store_files, (), { return (await Module.page.storeFiles()) ? 1 : 0; });
@@ -92,6 +93,7 @@ class WebBackend final : public Backend {
 
   void tone_on(uint16_t hz) override { page_tone_on(hz); }
   void tone_off() override { page_tone_off(); }
+  void note(const char* text) override { page_note(text); }
   uint64_t now_ms() override { return static_cast<uint64_t>(emscripten_get_now()); }
   // Keys typed during a pause wait in the page's queue, as in the keyboard buffer.
   void wait_ms(uint32_t ms) override { emscripten_sleep(ms); }

@@ -269,11 +269,15 @@ class PageTest(unittest.TestCase):
         self.assertLess(used, 0.05, 'renderer CPU share while idle')
         self.assertTrue(ws.is_idle(self.d))
 
-    def test_a_refused_key_beeps_at_500_hz(self):
+    def test_a_refused_key_beeps_at_500_hz_and_says_why_under_the_screen(self):
         self.open()
         self.assertEqual(self.d.execute_script('return wavedemoTest.oscillators'), [])
         self.typed('E')  # refused on the help page: one beep; the key also starts the audio
         self.assertEqual(self.d.execute_script('return wavedemoTest.oscillators'), [500])
+        note = self.d.find_element(By.ID, 'note')
+        self.assertTrue(note.is_displayed())
+        self.assertIn('note "%s"' % note.text, ws.headless_log(PLAY, 'E'))
+        self.assert_screen('E')
         self.typed('Q')  # no command: two beeps
         self.assertEqual(self.d.execute_script('return wavedemoTest.oscillators'), [500, 500, 500])
 
