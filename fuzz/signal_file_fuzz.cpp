@@ -56,11 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       execute_transform();
     }
     const std::vector<double> output(app.reconstruction.signal, app.reconstruction.signal + n);
-    bool finite = true;
-    for (double v : output) finite = finite && std::isfinite(v);
-    const bool written = run_named(write_output_signal, "OUT");
-    expect(written == finite, written ? "an output that is no number was written" : "a finite output was not written");
-    if (!written) continue;
+    if (!write_if_finite(write_output_signal, output)) continue;
     expect(run_named(read_input_signal, "OUT"), "I refused what O wrote");
     expect(app.signal_length == n, "the count did not read back");
     expect_read_back(output, app.decomposition.signal, "sample");
