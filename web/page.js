@@ -43,17 +43,20 @@ const wavedemoPage = (() => {
     ctx.putImageData(new ImageData(rgba, width, height), 0, 0);
   }
 
-  let pendingView = null;  // the view's latest frame, not painted while hidden
+  // The program draws the view only while it is shown; shown again, the page
+  // keeps it hidden until the program has presented a current one.
+  let viewAwaited = false;
+
+  function placeView() {
+    $('toggle-view').setAttribute('aria-pressed', String(viewShown));
+    viewCanvas.hidden = !viewShown || viewAwaited || canvas.hidden || !viewCanvas.width;
+    fit();
+  }
 
   function showView(shown) {
     viewShown = shown;
-    if (shown && pendingView) {
-      paint(viewContext, viewCanvas, pendingView.pixels(), pendingView.width, pendingView.height);
-      pendingView = null;
-    }
-    $('toggle-view').setAttribute('aria-pressed', String(shown));
-    viewCanvas.hidden = !shown || canvas.hidden || !viewCanvas.width;
-    fit();
+    viewAwaited = shown && current !== null && current.ready && !current.showView();
+    placeView();
   }
 
   function failed(line) {
@@ -160,7 +163,7 @@ const wavedemoPage = (() => {
         canvas.hidden = false;
         viewCanvas.width = 0;
         viewCanvas.hidden = true;
-        pendingView = null;
+        viewAwaited = false;
         setState('running');
         fit();
         focusScreen();
@@ -173,15 +176,12 @@ const wavedemoPage = (() => {
       },
       presentView(pixels, width, height) {
         if (gone) return;
-        if (!viewShown && viewCanvas.width) {
-          pendingView = { pixels, width, height };
-          return;
-        }
-        const first = !viewCanvas.width;
-        pendingView = null;
-        paint(viewContext, viewCanvas, pixels(), width, height);
-        if (first) showView(viewShown);
+        const placed = !viewCanvas.width || viewAwaited;
+        viewAwaited = false;
+        paint(viewContext, viewCanvas, pixels, width, height);
+        if (placed) placeView();
       },
+      viewShown() { return viewShown; },
       takeKey() { return keys.length ? keys.shift() : -1; },
       // Resolved by the key handler: while the program waits, the page does nothing.
       keyArrived() {
@@ -293,6 +293,7 @@ const wavedemoPage = (() => {
         return module._web_named_key();
       },
       typedKeys() { return module.UTF8ToString(module._web_typed_keys()); },
+      showView() { return module._web_show_view() !== 0; },
       fitWidth(w, h, frameWidth) { return module._web_fit_width(w, h, frameWidth); },
       files() { return FS; },
       abandon() { gone = true; toneOff(); },

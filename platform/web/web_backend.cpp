@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
@@ -18,11 +20,10 @@ EM_JS(void, page_open_screen, (int width, int height), { Module.page.openScreen(
 EM_JS(void, page_present, (const uint32_t* rgba, int width, int height), {
   Module.page.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
 });
-// The view's pixels stay where they are until its next frame, so a hidden view
-// is painted only when it is shown.
 EM_JS(void, page_present_view, (const uint32_t* rgba, int width, int height), {
-  Module.page.presentView(() => new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+  Module.page.presentView(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
 });
+EM_JS(int, page_view_shown, (), { return Module.page.viewShown() ? 1 : 0; });
 EM_JS(int, page_take_key, (), { return Module.page.takeKey(); });
 EM_ASYNC_JS(void, page_wait_for_key, (), { await Module.page.keyArrived(); });
 EM_JS(void, page_tone_on, (int hz), { Module.page.toneOn(hz); });
@@ -66,6 +67,8 @@ class WebBackend final : public Backend {
  public:
   std::deque<uint16_t> queued;
   std::string typed;  // the keys the program took, as a key script
+  bool view_awaited = false;
+  std::function<bool()> view_now_shown = [] { return true; };
 
   bool open_screen(int width, int height, std::string&) override {
     page_open_screen(width, height);
@@ -76,7 +79,9 @@ class WebBackend final : public Backend {
     if (screen_.convert(frame)) page_present(screen_.rgba(), frame.width, frame.height);
   }
   void present_view(const Framebuffer& view) override {
-    if (view_.convert(view)) page_present_view(view_.rgba(), view.width, view.height);
+    // A view the page waits for comes even when it is as it was.
+    if (view_.convert(view) || view_awaited) page_present_view(view_.rgba(), view.width, view.height);
+    view_awaited = false;
   }
 
   void pump_input(bool wait) override {
@@ -125,6 +130,10 @@ bool web_open_storage() { return page_open_storage() != 0; }
 
 bool web_store_files() { return page_store_files() != 0; }
 
+bool web_view_shown() { return page_view_shown() != 0; }
+
+void web_on_view_shown(std::function<bool()> now_shown) { backend().view_now_shown = std::move(now_shown); }
+
 void web_report_script_error(int line, int column, const std::string& message) {
   page_script_error(line, column, message.c_str());
 }
@@ -167,6 +176,15 @@ EMSCRIPTEN_KEEPALIVE int web_fit_width(int out_width, int out_height, int frame_
   const int whole = fit_screen(out_width, out_height, frame_width).w;
   const int most = out_width * 3 <= out_height * 4 ? out_width : out_height * 4 / 3;
   return whole * 4 >= most * 3 ? whole : most;
+}
+
+// The page shows the wavelet view: 1 when the view it has is current (presented
+// now if need be), 0 when the next one comes at the command's end.
+EMSCRIPTEN_KEEPALIVE int web_show_view() {
+  WebBackend& b = backend();
+  if (b.view_now_shown()) return 1;
+  b.view_awaited = true;
+  return 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* web_typed_keys() { return backend().typed.c_str(); }

@@ -107,6 +107,11 @@ class PageTest(unittest.TestCase):
         self.d.find_element(By.ID, 'toggle-view').click()
         self.assertFalse(view.is_displayed())
         self.assertEqual(self.d.switch_to.active_element.get_attribute('id'), 'screen')
+        # Hidden, the view is not drawn; shown again, it is current at once.
+        self.typed('Z')
+        self.d.find_element(By.ID, 'toggle-view').click()
+        self.assertTrue(view.is_displayed())
+        self.assertEqual(ws.canvas_bits(self.d, 'view'), ws.headless_view_bits(PLAY, TYPICAL_RUN + 'TZ', 'ega-mono'))
 
     def test_keys_the_browser_would_take_reach_the_program(self):
         self.open()
