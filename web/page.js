@@ -34,13 +34,14 @@ const wavedemoPage = (() => {
 
   function setState(state) { document.body.dataset.state = state; }
 
-  // Canvas pixels (RGBA) from the module onto a canvas of the frame's size.
-  function paint(ctx, target, rgba, width, height) {
+  // Rows of canvas pixels (RGBA) from the module, from row `first` on, onto a
+  // canvas of the frame's size; the module sends every row when the size changes.
+  function paint(ctx, target, rgba, width, height, first, rows) {
     if (target.width !== width || target.height !== height) {
       target.width = width;
       target.height = height;
     }
-    ctx.putImageData(new ImageData(rgba, width, height), 0, 0);
+    ctx.putImageData(new ImageData(rgba, width, rows), 0, first);
   }
 
   // The program draws the view only while it is shown; shown again, the page
@@ -168,17 +169,17 @@ const wavedemoPage = (() => {
         fit();
         focusScreen();
       },
-      present(pixels, width, height) {
+      present(pixels, width, height, first, rows) {
         if (gone) return;
-        paint(context, canvas, pixels, width, height);
+        paint(context, canvas, pixels, width, height, first, rows);
         test.frames++;
         if (test.firstFrame === null) test.firstFrame = performance.now();
       },
-      presentView(pixels, width, height) {
+      presentView(pixels, width, height, first, rows) {
         if (gone) return;
         const placed = !viewCanvas.width || viewAwaited;
         viewAwaited = false;
-        paint(viewContext, viewCanvas, pixels, width, height);
+        paint(viewContext, viewCanvas, pixels, width, height, first, rows);
         if (placed) placeView();
       },
       viewShown() { return viewShown; },

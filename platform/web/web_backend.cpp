@@ -16,12 +16,15 @@
 
 // The page's half of each call is in page.js, reached as Module.page.
 EM_JS(void, page_open_screen, (int width, int height), { Module.page.openScreen(width, height); });
-// The frames come as canvas pixels (RGBA), ready for putImageData.
-EM_JS(void, page_present, (const uint32_t* rgba, int width, int height), {
-  Module.page.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+// The frames come as canvas pixels (RGBA), ready for putImageData: the rows from
+// `first` on, `rows` of them, of a frame of width x height.
+EM_JS(void, page_present, (const uint32_t* rgba, int width, int height, int first, int rows), {
+  Module.page.present(new Uint8ClampedArray(HEAPU8.buffer, rgba + first * width * 4, rows * width * 4),
+                      width, height, first, rows);
 });
-EM_JS(void, page_present_view, (const uint32_t* rgba, int width, int height), {
-  Module.page.presentView(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+EM_JS(void, page_present_view, (const uint32_t* rgba, int width, int height, int first, int rows), {
+  Module.page.presentView(new Uint8ClampedArray(HEAPU8.buffer, rgba + first * width * 4, rows * width * 4),
+                          width, height, first, rows);
 });
 EM_JS(int, page_view_shown, (), { return Module.page.viewShown() ? 1 : 0; });
 EM_JS(int, page_take_key, (), { return Module.page.takeKey(); });
@@ -38,22 +41,41 @@ EM_JS(void, page_script_error, (int line, int column, const char* message), {
 
 namespace {
 
-// A framebuffer as the canvas takes it, converted only when it changed: the
-// machine presents before every wait, mostly the same picture.
+// A framebuffer as the canvas takes it, converted only where it changed: the
+// machine presents before every wait, mostly the same picture, and a command
+// mostly redraws a part of the screen.
 class CanvasFrame {
  public:
-  // True when `frame` differs from the last one converted.
-  bool convert(const Framebuffer& frame) {
-    const std::size_t count = static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
-    if (frame.width == width_ && frame.height == height_ && std::equal(frame.pixels, frame.pixels + count, shown_.begin()))
-      return false;
-    width_ = frame.width;
-    height_ = frame.height;
-    shown_.assign(frame.pixels, frame.pixels + count);
-    rgba_.resize(count);
+  // The rows from `first` on, `count` of them, that differ from the last frame
+  // converted (all of them when its size changed); converts them.
+  struct Rows {
+    int first = 0, count = 0;
+  };
+  Rows convert(const Framebuffer& frame) {
+    const std::size_t width = static_cast<std::size_t>(frame.width);
+    const std::size_t count = width * static_cast<std::size_t>(frame.height);
+    Rows changed{0, frame.height};
+    if (frame.width == width_ && frame.height == height_) {
+      auto row_same = [&](int y) {
+        const std::size_t at = static_cast<std::size_t>(y) * width;
+        return std::equal(frame.pixels + at, frame.pixels + at + width, shown_.begin() + static_cast<std::ptrdiff_t>(at));
+      };
+      int first = 0, end = frame.height;
+      while (first < end && row_same(first)) ++first;
+      while (end > first && row_same(end - 1)) --end;
+      changed = {first, end - first};
+    } else {
+      width_ = frame.width;
+      height_ = frame.height;
+      shown_.resize(count);
+      rgba_.resize(count);
+    }
+    const std::size_t from = static_cast<std::size_t>(changed.first) * width;
+    const std::size_t to = from + static_cast<std::size_t>(changed.count) * width;
+    std::copy(frame.pixels + from, frame.pixels + to, shown_.begin() + static_cast<std::ptrdiff_t>(from));
     // Little-endian RGBA: white, or black with full alpha.
-    for (std::size_t i = 0; i < count; ++i) rgba_[i] = shown_[i] ? 0xFFFFFFFFu : 0xFF000000u;
-    return true;
+    for (std::size_t i = from; i < to; ++i) rgba_[i] = shown_[i] ? 0xFFFFFFFFu : 0xFF000000u;
+    return changed;
   }
   const uint32_t* rgba() const { return rgba_.data(); }
 
@@ -71,16 +93,22 @@ class WebBackend final : public Backend {
   std::function<bool()> view_now_shown = [] { return true; };
 
   bool open_screen(int width, int height, std::string&) override {
+    // The page clears both canvases: every row is painted again.
+    screen_ = CanvasFrame{};
+    view_ = CanvasFrame{};
     page_open_screen(width, height);
     return true;
   }
   void close_screen() override {}
   void present(const Framebuffer& frame) override {
-    if (screen_.convert(frame)) page_present(screen_.rgba(), frame.width, frame.height);
+    const CanvasFrame::Rows rows = screen_.convert(frame);
+    if (rows.count > 0) page_present(screen_.rgba(), frame.width, frame.height, rows.first, rows.count);
   }
   void present_view(const Framebuffer& view) override {
+    CanvasFrame::Rows rows = view_.convert(view);
     // A view the page waits for comes even when it is as it was.
-    if (view_.convert(view) || view_awaited) page_present_view(view_.rgba(), view.width, view.height);
+    if (view_awaited && rows.count == 0) rows.count = 1;
+    if (rows.count > 0) page_present_view(view_.rgba(), view.width, view.height, rows.first, rows.count);
     view_awaited = false;
   }
 
