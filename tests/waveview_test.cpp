@@ -96,4 +96,51 @@ TEST(WaveletView, FollowsEveryCommandThatChangesTheState) {
   machine_on_idle({});
 }
 
+void queue_keys(const char* keys) {
+  for (const ScriptStep& s : parse_key_script(keys).steps) headless_queue_key(s.key);
+}
+
+// A hidden view is not drawn; shown between commands it is drawn at once, shown
+// during a command it waits for the command's end, whose state it then shows.
+TEST(WaveletView, HiddenIsNotDrawnAndShownIsCurrent) {
+  TestDirectory dir;
+  bool shown = true;
+  headless_install(adapter_ega_mono);
+  show_wavelet_view_between_commands([&] { return shown; });
+  int stage = 0;
+  std::vector<bool> before;
+  headless_on_queue_empty([&] {
+    switch (stage++) {
+      case 0:
+        return queue_keys("{F1}");
+      case 1:
+        before = presented_view();
+        shown = false;
+        return queue_keys("A1.2{Enter}");
+      case 2:
+        EXPECT_EQ(presented_view(), before) << "drawn while hidden";
+        EXPECT_NE(drawn_afresh(), before);
+        shown = true;
+        EXPECT_TRUE(wavelet_view_now_shown());
+        EXPECT_EQ(presented_view(), drawn_afresh()) << "stale when shown between commands";
+        shown = false;
+        return queue_keys("Z");
+      case 3:
+        return queue_keys("A");
+      case 4:
+        shown = true;
+        EXPECT_FALSE(wavelet_view_now_shown()) << "drawn during a command";
+        return queue_keys("0.7{Enter}");
+      case 5:
+        EXPECT_EQ(presented_view(), drawn_afresh()) << "stale after the command";
+        return headless_queue_key(0x011B);  // Esc
+      default:
+        return headless_queue_key(0x011B);
+    }
+  });
+  EXPECT_EQ(program_main(), 0);
+  EXPECT_EQ(stage, 6);
+  machine_on_idle({});
+}
+
 }  // namespace
