@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "files/file_status.h"
+#include "state/screen_layout.h"
 
 inline constexpr int16_t file_name_width = 14;
 
@@ -14,13 +15,13 @@ struct TypedName {
 };
 
 // The name typed into the panel field at (x, y); false after Esc or an empty entry.
-bool take_file_name(int16_t x, int16_t y, TypedName& typed);
+bool take_file_name(const ScreenLayout& layout, int16_t x, int16_t y, TypedName& typed);
 // The text of the typed file; false, after the failure was shown, when it cannot
 // be opened or read.
-bool read_named_file(const TypedName& typed, std::string& text);
+bool read_named_file(const ScreenLayout& layout, const TypedName& typed, std::string& text);
 // Stores `text` under the typed name and then the name into `name`; a failure is
 // shown and `name` keeps the old one.
-void write_named_file(const TypedName& typed, std::string_view text, char* name);
+void write_named_file(const ScreenLayout& layout, const TypedName& typed, std::string_view text, char* name);
 // The failure's message in the panel's bottom row, a beep and a pause of a second.
-void report_file_problem(FileStatus status);
+void report_file_problem(const ScreenLayout& layout, FileStatus status);
 void store_name(char* name, const TypedName& typed);

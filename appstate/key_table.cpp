@@ -19,8 +19,8 @@ constexpr uint8_t esc = 27;
 constexpr uint8_t scan_f1 = 0x3B, scan_up = 0x48, scan_pgup = 0x49, scan_down = 0x50,
                   scan_pgdn = 0x51;
 
-void set_alpha() { enter_angle(Angle::alpha); }
-void set_beta() { enter_angle(Angle::beta); }
+void set_alpha(AppState& app) { enter_angle(app, Angle::alpha); }
+void set_beta(AppState& app) { enter_angle(app, Angle::beta); }
 
 using enum Top;
 using enum Help;
@@ -55,7 +55,7 @@ constexpr KeyRow rows[] = {
     {0, scan_down, any_top, any_page, any_side, open, table_row_down, by_command},
 };
 
-bool holds(const KeyRow& row) {
+bool holds(const AppState& app, const KeyRow& row) {
   if (row.top == zero && app.top_level != 0) return false;
   if (row.help == parameters && app.help_page != 0) return false;
   if (row.help == help_pages && app.help_page != 1 && app.help_page != 2) return false;
@@ -81,17 +81,17 @@ void double_beep() {
 
 std::span<const KeyRow> key_table() { return rows; }
 
-void handle_key(uint16_t key) {
+void handle_key(AppState& app, uint16_t key) {
   const uint8_t character = key & 0xFF;
   const uint8_t scan_code = key >> 8;
   bool known = false;
   for (const KeyRow& row : rows) {
     if (!matches(row, character, scan_code)) continue;
     known = true;
-    if (!holds(row)) continue;
-    row.command();
-    if (row.redraw == panel) draw_panel();
-    if (row.redraw == level_view) draw_levels();
+    if (!holds(app, row)) continue;
+    row.command(app);
+    if (row.redraw == panel) draw_panel(app);
+    if (row.redraw == level_view) draw_levels(app);
     return;
   }
   if (known) {

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <span>
 
+#include "state/app_state.h"
+
 // What a key requires of the mode before its command runs; any_* is no condition.
 enum class Top : int8_t { any_top, zero };
 enum class Help : int8_t { any_page, parameters, help_pages };
@@ -16,7 +18,7 @@ struct KeyRow {
   Help help;
   Side side;
   Table table;
-  void (*command)();
+  void (*command)(AppState&);
   Redraw redraw;
 };
 

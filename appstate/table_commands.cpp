@@ -1,34 +1,35 @@
 #include "appstate/table_commands.h"
 
 #include "display/line_editor.h"
-#include "display/screen_setup.h"
-#include "state/app_state.h"
 #include "table/coefficient_table.h"
 
-void open_table() {
-  table_open(app.decomposition.signal, app.reconstruction.signal, app.decomposition.pyramid,
-             app.reconstruction.pyramid);
-  if (app.table_active == 0) {
+void open_table(AppState& app) {
+  if (!table_open(app.table, app)) {
     beep();  // no storage for the table: refused like any other command
     return;
   }
-  table_show(0);
+  app.table_active = 1;
+  table_show(app.table, app.layout, 0);
 }
 
-static bool at_first_row() { return table_view.top_row <= 0; }
-static bool at_last_row() { return table_view.top_row >= table_view.row_count() - 1; }
-
-static void move_table(bool allowed, int16_t delta) {
+static void move_table(AppState& app, bool allowed, int16_t delta) {
   if (!allowed) {
     beep();
     return;
   }
-  table_show(delta);
+  table_show(app.table, app.layout, delta);
 }
 
-void table_row_up() { move_table(!at_first_row(), -1); }
-void table_row_down() { move_table(!at_last_row(), 1); }
-void table_page_up() { move_table(!at_first_row(), static_cast<int16_t>(-(layout.page_rows - 1))); }
-void table_page_down() { move_table(!at_last_row(), static_cast<int16_t>(layout.page_rows - 1)); }
+static bool at_first_row(const AppState& app) { return app.table.top_row <= 0; }
+static bool at_last_row(const AppState& app) { return app.table.top_row >= app.table.row_count() - 1; }
+static int16_t page_step(const AppState& app) { return static_cast<int16_t>(app.layout.page_rows - 1); }
 
-void close_table() { table_close(); }
+void table_row_up(AppState& app) { move_table(app, !at_first_row(app), -1); }
+void table_row_down(AppState& app) { move_table(app, !at_last_row(app), 1); }
+void table_page_up(AppState& app) { move_table(app, !at_first_row(app), static_cast<int16_t>(-page_step(app))); }
+void table_page_down(AppState& app) { move_table(app, !at_last_row(app), page_step(app)); }
+
+void close_table(AppState& app) {
+  table_close(app.table, app.layout);
+  app.table_active = 0;
+}

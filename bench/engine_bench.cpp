@@ -41,11 +41,7 @@ struct Workbench {
         edited(pyramid_alloc(n, levels)) {
     for (int16_t i = 0; i < n; ++i) input[i] = std::sin(0.02 * M_PI * i);
     decompose_input();
-    pyramid_copy(edited, coefficients, n, levels);
-  }
-  ~Workbench() {
-    pyramid_free(edited, levels);
-    pyramid_free(coefficients, levels);
+    pyramid_copy(edited, coefficients);
   }
   bool taps_match(int64_t taps) const {
     return analysis.filter_length == taps && synthesis.filter_length == taps;
@@ -60,7 +56,7 @@ struct Workbench {
   }
   double round_trip() {
     decompose_input();
-    pyramid_copy(edited, coefficients, n, levels);
+    pyramid_copy(edited, coefficients);
     reconstruct_output();
     return relative_error(input.data(), output.data(), n);
   }

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "state/app_state.h"
+
 enum BandKind : int16_t {
   band_approximation = 0,
   band_detail = 1,
@@ -9,7 +11,7 @@ enum BandKind : int16_t {
 };
 
 // values holds at least max(count, 1) entries.
-void plot_series(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const double* values,
+void plot_series(const ScreenLayout& layout, int16_t x1, int16_t y1, int16_t x2, int16_t y2, const double* values,
                  int16_t count, int16_t bar_width);
-void draw_band(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const double* values,
+void draw_band(const AppState& app, int16_t x1, int16_t y1, int16_t x2, int16_t y2, const double* values,
                int16_t count, int16_t level, int16_t bar_width, BandKind kind);

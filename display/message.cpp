@@ -5,7 +5,7 @@
 #include "platform/graphics.h"
 
 // Fields and messages have a pitch of 8 pixels per character, whatever the font.
-void show_message(int16_t x, int16_t y, const char* text) {
+void show_message(const ScreenLayout& layout, int16_t x, int16_t y, const char* text) {
   const int16_t length = static_cast<int16_t>(std::strlen(text));
   setfillstyle(fill_empty, 0);
   if (length > 0) {

@@ -22,7 +22,7 @@ void draw_peak_label(int16_t x, int16_t y, double value) {
 
 }  // namespace
 
-void plot_series(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const double* values,
+void plot_series(const ScreenLayout& layout, int16_t x1, int16_t y1, int16_t x2, int16_t y2, const double* values,
                  int16_t count, int16_t bar_width) {
   const int available = x2 - x1 - 1;
   const int16_t mid = static_cast<int16_t>((y1 + y2) / 2);

@@ -7,21 +7,22 @@
 #include "files/coef_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  start_file_case(data, size);
+  AppState app;
+  start_file_case(app, data, size);
   // The reconstruction side's finer approximations hold values too.
   app.recon_mode = 1;
   TransformSide& rec = app.reconstruction;
   rec.alpha = 0.3;
   rec.beta = 0.7;
-  redesign_side(rec);
-  pyramid_copy(rec.pyramid, app.decomposition.pyramid, app.signal_length, app.levels);
-  execute_transform();
+  redesign_side(app, rec);
+  pyramid_copy(rec.pyramid, app.decomposition.pyramid);
+  execute_transform(app);
   std::strcpy(rec.coef_name, "OLD");
-  const StateSnapshot before = take_snapshot();
+  const StateSnapshot before = take_snapshot(app);
 
-  read_coefficients();
-  if (!finish_file_case(rec.coef_name, before)) return 0;
-  const StateSnapshot after = take_snapshot();
+  read_coefficients(app);
+  if (!finish_file_case(app, rec.coef_name, before)) return 0;
+  const StateSnapshot after = take_snapshot(app);
 
   const int16_t n = app.signal_length;
   const int16_t l = app.levels;

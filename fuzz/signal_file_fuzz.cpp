@@ -6,14 +6,15 @@
 #include "file_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  start_file_case(data, size);
-  pyramid_copy(app.reconstruction.pyramid, app.decomposition.pyramid, app.signal_length, app.levels);
+  AppState app;
+  start_file_case(app, data, size);
+  pyramid_copy(app.reconstruction.pyramid, app.decomposition.pyramid);
   std::strcpy(app.decomposition.signal_name, "OLD");
-  const StateSnapshot before = take_snapshot();
+  const StateSnapshot before = take_snapshot(app);
 
-  read_input_signal();
-  if (!finish_file_case(app.decomposition.signal_name, before)) return 0;
-  const StateSnapshot after = take_snapshot();
+  read_input_signal(app);
+  if (!finish_file_case(app, app.decomposition.signal_name, before)) return 0;
+  const StateSnapshot after = take_snapshot(app);
 
   const int16_t n = app.signal_length;
   const std::vector<std::string> tokens = tokens_of(data, size);

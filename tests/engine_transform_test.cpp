@@ -24,7 +24,7 @@ class SmallExample : public testing::Test {
     for (int16_t i = 0; i < 8; ++i) input[i] = i + 1.0;
     decompose(input.data(), 8, analysis.lowpass, analysis.highpass, analysis.filter_length, 2,
               coefficients.pyramid);
-    pyramid_copy(edited.pyramid, coefficients.pyramid, 8, 2);
+    pyramid_copy(edited.pyramid, coefficients.pyramid);
   }
   void rebuild() {
     reconstruct(edited.pyramid, 8, synthesis.lowpass, synthesis.highpass,
@@ -54,7 +54,7 @@ TEST_F(SmallExample, ReconstructsTheSignalExactly) {
 }
 
 TEST_F(SmallExample, PrunedFinestDetailGivesKnownError) {
-  pyramid_prune(edited.pyramid, 8, 1);
+  pyramid_prune(edited.pyramid, 1);
   rebuild();
   expect_entries(output.data(), {0.5, 2.5, 2.5, 4.5, 4.5, 6.5, 6.5, 4, 4});
   EXPECT_EQ(relative_error(input.data(), output.data(), 8), 71.0 / 816.0);
@@ -119,7 +119,7 @@ struct RoundTrip {
     output.assign(signal_capacity, before);
     decompose(input.data(), n, analysis.lowpass, analysis.highpass, analysis.filter_length,
               levels, coefficients.pyramid);
-    pyramid_copy(edited.pyramid, coefficients.pyramid, n, levels);
+    pyramid_copy(edited.pyramid, coefficients.pyramid);
     reconstruct(edited.pyramid, n, synthesis.lowpass, synthesis.highpass,
                 synthesis.filter_length, levels, output.data());
   }

@@ -4,6 +4,7 @@
 
 #include "display/screen_setup.h"
 #include "platform_support.h"
+#include "state/app_state.h"
 
 namespace {
 
@@ -23,14 +24,15 @@ const char* const row_texts[] = {"WAVELET TRANSFORM DEMO", "SIGNAL MSE:", "-1.00
                                  "0.785398163397448"};
 
 TEST(Text, PanelTextFitsThePanelAndItsRowOnEveryAdapter) {
+  AppState app;
   for (int16_t adapter : layout_adapters) {
     SCOPED_TRACE(adapter);
     headless_install(adapter);
-    ASSERT_EQ(graphics_setup(), 0);
-    setviewport(0, 0, static_cast<int16_t>(headless_screen_width() - 1), layout.max_y, 1);
+    ASSERT_EQ(graphics_setup(app.layout), 0);
+    setviewport(0, 0, static_cast<int16_t>(headless_screen_width() - 1), app.layout.max_y, 1);
     for (const char* text : help_lines) {
       clear_screen();
-      outtextxy(328, layout.panel_row[3], text);
+      outtextxy(328, app.layout.panel_row[3], text);
       const PixelBox b = lit_pixels();
       EXPECT_GE(b.left, 328) << text;
       EXPECT_LE(b.right, 639) << text;
@@ -39,26 +41,27 @@ TEST(Text, PanelTextFitsThePanelAndItsRowOnEveryAdapter) {
     for (const char* text : row_texts)
       for (int row = 1; row < 8; ++row) {
         clear_screen();
-        const int16_t y = layout.panel_row[row];
+        const int16_t y = app.layout.panel_row[row];
         outtextxy(328, y, text);
         const PixelBox b = lit_pixels();
         EXPECT_GE(b.top, y + 1) << text;
-        EXPECT_LT(b.bottom, y + layout.text_height) << text;
+        EXPECT_LT(b.bottom, y + app.layout.text_height) << text;
       }
   }
 }
 
 TEST(Text, TypedCharactersFitTheEditorsCells) {
+  AppState app;
   for (int16_t adapter : layout_adapters) {
     SCOPED_TRACE(adapter);
     headless_install(adapter);
-    ASSERT_EQ(graphics_setup(), 0);
-    const int16_t x = 200, y = layout.panel_row[4];
+    ASSERT_EQ(graphics_setup(app.layout), 0);
+    const int16_t x = 200, y = app.layout.panel_row[4];
     const int margin = adapter == adapter_hercules ? 40 : 0;
     for (int c = 33; c <= 126; ++c) {
       const char one[2] = {static_cast<char>(c), 0};
       clear_screen();
-      setviewport(static_cast<int16_t>(margin), 0, static_cast<int16_t>(margin + 639), layout.max_y, 1);
+      setviewport(static_cast<int16_t>(margin), 0, static_cast<int16_t>(margin + 639), app.layout.max_y, 1);
       outtextxy(x, y, one);
       const PixelBox b = lit_pixels();
       EXPECT_GE(b.left, margin + x) << one;
@@ -66,7 +69,7 @@ TEST(Text, TypedCharactersFitTheEditorsCells) {
       // What the editor takes for numbers and file names stays in the cell it clears.
       if (std::strchr("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-+_:", c)) {
         EXPECT_GE(b.top, y + 1) << one;
-        EXPECT_LE(b.bottom, y + layout.cell_height) << one;
+        EXPECT_LE(b.bottom, y + app.layout.cell_height) << one;
       }
     }
   }

@@ -19,7 +19,6 @@
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "program_support.h"
-#include "table/coefficient_table.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define WAVEDEMO_ASAN 1
@@ -78,9 +77,9 @@ std::string check_design(const char* name, const TransformSide& side, int16_t fl
   return {};
 }
 
-std::string check_table() {
+std::string check_table(const AppState& app) {
   const bool open = app.table_active == 1;
-  const TableView& t = table_view;
+  const TableView& t = app.table;
   if (t.rows.empty() == open) return open ? "the open table lacks storage" : "the closed table kept storage";
   if (open && (t.top_row < 0 || t.top_row >= t.row_count())) return "the table's top row is outside its rows";
   return {};
@@ -92,7 +91,7 @@ bool same_rect(const ClipRect& a, const ClipRect& b) {
 
 // The viewport stays where screen setup put it, nothing is drawn beside it, and
 // every routine leaves the solid fill and left/top justification behind.
-std::string check_screen() {
+std::string check_screen(const AppState& app) {
   const Machine& m = machine();
   if (!m.open) return "graphics are closed";
   const bool hercules = m.adapter == adapter_hercules;
@@ -169,7 +168,6 @@ std::string command_name(uint16_t key) {
 }
 
 void add_pyramid(std::vector<double>& values, const Pyramid& pyramid, int16_t n, int16_t levels) {
-  if (pyramid.bands == nullptr) return;
   for (int16_t i = 0; i < levels; ++i) {
     const LevelBands& band = pyramid.bands[i];
     if (band.approximation == nullptr || band.detail == nullptr) continue;
@@ -178,7 +176,7 @@ void add_pyramid(std::vector<double>& values, const Pyramid& pyramid, int16_t n,
   }
 }
 
-Side side_snapshot(const TransformSide& side) {
+Side side_snapshot(const AppState& app, const TransformSide& side) {
   Side s{side.alpha, side.beta, {side.signal, side.signal + signal_capacity}, {}, side.signal_name, side.coef_name};
   add_pyramid(s.pyramid, side.pyramid, app.signal_length, app.levels);
   return s;
@@ -211,9 +209,9 @@ std::string coef_text(int16_t n, int16_t levels, double alpha, double beta) {
 
 bool same_value(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-StateSnapshot take_snapshot() {
+StateSnapshot take_snapshot(const AppState& app) {
   return {app.recon_mode,   app.signal_length, app.levels, app.help_page, app.top_level, app.table_active,
-          app.signal_mse,   quit_requested,    side_snapshot(app.decomposition), side_snapshot(app.reconstruction)};
+          app.signal_mse,   app.quit_requested, side_snapshot(app, app.decomposition), side_snapshot(app, app.reconstruction)};
 }
 
 std::string snapshot_difference(const StateSnapshot& a, const StateSnapshot& b) {
@@ -223,7 +221,7 @@ std::string snapshot_difference(const StateSnapshot& a, const StateSnapshot& b) 
   return {};
 }
 
-std::string check_invariants() {
+std::string check_invariants(const AppState& app) {
   const int16_t n = app.signal_length;
   const int16_t levels = app.levels;
   if (levels < 1 || levels > max_levels) return "levels " + std::to_string(levels) + " outside 1..6";
@@ -238,17 +236,17 @@ std::string check_invariants() {
   for (int16_t i = n; i < signal_capacity; ++i) {
     if (app.decomposition.signal[i] != 0.0) return "input entry " + std::to_string(i) + " past the samples is not 0";
   }
-  for (std::string fault : {check_table(), check_pyramid("decomposition", app.decomposition.pyramid, n, levels),
+  for (std::string fault : {check_table(app), check_pyramid("decomposition", app.decomposition.pyramid, n, levels),
                             check_pyramid("reconstruction", app.reconstruction.pyramid, n, levels),
                             check_design("decomposition", app.decomposition, 0),
-                            check_design("reconstruction", app.reconstruction, 1), check_screen()}) {
+                            check_design("reconstruction", app.reconstruction, 1), check_screen(app)}) {
     if (!fault.empty()) return fault;
   }
   return {};
 }
 
-std::string check_step(const StateSnapshot& before, uint16_t key, const std::string& key_log) {
-  const StateSnapshot after = take_snapshot();
+std::string check_step(const AppState& app, const StateSnapshot& before, uint16_t key, const std::string& key_log) {
+  const StateSnapshot after = take_snapshot(app);
   if (key_log == one_beep || key_log == double_beep) {
     const std::string changed = snapshot_difference(before, after);
     return changed.empty() ? std::string() : "a refused key changed " + changed;
@@ -306,23 +304,23 @@ void ScratchDirectory::reset() const {
   std::filesystem::create_directory(path_ / "9");
 }
 
-void start_program() {
-  if (app.table_active != 0) table_close();
+void start_program(AppState& app) {
   headless_install(adapter_hercules);
-  if (graphics_setup() != 0) {
+  app = AppState{};
+  if (graphics_setup(app.layout) != 0) {
     std::fprintf(stderr, "wavedemo: no headless screen\n");
     std::abort();
   }
-  init_state();
-  draw_levels();
-  quit_requested = false;
+  init_state(app);
+  draw_levels(app);
   headless_clear_log();
 }
 
 std::string run_checked_keys(const ScratchDirectory& directory, std::span<const uint16_t> keys,
                              std::size_t* failed_at, volatile std::size_t* progress) {
   directory.reset();
-  start_program();
+  AppState app;
+  start_program(app);
   headless_on_queue_empty([] {
     std::fprintf(stderr, "wavedemo: an entry field found the key queue empty\n");
     std::abort();
@@ -331,7 +329,7 @@ std::string run_checked_keys(const ScratchDirectory& directory, std::span<const 
   headless_queue_key(key_esc);
   const std::size_t total = keys.size() + 1;
   const auto waiting = [] { return headless_queued() + machine().keys.size(); };
-  std::string fault = check_invariants();
+  std::string fault = check_invariants(app);
   if (!fault.empty()) {
     if (failed_at) *failed_at = 0;
     return "at start: " + fault;
@@ -339,13 +337,13 @@ std::string run_checked_keys(const ScratchDirectory& directory, std::span<const 
   while (waiting() > 0) {
     const std::size_t index = total - waiting();
     if (progress) *progress = index;
-    const StateSnapshot before = take_snapshot();
+    const StateSnapshot before = take_snapshot(app);
     const uint16_t key = bioskey(0);
     headless_clear_log();
-    handle_key(key);
-    fault = check_invariants();
-    if (fault.empty()) fault = check_step(before, key, headless_log());
-    quit_requested = false;
+    handle_key(app, key);
+    fault = check_invariants(app);
+    if (fault.empty()) fault = check_step(app, before, key, headless_log());
+    app.quit_requested = false;
     if (!fault.empty()) {
       if (failed_at) *failed_at = index;
       return fault + " after key " + std::to_string(index) + " " + key_name(key);
