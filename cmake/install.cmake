@@ -3,7 +3,7 @@
 
 # Man pages are compressed at build time, as Debian keeps them.
 find_program(GZIP_PROGRAM gzip REQUIRED)
-set(WAVEDEMO_MAN_PAGES wavedemo.1 wavedemo-play.1)
+set(WAVEDEMO_MAN_PAGES wavedemo.1 wavedemo-play.1 wavedemo-import.1)
 set(WAVEDEMO_MAN_OUTPUTS)
 foreach(page ${WAVEDEMO_MAN_PAGES})
   set(source ${PROJECT_SOURCE_DIR}/man/${page})
@@ -20,6 +20,7 @@ install(FILES ${WAVEDEMO_MAN_OUTPUTS} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 file(GLOB WAVEDEMO_EXAMPLES ${PROJECT_SOURCE_DIR}/examples/*.txt)
 install(FILES ${WAVEDEMO_EXAMPLES} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/import-examples DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The README's pictures, at the place its links expect them.
 file(GLOB WAVEDEMO_PICTURES ${PROJECT_SOURCE_DIR}/docs/*.png)
@@ -35,7 +36,8 @@ emulated monochrome PC graphics screen. Design a six-coefficient wavelet from tw
 angles, decompose a signal of up to 312 samples into 1 to 6 levels, edit the
 coefficients, rebuild the signal with a second wavelet and read the error.
 wavedemo runs in a window; wavedemo-play runs it without a display from a key
-script and saves screen shots.")
+script and saves screen shots; wavedemo-import makes signals from text columns,
+WAV recordings and NumPy arrays.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int status_bad_adapter = 2;
+constexpr int status_bad_environment = 2;
 
 // The adapter to emulate: VGA unless WAVEDEMO_ADAPTER names another.
 bool adapter_from_environment(int16_t& adapter) {
@@ -26,7 +26,8 @@ bool adapter_from_environment(int16_t& adapter) {
 
 int main() {
   int16_t adapter;
-  if (!adapter_from_environment(adapter)) return status_bad_adapter;
-  sdl_install(adapter);
+  WindowOptions options;
+  if (!adapter_from_environment(adapter) || !window_options_from_environment(options)) return status_bad_environment;
+  sdl_install(adapter, options);
   machine_exit(program_main());
 }

@@ -32,7 +32,8 @@ fi
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 doc="$root/usr/share/doc/wavedemo"
-expected=(usr/bin/wavedemo-play usr/share/man/man1/wavedemo.1.gz usr/share/man/man1/wavedemo-play.1.gz
+expected=(usr/bin/wavedemo-play usr/bin/wavedemo-import usr/share/man/man1/wavedemo.1.gz usr/share/man/man1/wavedemo-play.1.gz
+  usr/share/man/man1/wavedemo-import.1.gz
   usr/share/doc/wavedemo/README.md)
 [ -x "$build/frontends/wavedemo" ] && expected+=(usr/bin/wavedemo)
 for file in "${expected[@]}"; do

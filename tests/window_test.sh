@@ -24,7 +24,7 @@ fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 for tool in "$window" "$play"; do [ -x "$tool" ] || { echo "FAIL: $tool is missing"; exit 1; }; done
-for tool in xdotool import convert compare; do
+for tool in xdotool import convert compare identify; do
   command -v $tool >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
 done
 
@@ -194,6 +194,28 @@ start SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" && {
   [ "$count" = "$expected" ] && [ "$good" = "$count" ] && pass "sound: $count beeps of 500 Hz, 50 ms (ms Hz: $(echo $tones))" ||
     fail "sound: tones (ms Hz) '$(echo $tones)', expected $expected of 50 ms at 500 Hz"
 }
+
+# Bigger pictures for slides: PrintScreen at 2 and 4 picture pixels a screen
+# pixel equals the headless screen scaled by whole pixels.
+twin vga '{F1}e{shot scaled}'
+for factor in 2 4; do
+  start WAVEDEMO_PICTURE_SCALE=$factor || continue
+  rm -f WAVE*.PNG
+  xdotool key --delay 30 F1 e
+  sleep 0.3
+  xdotool key Print
+  convert twin/scaled.png -scale $((factor * 100))% twin/scaled-$factor.png
+  shot_matches 1 scaled-$factor "picture scale $factor"
+  size=$(identify -format '%wx%h' WAVE0001.PNG 2>/dev/null)
+  [ "$size" = "$((640 * factor))x$((480 * factor))" ] && pass "picture scale $factor: $size" ||
+    fail "picture scale $factor: the picture is $size"
+  xdotool key Escape
+  finish 0 "picture scale $factor: Esc"
+done
+WAVEDEMO_PICTURE_SCALE=3 "$window" >out.txt 2>err.txt
+status=$?
+[ "$status" = 2 ] && [ "$(wc -l <err.txt)" = 1 ] && grep -q WAVEDEMO_PICTURE_SCALE err.txt &&
+  pass "picture scale 3 refused: $(cat err.txt)" || fail "picture scale 3: status $status, said '$(cat err.txt)'"
 
 # SIGTERM while idle; SIGINT (not ignored, as from a terminal) during the pause of
 # a file message: both end the program at once with status 0.

@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <thread>
 
 #include "platform/backend.h"
@@ -68,7 +71,10 @@ class SdlBackend final : public Backend {
 
   void program_exiting(int) override { shut_down(); }
 
+  void set_options(const WindowOptions& options) { options_ = options; }
+
  private:
+  WindowOptions options_;
   SdlWindow window_;
   SdlTone tone_;
   Framebuffer frame_{nullptr, 0, 0};
@@ -116,7 +122,7 @@ class SdlBackend final : public Backend {
     if (press.key) machine_push_key(*press.key);
     if (event.repeat) return;
     if (press.window == WindowKey::toggle_fullscreen) window_.toggle_fullscreen();
-    if (press.window == WindowKey::save_screen && frame_.pixels) save_screen_shot(frame_);
+    if (press.window == WindowKey::save_screen && frame_.pixels) save_screen_shot(frame_, options_.picture_scale);
   }
 };
 
@@ -127,4 +133,20 @@ SdlBackend& backend() {
 
 }  // namespace
 
-void sdl_install(int16_t adapter) { machine_install(&backend(), adapter); }
+bool window_options_from_environment(WindowOptions& options) {
+  options = WindowOptions{};
+  const char* scale = std::getenv("WAVEDEMO_PICTURE_SCALE");
+  if (!scale || !*scale) return true;
+  const std::string_view wanted(scale);
+  if (wanted == "1" || wanted == "2" || wanted == "4") {
+    options.picture_scale = wanted[0] - '0';
+    return true;
+  }
+  std::fprintf(stderr, "wavedemo: WAVEDEMO_PICTURE_SCALE=%s is not a picture scale; use 1, 2 or 4\n", scale);
+  return false;
+}
+
+void sdl_install(int16_t adapter, const WindowOptions& options) {
+  backend().set_options(options);
+  machine_install(&backend(), adapter);
+}

@@ -3,5 +3,14 @@
 // its speaker, in real time.
 #include <cstdint>
 
+// What the environment asks of the window, beside the emulated screen.
+struct WindowOptions {
+  int picture_scale = 1;  // WAVEDEMO_PICTURE_SCALE: 1, 2 or 4 picture pixels a screen pixel
+};
+
+// Reads the options from the environment; false after saying on standard error
+// which value is wrong.
+bool window_options_from_environment(WindowOptions& options);
+
 // Makes the window backend the machine's backend for the given adapter.
-void sdl_install(int16_t adapter);
+void sdl_install(int16_t adapter, const WindowOptions& options);

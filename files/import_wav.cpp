@@ -1,0 +1,123 @@
+#include <cmath>
+#include <string>
+
+#include "files/byte_order.h"
+#include "files/import_formats.h"
+
+namespace {
+
+constexpr uint16_t format_pcm = 1;
+constexpr uint16_t format_float = 3;
+constexpr uint16_t format_extensible = 0xFFFE;
+
+struct WavFormat {
+  uint16_t tag = 0, channels = 0, block_align = 0, bits = 0;
+};
+
+uint32_t u32(std::string_view bytes, std::size_t at) { return static_cast<uint32_t>(unsigned_at(bytes, at, 4, false)); }
+uint16_t u16(std::string_view bytes, std::size_t at) { return static_cast<uint16_t>(unsigned_at(bytes, at, 2, false)); }
+
+bool read_format(std::string_view chunk, WavFormat& format, std::string& error) {
+  if (chunk.size() < 16) {
+    error = "the format chunk is cut short";
+    return false;
+  }
+  format.tag = u16(chunk, 0);
+  format.channels = u16(chunk, 2);
+  format.block_align = u16(chunk, 12);
+  format.bits = u16(chunk, 14);
+  if (format.tag == format_extensible) {
+    // The sub-format GUID's first two bytes are the plain format tag.
+    if (chunk.size() < 26) {
+      error = "the extensible format chunk is cut short";
+      return false;
+    }
+    format.tag = u16(chunk, 24);
+  }
+  return true;
+}
+
+bool check_format(const WavFormat& format, std::string& error) {
+  const bool integer = format.tag == format_pcm && format.bits >= 8 && format.bits <= 32 && format.bits % 8 == 0;
+  const bool floating = format.tag == format_float && (format.bits == 32 || format.bits == 64);
+  if (!integer && !floating) {
+    error = "samples of format " + std::to_string(format.tag) + " with " + std::to_string(format.bits) +
+            " bits are not read: only 8-, 16-, 24- and 32-bit integers and 32- and 64-bit floats";
+    return false;
+  }
+  if (format.channels == 0 || format.block_align < format.channels * (format.bits / 8)) {
+    error = "the format chunk's channels and block size do not fit together";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool read_wav_channel(std::string_view bytes, int channel, std::vector<double>& values, std::string& error) {
+  values.clear();
+  if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") {
+    error = "the RIFF header is cut short or is not a WAVE file's";
+    return false;
+  }
+  WavFormat format;
+  bool have_format = false;
+  std::string_view data;
+  bool have_data = false;
+  for (std::size_t at = 12; at < bytes.size();) {
+    if (bytes.size() - at < 8) {
+      error = "a chunk header is cut short at byte " + std::to_string(at);
+      return false;
+    }
+    const std::string_view id = bytes.substr(at, 4);
+    const uint32_t size = u32(bytes, at + 4);
+    at += 8;
+    if (size > bytes.size() - at) {
+      error = "the " + std::string(id) + " chunk needs " + std::to_string(size) + " bytes, the file has " +
+              std::to_string(bytes.size() - at) + " left";
+      return false;
+    }
+    const std::string_view chunk = bytes.substr(at, size);
+    if (id == "fmt ") {
+      if (!read_format(chunk, format, error)) return false;
+      have_format = true;
+    } else if (id == "data") {
+      data = chunk;
+      have_data = true;
+    }
+    at += size + (size & 1u);  // chunks are padded to an even size
+  }
+  if (!have_format || !have_data) {
+    error = have_format ? "the file has no data chunk" : "the file has no format chunk";
+    return false;
+  }
+  if (!check_format(format, error)) return false;
+  if (channel < 1 || channel > format.channels) {
+    error = "there is no channel " + std::to_string(channel) + ", the file has " + std::to_string(format.channels);
+    return false;
+  }
+  const std::size_t sample_bytes = format.bits / 8u;
+  const std::size_t frames = data.size() / format.block_align;
+  values.reserve(frames);
+  for (std::size_t frame = 0; frame < frames; ++frame) {
+    const std::size_t at = frame * format.block_align + static_cast<std::size_t>(channel - 1) * sample_bytes;
+    double value = 0.0;
+    if (format.tag == format_float) {
+      value = float_at(data, at, sample_bytes, false);
+    } else if (sample_bytes == 1) {
+      value = static_cast<double>(static_cast<uint8_t>(data[at])) - 128.0;
+    } else {
+      value = static_cast<double>(signed_at(data, at, sample_bytes, false));
+    }
+    if (!std::isfinite(value)) {
+      error = "sample " + std::to_string(frame + 1) + " is not a finite number";
+      return false;
+    }
+    values.push_back(value);
+  }
+  if (values.empty()) {
+    error = "the file holds no samples";
+    return false;
+  }
+  return true;
+}
