@@ -48,16 +48,24 @@ bool allocated_as(const void* p, std::size_t bytes) {
 #endif
 }
 
+// The pyramid is shaped for N and L, and its levels lie in order in one block
+// that, under AddressSanitizer, is exactly their size.
 std::string check_pyramid(const char* side, const Pyramid& pyramid, int16_t n, int16_t levels) {
   const std::string where = std::string(side) + " pyramid ";
-  if (!allocated_as(pyramid.bands, sizeof(LevelBands) * levels)) {
-    return where + "is not allocated for " + std::to_string(levels) + " levels";
+  if (pyramid.length != n || pyramid.levels != levels) {
+    return where + "is not shaped for N = " + std::to_string(n) + " and " + std::to_string(levels) + " levels";
   }
+  std::size_t entries = 0;
   for (int16_t i = 0; i < levels; ++i) {
-    const std::size_t bytes = sizeof(double) * band_entries(n, i);
-    if (!allocated_as(pyramid.bands[i].approximation, bytes) || !allocated_as(pyramid.bands[i].detail, bytes)) {
-      return where + "level " + std::to_string(i) + " is not allocated for N = " + std::to_string(n);
+    const double* expected = pyramid.coefficients.get() + entries;
+    const std::size_t size = static_cast<std::size_t>(band_entries(n, i));
+    if (pyramid.bands[i].approximation != expected || pyramid.bands[i].detail != expected + size) {
+      return where + "level " + std::to_string(i) + " is not in its place in the block";
     }
+    entries += 2 * size;
+  }
+  if (!allocated_as(pyramid.coefficients.get(), sizeof(double) * entries)) {
+    return where + "is not allocated for N = " + std::to_string(n);
   }
   return {};
 }
