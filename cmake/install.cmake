@@ -18,8 +18,8 @@ endforeach()
 add_custom_target(wavedemo_man_pages ALL DEPENDS ${WAVEDEMO_MAN_OUTPUTS})
 install(FILES ${WAVEDEMO_MAN_OUTPUTS} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-file(GLOB WAVEDEMO_EXAMPLES ${PROJECT_SOURCE_DIR}/examples/*.txt)
-install(FILES ${WAVEDEMO_EXAMPLES} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+list(TRANSFORM WAVEDEMO_EXAMPLES PREPEND ${PROJECT_SOURCE_DIR}/examples/ OUTPUT_VARIABLE example_files)
+install(FILES ${example_files} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/import-examples DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The README's pictures, at the place its links expect them.
@@ -31,13 +31,52 @@ set(CPACK_PACKAGE_VENDOR "wavedemo maintainers")
 set(CPACK_PACKAGE_CONTACT "wavedemo maintainers <maintainers@users.noreply.c-seed-fbee1142.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "interactive demonstration of the discrete wavelet transform")
 set(CPACK_PACKAGE_DESCRIPTION
-  "A keyboard-driven demonstration of the discrete wavelet transform, drawn on an
-emulated monochrome PC graphics screen. Design a six-coefficient wavelet from two
-angles, decompose a signal of up to 312 samples into 1 to 6 levels, edit the
-coefficients, rebuild the signal with a second wavelet and read the error.
-wavedemo runs in a window; wavedemo-play runs it without a display from a key
-script and saves screen shots; wavedemo-import makes signals from text columns,
-WAV recordings and NumPy arrays.")
+  "A keyboard-driven demonstration of the discrete wavelet transform, drawn on
+an emulated monochrome PC graphics screen. Design a six-coefficient wavelet
+from two angles, decompose a signal of up to 312 samples into 1 to 6 levels,
+edit the coefficients, rebuild the signal with a second wavelet and read the
+error. wavedemo runs in a window; wavedemo-play runs it without a display
+from a key script and saves screen shots; wavedemo-import makes signals from
+text columns, WAV recordings and NumPy arrays.")
+# Debian keeps a package's changelog compressed beside its machine-readable
+# copyright, which names the fonts built into the programs.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)
+set(WAVEDEMO_CHANGELOG ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
+add_custom_command(OUTPUT ${WAVEDEMO_CHANGELOG}
+  COMMAND ${GZIP_PROGRAM} -9 -n -c ${PROJECT_BINARY_DIR}/packaging/changelog > ${WAVEDEMO_CHANGELOG}
+  DEPENDS ${PROJECT_BINARY_DIR}/packaging/changelog
+  COMMENT "Compressing the changelog")
+add_custom_target(wavedemo_changelog ALL DEPENDS ${WAVEDEMO_CHANGELOG})
+install(FILES ${WAVEDEMO_CHANGELOG} ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The desktop entry and its icon, cut from the program's own screen (the noisy
+# example decomposed, as in the README's picture) and scaled to the theme's sizes.
+if(TARGET wavedemo AND TARGET wavedemo-play)
+  add_executable(wavedemo-icons ${PROJECT_SOURCE_DIR}/frontends/icon_main.cpp)
+  target_link_libraries(wavedemo-icons PRIVATE wavedemo_machine)
+  set(icon_dir ${PROJECT_BINARY_DIR}/icons)
+  set(icon_sizes 16 22 24 32 48 64 128)
+  set(icon_files)
+  foreach(size ${icon_sizes})
+    list(APPEND icon_files ${icon_dir}/${size}x${size}/apps/wavedemo.png)
+    install(FILES ${icon_dir}/${size}x${size}/apps/wavedemo.png
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+  # The inside of the signal graph's frame on the VGA screen: 118 pixels square.
+  add_custom_command(OUTPUT ${icon_files}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/examples/noisy.txt ${icon_dir}/noisy.txt
+    COMMAND ${CMAKE_COMMAND} -E chdir ${icon_dir}
+      $<TARGET_FILE:wavedemo-play> --shots ${icon_dir} ${PROJECT_SOURCE_DIR}/packaging/icon.keys
+    COMMAND wavedemo-icons ${icon_dir}/screen.png 1 21 118 ${icon_dir} ${icon_sizes}
+    DEPENDS wavedemo-play wavedemo-icons ${PROJECT_SOURCE_DIR}/packaging/icon.keys
+      ${PROJECT_SOURCE_DIR}/examples/noisy.txt
+    COMMENT "Drawing the icons"
+    VERBATIM)
+  add_custom_target(wavedemo_icons ALL DEPENDS ${icon_files})
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/wavedemo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+endif()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -1,12 +1,16 @@
 // wavedemo-play: runs the program headless, typing the keys of a script.
+#include <fcntl.h>
+#include <getopt.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <getopt.h>
 #include <iostream>
-#include <iterator>
-#include <sstream>
+#include <optional>
 #include <string>
 
 #include "appstate/program.h"
@@ -18,6 +22,8 @@
 namespace {
 
 constexpr int status_usage = 2;
+constexpr int status_script_ended = 3;
+constexpr int status_output_lost = 4;
 
 constexpr const char* usage_text =
     "Usage: wavedemo-play [--adapter vga|ega-mono|hercules|cga] [--log FILE] [--shots DIR] SCRIPT\n";
@@ -47,7 +53,8 @@ constexpr const char* help_text =
     "exit STATUS. Time is virtual: pauses take no time.\n"
     "\n"
     "Exit status: the program's own (0, 1 or 255); 3 when the script ran out first\n"
-    "(after saving DIR/final.png with --shots); 2 for a bad option or script.\n";
+    "(after saving DIR/final.png with --shots); 2 for a bad option or script; 4 when\n"
+    "the log or a shot could not be written completely (in place of 0 or 3).\n";
 
 struct Options {
   int16_t adapter = adapter_vga;
@@ -102,36 +109,86 @@ int parse_options(int argc, char** argv, Options& options) {
   return 0;
 }
 
-bool read_script(const std::string& path, std::string& text) {
-  if (path == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), {});
-    return true;
+// The whole script, from a file or standard input; false with the reason when it
+// cannot be read (a folder, a read error).
+bool read_script(const std::string& path, std::string& text, std::string& reason) {
+  const int fd = path == "-" ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    reason = std::strerror(errno);
+    return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), {});
-  return true;
+  struct stat info {};
+  bool done = fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
+  if (!done) reason = std::strerror(EISDIR);
+  char chunk[1 << 16];
+  while (done) {
+    const ssize_t got = read(fd, chunk, sizeof chunk);
+    if (got == 0) break;
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      reason = std::strerror(errno);
+      done = false;
+    } else {
+      text.append(chunk, static_cast<std::size_t>(got));
+    }
+  }
+  if (fd != STDIN_FILENO) close(fd);
+  return done;
 }
+
+// What the run was asked to keep, and whether all of it was.
+struct Output {
+  std::FILE* log = nullptr;
+  std::string log_name;
+  bool lost = false;
+
+  void cannot_write(const std::string& name, int error) {
+    std::cerr << "wavedemo-play: cannot write " << name;
+    if (error != 0) std::cerr << ": " << std::strerror(error);
+    std::cerr << "\n";
+    lost = true;
+  }
+
+  // A run whose output was not all kept ends with its own status of failure.
+  int finish(int status) {
+    if (log) {
+      errno = 0;
+      bool kept = std::fflush(log) == 0 && !std::ferror(log);
+      if (log != stdout) kept = std::fclose(log) == 0 && kept;
+      log = nullptr;
+      if (!kept) cannot_write(log_name, errno);
+    }
+    return lost && (status == 0 || status == status_script_ended) ? status_output_lost : status;
+  }
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Beyond a file-size limit a write fails and is reported, rather than the
+  // signal ending the run with the log cut short.
+  std::signal(SIGXFSZ, SIG_IGN);
   Options options;
   if (const int status = parse_options(argc, argv, options)) return status < 0 ? 0 : status;
 
-  std::string text;
-  if (!read_script(options.script, text)) return usage_error("cannot read " + options.script);
-  const KeyScript script = parse_key_script(text);
-  if (script.error) {
-    std::cerr << "wavedemo-play: " << options.script << ":" << script.error->line << ":" << script.error->column
-              << ": " << script.error->message << "\n";
-    return status_usage;
+  std::string text, reason;
+  if (!read_script(options.script, text, reason)) return usage_error("cannot read " + options.script + ": " + reason);
+  {
+    KeyScriptReader check(text);
+    for (ScriptStep step; check.next(step);) {
+    }
+    if (const std::optional<ScriptError>& error = check.error()) {
+      std::cerr << "wavedemo-play: " << options.script << ":" << error->line << ":" << error->column << ": "
+                << error->message << "\n";
+      return status_usage;
+    }
   }
 
-  std::FILE* log = nullptr;
+  static Output output;
+  output.log_name = options.log;
   if (options.log == "-") {
-    log = stdout;
-  } else if (!options.log.empty() && !(log = std::fopen(options.log.c_str(), "w"))) {
+    output.log = stdout;
+  } else if (!options.log.empty() && !(output.log = std::fopen(options.log.c_str(), "w"))) {
     return usage_error("cannot write " + options.log + ": " + std::strerror(errno));
   }
   std::filesystem::path shots(options.shots);
@@ -142,17 +199,24 @@ int main(int argc, char** argv) {
   }
 
   headless_install(options.adapter);
-  headless_set_log_sink(log);
-  for (const ScriptStep& step : script.steps) {
-    if (step.shot.empty())
-      headless_queue_key(step.key);
-    else if (!options.shots.empty())
-      headless_queue_shot((shots / (step.shot + ".png")).string());
-  }
-  if (!options.shots.empty())
-    headless_on_queue_empty([shots] {
+  // The log goes to its file as it happens; nothing of it is kept in memory.
+  headless_keep_log(false);
+  headless_set_log_sink(output.log);
+  headless_on_shot_failure([](const std::string& path) { output.cannot_write(path, 0); });
+  headless_on_exit([](int status) { return output.finish(status); });
+  // The script is fed one step at a time as the program asks for keys, so that
+  // memory does not grow with its length.
+  static KeyScriptReader steps(text);
+  headless_on_queue_empty([shots, keep_shots = !options.shots.empty(), final_saved = false]() mutable {
+    for (ScriptStep step; steps.next(step);) {
+      if (step.shot.empty()) return headless_queue_key(step.key);
+      if (keep_shots) return headless_queue_shot((shots / (step.shot + ".png")).string());
+    }
+    if (keep_shots && !final_saved) {
+      final_saved = true;
       const std::string final_shot = (shots / "final.png").string();
-      if (!headless_save_png(final_shot)) std::cerr << "wavedemo-play: cannot write " << final_shot << "\n";
-    });
+      if (!headless_save_png(final_shot)) output.cannot_write(final_shot, 0);
+    }
+  });
   machine_exit(program_main());
 }

@@ -47,7 +47,9 @@ class Backend {
   virtual void text_drawn(int16_t /*x*/, int16_t /*y*/, bool /*stroked*/, const char* /*text*/) {}
   virtual void viewport_cleared() {}
   // Called by machine_exit before the process ends; flush what must survive.
-  virtual void program_exiting(int /*status*/) {}
+  // Returns the status the process ends with: the program's, unless the
+  // backend lost output it was asked to keep.
+  virtual int program_exiting(int status) { return status; }
 };
 
 // Installs the backend the machine talks to (not owned) and resets the machine:

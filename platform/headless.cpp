@@ -24,15 +24,20 @@ class Headless final : public Backend {
   std::function<void()> on_empty;
   bool fail_open = false;
   std::string log;
+  bool keep_log = true;
   std::FILE* sink = nullptr;
+  std::function<void(const std::string&)> on_shot_failure;
+  std::function<int(int)> on_exit;
   uint64_t clock = 0;
   bool tone = false;
   uint16_t tone_hz = 0;
   uint64_t tone_start = 0;
 
   void event(const std::string& line) {
-    log += line;
-    log += '\n';
+    if (keep_log) {
+      log += line;
+      log += '\n';
+    }
     if (sink) std::fprintf(sink, "%s\n", line.c_str());
   }
 
@@ -48,8 +53,7 @@ class Headless final : public Backend {
   void pump_input(bool wait) override {
     for (;;) {
       while (!script.empty() && !script.front().shot.empty()) {
-        if (!headless_save_png(script.front().shot))
-          std::fprintf(stderr, "wavedemo: cannot write %s\n", script.front().shot.c_str());
+        if (!headless_save_png(script.front().shot) && on_shot_failure) on_shot_failure(script.front().shot);
         script.pop_front();
       }
       if (!script.empty()) {
@@ -93,9 +97,10 @@ class Headless final : public Backend {
     event(line + "\"");
   }
   void viewport_cleared() override { event("clear"); }
-  void program_exiting(int status) override {
+  int program_exiting(int status) override {
     event("exit " + std::to_string(status));
     if (sink) std::fflush(sink);
+    return on_exit ? on_exit(status) : status;
   }
 };
 
@@ -112,7 +117,10 @@ void headless_install(int16_t adapter) {
   h.on_empty = nullptr;
   h.fail_open = false;
   h.log.clear();
+  h.keep_log = true;
   h.sink = nullptr;
+  h.on_shot_failure = nullptr;
+  h.on_exit = nullptr;
   h.clock = 0;
   h.tone = false;
   machine_install(&h, adapter);
@@ -136,6 +144,17 @@ void headless_fail_initgraph(bool fail) { headless().fail_open = fail; }
 void headless_fail_image_alloc(bool fail) { machine().fail_image_alloc = fail; }
 
 void headless_set_log_sink(std::FILE* sink) { headless().sink = sink; }
+
+void headless_keep_log(bool keep) {
+  headless().keep_log = keep;
+  if (!keep) headless().log.clear();
+}
+
+void headless_on_shot_failure(std::function<void(const std::string&)> handler) {
+  headless().on_shot_failure = std::move(handler);
+}
+
+void headless_on_exit(std::function<int(int)> handler) { headless().on_exit = std::move(handler); }
 
 const std::string& headless_log() { return headless().log; }
 

@@ -23,11 +23,19 @@ void headless_on_queue_empty(std::function<void()> handler);
 void headless_fail_initgraph(bool fail);
 void headless_fail_image_alloc(bool fail);
 
-// The event log: kept in memory, and also written to `sink` when one is set.
+// The event log: kept in memory unless told not to, and written to `sink` as it
+// happens when one is set.
 void headless_set_log_sink(std::FILE* sink);
+void headless_keep_log(bool keep);
 const std::string& headless_log();
 void headless_clear_log();
 uint64_t headless_clock_ms();
+
+// Called with the path of a shot from the queue that could not be saved.
+void headless_on_shot_failure(std::function<void(const std::string&)> handler);
+// Called as the program ends, after "exit STATUS" is logged and the sink flushed;
+// returns the status the process ends with.
+void headless_on_exit(std::function<int(int)> handler);
 
 // The whole screen, Hercules margins included: 0 black, 15 white.
 int headless_screen_width();

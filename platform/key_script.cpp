@@ -16,48 +16,62 @@ bool valid_shot_name(std::string_view name) {
 
 }  // namespace
 
-KeyScript parse_key_script(std::string_view text) {
-  KeyScript script;
-  int line = 1, column = 1;
-  auto fail = [&](int at_column, std::string message) {
-    script.error = ScriptError{line, at_column, std::move(message)};
-    script.steps.clear();
-    return script;
-  };
-  for (std::size_t i = 0; i < text.size(); ++i, ++column) {
-    const char c = text[i];
+bool KeyScriptReader::fail(int column, std::string message) {
+  error_ = ScriptError{line_, column, std::move(message)};
+  at_ = text_.size();
+  return false;
+}
+
+bool KeyScriptReader::next(ScriptStep& step) {
+  step = {};
+  for (; at_ < text_.size(); ++at_, ++column_) {
+    const char c = text_[at_];
     if (c == '\n') {
-      ++line;
-      column = 0;
+      ++line_;
+      column_ = 0;
       continue;
     }
     if (c == '\r') continue;
     if (c == '\t') {
-      script.steps.push_back({key_tab, {}});
-      continue;
+      step.key = key_tab;
+      ++at_, ++column_;
+      return true;
     }
     if (c != '{') {
       const auto key = key_for_char(c);
-      if (!key) return fail(column, "no key types this character");
-      script.steps.push_back({*key, {}});
-      continue;
+      if (!key) return fail(column_, "no key types this character");
+      step.key = *key;
+      ++at_, ++column_;
+      return true;
     }
     // The name runs to the next '}', except that "{{}" is the brace itself.
-    const bool brace_key = i + 1 < text.size() && text[i + 1] == '{';
-    const std::size_t close = text.find_first_of("}\n", i + (brace_key ? 2 : 1));
-    if (close == std::string_view::npos || text[close] != '}') return fail(column, "'{' without a closing '}' on its line");
-    const std::string_view name = text.substr(i + 1, close - i - 1);
+    const bool brace_key = at_ + 1 < text_.size() && text_[at_ + 1] == '{';
+    const std::size_t close = text_.find_first_of("}\n", at_ + (brace_key ? 2 : 1));
+    if (close == std::string_view::npos || text_[close] != '}') {
+      return fail(column_, "'{' without a closing '}' on its line");
+    }
+    const std::string_view name = text_.substr(at_ + 1, close - at_ - 1);
     if (name.substr(0, shot_prefix.size()) == shot_prefix) {
       const std::string_view shot = name.substr(shot_prefix.size());
-      if (!valid_shot_name(shot)) return fail(column, "a shot needs a name without '/': {shot NAME}");
-      script.steps.push_back({0, std::string(shot)});
+      if (!valid_shot_name(shot)) return fail(column_, "a shot needs a name without '/': {shot NAME}");
+      step.shot = std::string(shot);
     } else if (const auto key = key_from_name(name)) {
-      script.steps.push_back({*key, {}});
+      step.key = *key;
     } else {
-      return fail(column, "unknown key name {" + std::string(name) + "}");
+      return fail(column_, "unknown key name {" + std::string(name) + "}");
     }
-    column += static_cast<int>(close - i);
-    i = close;
+    column_ += static_cast<int>(close - at_) + 1;
+    at_ = close + 1;
+    return true;
   }
+  return false;
+}
+
+KeyScript parse_key_script(std::string_view text) {
+  KeyScript script;
+  KeyScriptReader reader(text);
+  for (ScriptStep step; reader.next(step);) script.steps.push_back(std::move(step));
+  script.error = reader.error();
+  if (script.error) script.steps.clear();
   return script;
 }

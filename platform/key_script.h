@@ -18,6 +18,23 @@ struct ScriptError {
   std::string message;
 };
 
+// Reads a script one step at a time, so that a long one is never held as steps.
+// The text must outlive the reader.
+class KeyScriptReader {
+ public:
+  explicit KeyScriptReader(std::string_view text) : text_(text) {}
+  // False at the end of the script, or at an error, which is then set.
+  bool next(ScriptStep& step);
+  const std::optional<ScriptError>& error() const { return error_; }
+
+ private:
+  bool fail(int column, std::string message);
+  std::string_view text_;
+  std::size_t at_ = 0;
+  int line_ = 1, column_ = 1;
+  std::optional<ScriptError> error_;
+};
+
 struct KeyScript {
   std::vector<ScriptStep> steps;
   std::optional<ScriptError> error;  // set: the script must not run

@@ -128,6 +128,6 @@ void closegraph() {
 void machine_exit(int status) {
   Machine& m = machine();
   std::fflush(stdout);
-  if (m.backend) m.backend->program_exiting(status);
+  if (m.backend) status = m.backend->program_exiting(status);
   std::exit(status);
 }

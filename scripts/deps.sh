@@ -19,7 +19,8 @@ ensure_packages() {
       --no-install-recommends "${missing[@]}"
 }
 
-BUILD_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev
+BUILD_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libx11-dev libpng-dev zlib1g-dev
   hershey-fonts-data console-setup-linux)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick
-  x11-utils clang libclang-rt-14-dev dpkg-dev file groff-base python3 python3-numpy)
+  x11-utils clang libclang-rt-14-dev dpkg-dev file groff-base python3 python3-numpy lintian
+  desktop-file-utils openbox)

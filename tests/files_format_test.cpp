@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <numbers>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "files/coef_format.h"
@@ -224,16 +224,18 @@ TEST(FilesFormat, RefusesInvalidCoefficientFiles) {
 }
 
 // Every example is long enough for 6 levels, so each reads whatever L is set.
+// Only the repository's own examples: a user's files beside them are no concern.
 TEST(FilesFormat, ExamplesAreValidSignalFiles) {
+  std::istringstream names(WAVEDEMO_EXAMPLES);
   int examples = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(WAVEDEMO_SOURCE_DIR "/examples")) {
+  for (std::string name; names >> name; ++examples) {
+    const std::string path = WAVEDEMO_SOURCE_DIR "/examples/" + name;
     std::string text;
-    ASSERT_EQ(read_whole_file(entry.path().string(), text), FileStatus::done);
+    ASSERT_EQ(read_whole_file(path, text), FileStatus::done) << path;
     SignalFileData data;
-    EXPECT_TRUE(parse_signal_file(text, 6, data)) << entry.path();
-    ++examples;
+    EXPECT_TRUE(parse_signal_file(text, 6, data)) << path;
   }
-  EXPECT_GE(examples, 4);
+  EXPECT_GT(examples, 0);
 }
 
 }  // namespace

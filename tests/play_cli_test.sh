@@ -57,4 +57,42 @@ grep -qx 'key {F1}' "$work/cga.log" || fail "--log=FILE should write the log"
   fail "Esc should end the program with status 0"
 [ "$(tail -n 1 "$work/out")" = "exit 0" ] || fail "--log - should write the log to standard output"
 
+# A script that is a folder is refused like any unreadable one.
+mkdir "$work/folder.keys"
+[ "$(status_of "$play" "$work/folder.keys")" = 2 ] || fail "a folder as SCRIPT should give status 2"
+grep -q "^wavedemo-play: cannot read $work/folder.keys: Is a directory" "$work/err" ||
+  fail "a folder as SCRIPT should be named with the reason: $(cat "$work/err")"
+
+# Output that cannot be written completely: status 4 in place of 0 and 3, and a
+# message naming wavedemo-play and the file. A full disk is a small tmpfs where
+# one can be mounted, else a file-size limit.
+full="$work/full"
+mkdir "$full"
+if mount -t tmpfs -o size=16k tmpfs "$full" 2>/dev/null; then
+  on_exit() { umount "$full"; }
+  limit=unlimited
+else
+  limit=16
+fi
+printf '{F1}EEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEE' >"$work/long.keys"
+printf '{F1}E{Esc}' >"$work/short.keys"
+mkdir -p "$work/taken/final.png" "$work/taken/mid.png"
+printf '{F1}{shot mid}E{Esc}' >"$work/mid.keys"
+while IFS='|' read -r what expected named args; do
+  read -ra words <<<"$args"
+  got=$(ulimit -f "$limit"; status_of "$play" "${words[@]}")
+  [ "$got" = "$expected" ] || fail "$what: status $got, expected $expected"
+  grep -q "^wavedemo-play: cannot write $named" "$work/err" ||
+    fail "$what: the message should name the file: $(cat "$work/err")"
+done <<EOF2
+log on /dev/full, program ends with Esc|4|/dev/full|--log /dev/full $work/short.keys
+log on /dev/full, script runs out|4|/dev/full|--log /dev/full $work/long.keys
+log on a full disk|4|$full/run.log|--log $full/run.log $work/long.keys
+last shot into a folder|4|$work/taken/final.png|--shots $work/taken $work/long.keys
+shot into a folder|4|$work/taken/mid.png|--shots $work/taken $work/mid.keys
+EOF2
+"$play" --log - "$work/short.keys" >/dev/full 2>"$work/err"
+[ $? = 4 ] || fail "a log on standard output that cannot take it should give status 4"
+grep -q '^wavedemo-play: cannot write -' "$work/err" || fail "a lost log on standard output should be named"
+
 end_checks "wavedemo-play command line"

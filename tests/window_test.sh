@@ -2,7 +2,8 @@
 # The window front end on a virtual X server: keys typed into the real window give
 # the screens the headless machine gives for the same keys, on every adapter; the
 # window keeps the old monitor's 4:3 shape; an idle program sleeps; signals and a
-# missing display end it as they should.
+# missing display end it as they should; Alt+Enter in and out, with a window
+# manager and without.
 . "$(dirname "$0")/script_preamble.sh"
 title='WAVELET TRANSFORM DEMO'
 
@@ -24,7 +25,7 @@ fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 for tool in "$window" "$play"; do [ -x "$tool" ] || { echo "FAIL: $tool is missing"; exit 1; }; done
-for tool in xdotool import convert compare identify; do
+for tool in xdotool import convert compare identify xwininfo xprop openbox; do
   command -v $tool >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
 done
 
@@ -234,6 +235,56 @@ start && {
   elapsed=$(($(now_ms) - sent))
   [ "$elapsed" -lt 600 ] && pass "SIGINT ended it after $elapsed ms" || fail "SIGINT took $elapsed ms"
 }
+
+# Alt+Enter and back: fullscreen shows the whole screen where it fits, 1:1 and
+# centred on the 1024x768 display, with nothing lit around it; the second
+# Alt+Enter gives the window its place and size back. Without a window manager
+# nobody acts on a fullscreen request, so the window covers the display itself.
+box() {  # the window's inside on the display: X Y WIDTH HEIGHT
+  xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+    /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
+}
+# shows_twin X Y WHAT [alone]: the display holds the twin's screen at X, Y; alone:
+# and nothing else (a window manager's frame lights pixels around a window).
+shows_twin() {
+  import -window root screen.png
+  local ae
+  convert screen.png -crop "640x480+$1+$2" +repage shown.png
+  ae=$(compare -metric AE shown.png twin/screen.png null: 2>&1)
+  [ "$ae" = 0 ] && pass "$3: the whole screen at $1,$2" || fail "$3: the screen at $1,$2 differs from the headless one in $ae pixels"
+  [ "${4:-}" = alone ] || return 0
+  local all inside
+  all=$(lit screen.png 1024x768+0+0)
+  inside=$(lit screen.png "640x480+$1+$2")
+  [ "$all" = "$inside" ] || fail "$3: $((all - inside)) pixels lit outside the screen"
+}
+fullscreen_round_trip() {  # fullscreen_round_trip WHAT
+  start || return
+  [ "$1" = openbox ] && xdotool windowactivate --sync "$wid"
+  xdotool key --delay 30 F1 e
+  twin vga '{F1}e{shot screen}'
+  local windowed
+  windowed=$(box)
+  xdotool key alt+Return
+  sleep 1
+  [ "$(box)" = "0 0 1024 768" ] && pass "$1: Alt+Enter fills the display" || fail "$1: after Alt+Enter the window is $(box)"
+  shows_twin 192 144 "$1: fullscreen" alone
+  xdotool key alt+Return
+  sleep 1
+  [ "$(box)" = "$windowed" ] && pass "$1: Alt+Enter again gives the window back ($windowed)" ||
+    fail "$1: after a second Alt+Enter the window is $(box), not $windowed"
+  read -r x y _ <<<"$windowed"
+  shows_twin "$x" "$y" "$1: window again"
+  xdotool key Escape
+  finish 0 "$1: Esc"
+}
+fullscreen_round_trip "no window manager"
+openbox --sm-disable >/dev/null 2>&1 &
+manager=$!
+for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+fullscreen_round_trip openbox
+kill "$manager"
+wait "$manager" 2>/dev/null
 
 # No display: SDL would settle for an invisible driver, or the driver asked for
 # finds none; the program says so in one line and ends.

@@ -69,7 +69,10 @@ class SdlBackend final : public Backend {
     }
   }
 
-  void program_exiting(int) override { shut_down(); }
+  int program_exiting(int status) override {
+    shut_down();
+    return status;
+  }
 
   void set_options(const WindowOptions& options) { options_ = options; }
 

@@ -32,6 +32,8 @@ class SdlWindow {
   std::vector<uint8_t> shown_;  // the framebuffer as last uploaded
   std::vector<uint32_t> rgb_;
   bool have_frame_ = false;
+  bool covering_ = false;  // sized to the display, for want of a window manager
+  SDL_Rect windowed_{};    // where the window was before it covered the display
 
   bool make_texture();
   void upload();
