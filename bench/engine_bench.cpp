@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/decompose.h"
+#include "engine/kernel_paths.h"
 #include "engine/limits.h"
 #include "engine/pyramid.h"
 #include "engine/reconstruct.h"
@@ -91,6 +92,27 @@ void round_trip_312(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(bench.round_trip());
 }
 
+// The same steps on each path built in, the widest usable one restored afterwards.
+void on_each_path(benchmark::State& state, void (Workbench::*step)()) {
+  const auto path = static_cast<std::size_t>(state.range(2));
+  if (path >= kernel_paths().size() || !kernel_paths()[path].usable) {
+    state.SkipWithError("path not usable on this processor");
+    return;
+  }
+  const KernelPath& before = active_kernel_path();
+  choose_kernel_path(kernel_paths()[path]);
+  state.SetLabel(kernel_paths()[path].name);
+  time_312(state, step);
+  choose_kernel_path(before);
+}
+
+void decompose_312_path(benchmark::State& state) {
+  on_each_path(state, &Workbench::decompose_input);
+}
+void reconstruct_312_path(benchmark::State& state) {
+  on_each_path(state, &Workbench::reconstruct_output);
+}
+
 void round_trip_scaling(benchmark::State& state) {
   Workbench bench(static_cast<int16_t>(state.range(0)), max_levels, 6);
   if (!prepared(state, bench, 6)) return;
@@ -110,6 +132,15 @@ void levels_and_taps(benchmark::internal::Benchmark* b) {
 BENCHMARK(decompose_312)->Apply(levels_and_taps);
 BENCHMARK(reconstruct_312)->Apply(levels_and_taps);
 BENCHMARK(round_trip_312)->Apply(levels_and_taps);
+void each_path(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"levels", "taps", "path"});
+  for (int64_t path = 0; path < static_cast<int64_t>(kernel_paths().size()); ++path) {
+    b->Args({3, 6, path});
+  }
+}
+
+BENCHMARK(decompose_312_path)->Apply(each_path);
+BENCHMARK(reconstruct_312_path)->Apply(each_path);
 BENCHMARK(round_trip_scaling)->ArgName("N")->Arg(64)->Arg(256)->Arg(1024)->Arg(4096)->Arg(16384);
 
 }  // namespace

@@ -2,13 +2,13 @@
 
 #include <cassert>
 
+#include "engine/kernel_paths.h"
 #include "engine/limits.h"
+#include "engine/tap_sums.h"
 #include "engine/transform_checks.h"
 
 double analysis_dot(const double* input, int16_t p, const double* filter, int16_t d, int16_t c) {
-  double sum = 0.0;
-  for (int16_t t = 0; t < c; ++t) sum = sum + filter[d + t] * input[p - t];
-  return sum;
+  return tap_sum(input, p, filter, d, c);
 }
 
 namespace {
@@ -48,11 +48,18 @@ void analysis_pass(const double* input, int16_t n, const double* filter, int16_t
   }
 }
 
+void analysis_level_portable(const double* input, int16_t n, const double* lowpass,
+                             const double* highpass, int16_t filter_length,
+                             double* approximation, double* detail) {
+  analysis_pass(input, n, lowpass, filter_length, approximation);
+  analysis_pass(input, n, highpass, filter_length, detail);
+}
+
 int16_t analysis_level(const double* input, int16_t n, const double* lowpass,
                        const double* highpass, int16_t filter_length, double* approximation,
                        double* detail) {
-  analysis_pass(input, n, lowpass, filter_length, approximation);
-  analysis_pass(input, n, highpass, filter_length, detail);
+  active_kernel_path().analysis(input, n, lowpass, highpass, filter_length, approximation,
+                                detail);
   return static_cast<int16_t>(n / 2);
 }
 

@@ -2,24 +2,18 @@
 
 #include <cassert>
 
+#include "engine/kernel_paths.h"
+#include "engine/tap_sums.h"
 #include "engine/transform_checks.h"
 
 double synthesis_odd_taps(const double* coefficients, int16_t j, const double* filter,
                           int16_t filter_length) {
-  double sum = 0.0;
-  for (int16_t t = 0; 2 * t + 1 < filter_length; ++t) {
-    sum = sum + filter[2 * t + 1] * coefficients[j - t];
-  }
-  return sum;
+  return parity_tap_sum(coefficients, j, filter, filter_length, 1);
 }
 
 double synthesis_even_taps(const double* coefficients, int16_t j, const double* filter,
                            int16_t filter_length) {
-  double sum = 0.0;
-  for (int16_t t = 0; 2 * t < filter_length; ++t) {
-    sum = sum + filter[2 * t] * coefficients[j - t];
-  }
-  return sum;
+  return parity_tap_sum(coefficients, j, filter, filter_length, 0);
 }
 
 namespace {
@@ -63,11 +57,18 @@ void synthesis_pass(const double* coefficients, int16_t n, const double* filter,
   }
 }
 
+void synthesis_level_portable(const double* approximation, const double* detail, int16_t n,
+                              const double* lowpass, const double* highpass,
+                              int16_t filter_length, double* target) {
+  synthesis_pass(approximation, n, lowpass, filter_length, 0, target);
+  synthesis_pass(detail, n, highpass, filter_length, 1, target);
+}
+
 int16_t synthesis_level(const double* approximation, const double* detail, int16_t n,
                         const double* lowpass, const double* highpass, int16_t filter_length,
                         double* target) {
-  synthesis_pass(approximation, n, lowpass, filter_length, 0, target);
-  synthesis_pass(detail, n, highpass, filter_length, 1, target);
+  active_kernel_path().synthesis(approximation, detail, n, lowpass, highpass, filter_length,
+                                 target);
   return static_cast<int16_t>(2 * n);
 }
 

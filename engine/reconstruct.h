@@ -11,6 +11,10 @@ void reconstruct(Pyramid& pyramid, int16_t n, const double* lowpass, const doubl
 int16_t synthesis_level(const double* approximation, const double* detail, int16_t n,
                         const double* lowpass, const double* highpass, int16_t filter_length,
                         double* target);
+// One level with the portable code, the lowpass pass stored, the highpass added.
+void synthesis_level_portable(const double* approximation, const double* detail, int16_t n,
+                              const double* lowpass, const double* highpass,
+                              int16_t filter_length, double* target);
 void synthesis_pass(const double* coefficients, int16_t n, const double* filter,
                     int16_t filter_length, int16_t accumulate, double* target);
 double synthesis_odd_taps(const double* coefficients, int16_t j, const double* filter,

@@ -56,4 +56,8 @@ class Backend {
 // graphics closed, key queue empty, styles at their defaults.
 void machine_install(Backend* backend, int16_t adapter);
 // Appends a key word to the machine's key queue; backends call it from pump_input.
+// A script's keys go through here, as the program asks for them, and are never lost.
 void machine_push_key(uint16_t key);
+// A key typed in real time. The keyboard buffer holds 15 keys, as the old keyboard's
+// did: a key beyond them is dropped without a sound, so a held key leaves no backlog.
+void machine_type_key(uint16_t key);

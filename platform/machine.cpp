@@ -65,6 +65,11 @@ void machine_present() {
 
 void machine_push_key(uint16_t key) { machine().keys.push_back(key); }
 
+void machine_type_key(uint16_t key) {
+  Machine& m = machine();
+  if (m.keys.size() < keyboard_buffer_keys) m.keys.push_back(key);
+}
+
 void detectgraph(int16_t* driver, int16_t* mode) {
   const Machine& m = machine();
   const AdapterScreen* s = find_screen(m.adapter);

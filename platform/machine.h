@@ -1,5 +1,6 @@
 #pragma once
 // The emulated machine's state: one record, reached through machine().
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -43,6 +44,7 @@ Machine& machine();  // a backend must be installed before the program runs
 void machine_present();
 
 inline constexpr uint8_t drawing_colour = 15;
+inline constexpr std::size_t keyboard_buffer_keys = 15;
 
 // Screen coordinates; the caller has clipped.
 void fill_screen_rect(const ClipRect& r, uint8_t colour);

@@ -1,8 +1,11 @@
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/keys.h"
+#include "platform/machine.h"
 #include "platform/png_file.h"
 #include "platform_support.h"
 
@@ -67,6 +70,23 @@ TEST_F(Headless, TheEmptyQueueHandlerMayQueueMore) {
   });
   EXPECT_EQ(bioskey(0), key_enter);
   EXPECT_EQ(calls, 1);
+}
+
+// Typed keys fill the 15-key buffer and the rest are lost, so a held key leaves no
+// backlog behind; a script's keys are all kept. Taking a key makes room for one more.
+TEST_F(Headless, TheKeyboardBufferHoldsFifteenTypedKeys) {
+  std::vector<uint16_t> letters;
+  for (char c : std::string("abcdefghijklmnopqrst")) letters.push_back(*key_for_char(c));
+  for (uint16_t key : letters) machine_type_key(key);
+  EXPECT_EQ(bioskey(0), letters[0]);
+  machine_type_key(key_enter);
+  machine_type_key(key_esc);
+  for (size_t i = 1; i < 15; ++i) EXPECT_EQ(bioskey(0), letters[i]) << "key " << i;
+  EXPECT_EQ(bioskey(0), key_enter);
+  EXPECT_TRUE(machine().keys.empty());
+
+  for (uint16_t key : letters) machine_push_key(key);
+  for (uint16_t key : letters) EXPECT_EQ(bioskey(0), key);
 }
 
 TEST_F(Headless, MachineExitLogsTheStatus) {

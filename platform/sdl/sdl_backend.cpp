@@ -56,7 +56,7 @@ class SdlBackend final : public Backend {
     return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
   }
 
-  // Keys typed during a pause are kept for later, as the keyboard buffer would.
+  // Keys typed during a pause are kept for later, up to what the keyboard buffer holds.
   void wait_ms(uint32_t ms) override {
     const uint64_t end = now_ms() + ms;
     for (uint64_t now = now_ms(); now < end; now = now_ms()) {
@@ -113,7 +113,7 @@ class SdlBackend final : public Backend {
         break;
       case SDL_TEXTINPUT:
         if (!drop_text_)
-          for (uint16_t key : keys_for_text(event.text.text)) machine_push_key(key);
+          for (uint16_t key : keys_for_text(event.text.text)) machine_type_key(key);
         drop_text_ = false;
         break;
     }
@@ -122,7 +122,7 @@ class SdlBackend final : public Backend {
   void key_press(const SDL_KeyboardEvent& event) {
     const KeyPress press = translate_key_press(event.keysym);
     drop_text_ = press.drop_text;
-    if (press.key) machine_push_key(*press.key);
+    if (press.key) machine_type_key(*press.key);
     if (event.repeat) return;
     if (press.window == WindowKey::toggle_fullscreen) window_.toggle_fullscreen();
     if (press.window == WindowKey::save_screen && frame_.pixels) save_screen_shot(frame_, options_.picture_scale);

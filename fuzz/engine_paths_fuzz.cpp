@@ -1,0 +1,65 @@
+// Every vector path built in and usable here against the portable code on random
+// input: lengths, depths, angles and raw sample bits (infinities, NaNs and
+// denormals included). Any bit that differs, or a stray access, fails.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/kernel_paths.h"
+#include "engine/limits.h"
+#include "path_identity.h"
+
+namespace {
+
+class Input {
+ public:
+  Input(const uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  template <typename T>
+  T take() {
+    T value{};
+    const std::size_t count = size_ - at_ < sizeof value ? size_ - at_ : sizeof value;
+    std::memcpy(&value, data_ + at_, count);
+    at_ += count;
+    return value;
+  }
+  bool empty() const { return at_ >= size_; }
+
+ private:
+  const uint8_t* data_;
+  std::size_t size_;
+  std::size_t at_ = 0;
+};
+
+void check(const std::string& difference, const KernelPath& path) {
+  if (difference.empty()) return;
+  std::fprintf(stderr, "%s differs from the portable path: %s\n", path.name, difference.c_str());
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  Input input(data, size);
+  const auto n = static_cast<int16_t>(1 + input.take<uint16_t>() % 1024);
+  const auto levels = static_cast<int16_t>(1 + input.take<uint8_t>() % max_levels);
+  // Angles as raw bits: a wavelet from NaN or huge angles is as good a test as any.
+  const double alpha = input.take<double>();
+  const double beta = input.take<double>();
+  std::vector<double> samples(static_cast<std::size_t>(n + tail_entries), 0.0);
+  for (double& sample : samples) {
+    if (input.empty()) break;
+    sample = input.take<double>();
+  }
+  const FilterPair analysis = filter_pair(alpha, beta, 0);
+  const FilterPair synthesis = filter_pair(alpha, beta, 1);
+  for (const KernelPath& path : kernel_paths().subspan(1)) {
+    if (!path.usable) continue;
+    check(level_difference(path, samples.data(), n, analysis, synthesis), path);
+    if ((n >> levels) >= 1) {
+      check(transform_difference(path, samples.data(), n, levels, analysis, synthesis), path);
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/kernel_paths.h"
+#include "engine/limits.h"
+#include "path_identity.h"
+
+namespace {
+
+struct AnglePair {
+  const char* name;
+  double alpha, beta;
+};
+
+// Two taps in two places, four, and six from a general pair.
+const AnglePair angle_pairs[] = {
+    {"zero", 0.0, 0.0},
+    {"haar shifted", M_PI / 2, 0.0},
+    {"daubechies", M_PI / 3, 0.0},
+    {"daubechies shifted", -M_PI / 6, 0.0},
+    {"random", 0.3, 0.7},
+    {"random", -2.1, 1.3},
+    {"random", 2.9, -0.4},
+};
+
+enum class Signal { sine, noise, huge, denormal };
+
+const char* signal_name(Signal kind) {
+  switch (kind) {
+    case Signal::sine: return "sine";
+    case Signal::noise: return "noise";
+    case Signal::huge: return "1e200";
+    default: return "denormals";
+  }
+}
+
+// The tail entries are filled too: the transforms read them as input.
+std::vector<double> signal(Signal kind, int16_t n) {
+  std::mt19937_64 random(static_cast<unsigned long long>(n));
+  std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+  std::vector<double> x(static_cast<size_t>(n + tail_entries));
+  for (size_t i = 0; i < x.size(); ++i) {
+    const double u = uniform(random);
+    switch (kind) {
+      case Signal::sine: x[i] = std::sin(0.02 * M_PI * static_cast<double>(i)); break;
+      case Signal::noise: x[i] = u; break;
+      case Signal::huge: x[i] = u < 0.0 ? -1e200 : 1e200 * (1.0 + u); break;
+      case Signal::denormal:
+        x[i] = std::numeric_limits<double>::denorm_min() * std::floor(1000.0 * u);
+        break;
+    }
+  }
+  return x;
+}
+
+const Signal signals[] = {Signal::sine, Signal::noise, Signal::huge, Signal::denormal};
+const int16_t lengths[] = {1, 2, 3, 4, 5, 7, 8, 16, 17, 31, 32, 64, 100, 128, 255, 256, 311, 312};
+
+std::string path_name(const testing::TestParamInfo<const KernelPath*>& info) {
+  std::string name = info.param->name;
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+}
+
+// One instance per vector path built in; one this processor cannot run is skipped,
+// so the test list says which paths ran here.
+class VectorPath : public testing::TestWithParam<const KernelPath*> {
+ protected:
+  void SetUp() override {
+    if (!GetParam()->usable) GTEST_SKIP() << GetParam()->name << " is not on this processor";
+  }
+};
+
+TEST_P(VectorPath, OneLevelMatchesThePortableCodeBitForBit) {
+  for (const AnglePair& angles : angle_pairs) {
+    const FilterPair analysis = filter_pair(angles.alpha, angles.beta, 0);
+    const FilterPair synthesis = filter_pair(angles.alpha, angles.beta, 1);
+    for (Signal kind : signals) {
+      for (int16_t n : lengths) {
+        const std::vector<double> input = signal(kind, n);
+        EXPECT_EQ(level_difference(*GetParam(), input.data(), n, analysis, synthesis), "")
+            << angles.name << " (" << angles.alpha << ", " << angles.beta << "), "
+            << signal_name(kind) << ", n = " << n;
+      }
+    }
+  }
+}
+
+TEST_P(VectorPath, PyramidsOutputsAndErrorsMatchBitForBit) {
+  for (const AnglePair& angles : angle_pairs) {
+    const FilterPair analysis = filter_pair(angles.alpha, angles.beta, 0);
+    const FilterPair synthesis = filter_pair(angles.alpha, angles.beta, 1);
+    for (Signal kind : signals) {
+      for (int16_t n : lengths) {
+        const std::vector<double> input = signal(kind, n);
+        for (int16_t levels = 1; levels <= max_levels && (n >> levels) >= 1; ++levels) {
+          EXPECT_EQ(transform_difference(*GetParam(), input.data(), n, levels, analysis,
+                                         synthesis),
+                    "")
+              << angles.name << " (" << angles.alpha << ", " << angles.beta << "), "
+              << signal_name(kind) << ", n = " << n << ", " << levels << " levels";
+        }
+      }
+    }
+  }
+}
+
+std::vector<const KernelPath*> vector_paths() {
+  std::vector<const KernelPath*> paths;
+  for (const KernelPath& path : kernel_paths().subspan(1)) paths.push_back(&path);
+  return paths;
+}
+
+INSTANTIATE_TEST_SUITE_P(EnginePaths, VectorPath, testing::ValuesIn(vector_paths()), path_name);
+
+TEST(EnginePaths, TheWidestUsablePathIsInCharge) {
+  const KernelPath* widest = &kernel_paths()[0];
+  for (const KernelPath& path : kernel_paths()) {
+    if (path.usable) widest = &path;
+  }
+  EXPECT_EQ(&active_kernel_path(), widest) << active_kernel_path().name;
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+#include "path_identity.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "engine/decompose.h"
+#include "engine/limits.h"
+#include "engine/pyramid.h"
+#include "engine/reconstruct.h"
+#include "engine/signal_error.h"
+#include "engine/wavelet.h"
+
+namespace {
+
+// Puts the given path in charge while it lives.
+class PathInCharge {
+ public:
+  explicit PathInCharge(const KernelPath& path) : before_(active_kernel_path()) {
+    choose_kernel_path(path);
+  }
+  ~PathInCharge() { choose_kernel_path(before_); }
+  PathInCharge(const PathInCharge&) = delete;
+  PathInCharge& operator=(const PathInCharge&) = delete;
+
+ private:
+  const KernelPath& before_;
+};
+
+std::string bits(double x) {
+  unsigned long long u = 0;
+  std::memcpy(&u, &x, sizeof u);
+  char text[64];
+  std::snprintf(text, sizeof text, "%.17g (0x%016llx)", x, u);
+  return text;
+}
+
+// Bits must match, except between two NaNs: which operand's payload an addition of
+// two NaNs keeps is up to the processor and the compiler's operand order, on the
+// portable path as much as on the vector ones, and no one sees it.
+std::string first_difference(const char* what, const double* expected, const double* actual,
+                             size_t count) {
+  for (size_t j = 0; j < count; ++j) {
+    if (std::isnan(expected[j]) && std::isnan(actual[j])) continue;
+    if (std::memcmp(&expected[j], &actual[j], sizeof(double)) != 0) {
+      return std::string(what) + "[" + std::to_string(j) + "]: portable " + bits(expected[j]) +
+             ", vector " + bits(actual[j]);
+    }
+  }
+  return {};
+}
+
+struct LevelResult {
+  explicit LevelResult(int16_t n)
+      : approximation(static_cast<size_t>(n / 2 + tail_entries)),
+        detail(static_cast<size_t>(n / 2 + tail_entries)),
+        target(static_cast<size_t>(2 * n + tail_entries)) {}
+  std::vector<double> approximation, detail, target;
+};
+
+LevelResult run_level(const KernelPath& path, const double* input, int16_t n,
+                      const FilterPair& analysis, const FilterPair& synthesis) {
+  const size_t size = static_cast<size_t>(n + tail_entries);
+  const std::vector<double> entries(input, input + size);
+  const std::vector<double> reversed(entries.rbegin(), entries.rend());
+  LevelResult result(n);
+  path.analysis(entries.data(), n, analysis.lowpass, analysis.highpass, analysis.filter_length,
+                result.approximation.data(), result.detail.data());
+  path.synthesis(entries.data(), reversed.data(), n, synthesis.lowpass, synthesis.highpass,
+                 synthesis.filter_length, result.target.data());
+  return result;
+}
+
+struct TransformResult {
+  TransformResult(int16_t size_n, int16_t depth)
+      : n(size_n), levels(depth), coefficients(pyramid_alloc(n, levels)),
+        edited(pyramid_alloc(n, levels)), output(static_cast<size_t>(n + tail_entries)) {}
+  ~TransformResult() {
+    pyramid_free(edited, levels);
+    pyramid_free(coefficients, levels);
+  }
+  TransformResult(const TransformResult&) = delete;
+  TransformResult& operator=(const TransformResult&) = delete;
+
+  int16_t n, levels;
+  Pyramid coefficients, edited;
+  std::vector<double> output;
+  double error = 0.0;
+};
+
+void run_transform(const KernelPath& path, const double* input, const FilterPair& analysis,
+                   const FilterPair& synthesis, TransformResult& result) {
+  const PathInCharge in_charge(path);
+  const std::vector<double> entries(input, input + result.n + tail_entries);
+  decompose(entries.data(), result.n, analysis.lowpass, analysis.highpass,
+            analysis.filter_length, result.levels, result.coefficients);
+  pyramid_copy(result.edited, result.coefficients, result.n, result.levels);
+  reconstruct(result.edited, result.n, synthesis.lowpass, synthesis.highpass,
+              synthesis.filter_length, result.levels, result.output.data());
+  result.error = relative_error(entries.data(), result.output.data(), result.n);
+}
+
+}  // namespace
+
+FilterPair filter_pair(double alpha, double beta, int16_t reconstruction_flag) {
+  double wavelet[6];
+  design_wavelet(alpha, beta, wavelet);
+  FilterPair pair;
+  pair.filter_length = derive_filters(wavelet, pair.lowpass, pair.highpass, reconstruction_flag);
+  return pair;
+}
+
+std::string level_difference(const KernelPath& path, const double* input, int16_t n,
+                             const FilterPair& analysis, const FilterPair& synthesis) {
+  const LevelResult expected = run_level(kernel_paths()[0], input, n, analysis, synthesis);
+  const LevelResult actual = run_level(path, input, n, analysis, synthesis);
+  std::string difference = first_difference("approximation", expected.approximation.data(),
+                                            actual.approximation.data(),
+                                            expected.approximation.size());
+  if (difference.empty()) {
+    difference = first_difference("detail", expected.detail.data(), actual.detail.data(),
+                                  expected.detail.size());
+  }
+  if (difference.empty()) {
+    difference = first_difference("synthesis", expected.target.data(), actual.target.data(),
+                                  expected.target.size());
+  }
+  return difference;
+}
+
+std::string transform_difference(const KernelPath& path, const double* input, int16_t n,
+                                 int16_t levels, const FilterPair& analysis,
+                                 const FilterPair& synthesis) {
+  TransformResult expected(n, levels);
+  TransformResult actual(n, levels);
+  run_transform(kernel_paths()[0], input, analysis, synthesis, expected);
+  run_transform(path, input, analysis, synthesis, actual);
+  for (int16_t i = 0; i < levels; ++i) {
+    const size_t size = static_cast<size_t>(level_count(n, i) + tail_entries);
+    const std::string level = " of level " + std::to_string(i);
+    std::string difference =
+        first_difference(("approximation" + level).c_str(), expected.coefficients.bands[i].approximation,
+                         actual.coefficients.bands[i].approximation, size);
+    if (difference.empty()) {
+      difference = first_difference(("detail" + level).c_str(), expected.coefficients.bands[i].detail,
+                                    actual.coefficients.bands[i].detail, size);
+    }
+    if (difference.empty()) {
+      difference = first_difference(("rebuilt approximation" + level).c_str(),
+                                    expected.edited.bands[i].approximation,
+                                    actual.edited.bands[i].approximation, size);
+    }
+    if (!difference.empty()) return difference;
+  }
+  std::string difference = first_difference("output", expected.output.data(),
+                                            actual.output.data(), expected.output.size());
+  if (difference.empty()) difference = first_difference("error", &expected.error, &actual.error, 1);
+  return difference;
+}
