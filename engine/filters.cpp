@@ -8,8 +8,7 @@ double parity_sign(int16_t k) { return static_cast<double>(2 * (k % 2) - 1); }
 
 }  // namespace
 
-int16_t derive_filters(const double wavelet[6], double lowpass[6], double highpass[6],
-                       int16_t reconstruction_flag) {
+WaveletSpan wavelet_span(const double wavelet[6]) {
   int16_t first_index = 0;
   while (first_index < 5 && wavelet[first_index] == 0.0) ++first_index;
   int16_t last_index = 5;
@@ -24,7 +23,13 @@ int16_t derive_filters(const double wavelet[6], double lowpass[6], double highpa
       --first_index;
     }
   }
-  const int16_t filter_length = static_cast<int16_t>(last_index - first_index + 1);
+  return {first_index, static_cast<int16_t>(last_index - first_index + 1)};
+}
+
+int16_t derive_filters(const double wavelet[6], double lowpass[6], double highpass[6],
+                       int16_t reconstruction_flag) {
+  const auto [first_index, filter_length] = wavelet_span(wavelet);
+  const int16_t last_index = static_cast<int16_t>(first_index + filter_length - 1);
 
   for (int16_t i = 0; i < filter_length; ++i) {
     const int16_t forward = static_cast<int16_t>(first_index + i);

@@ -4,6 +4,12 @@
 // The six coefficients a..f of the two-angle wavelet; magnitudes below 1e-15 become 0.0.
 void design_wavelet(double alpha, double beta, double wavelet[6]);
 
+// The coefficients that derive_filters keeps: from first_index, filter_length of them.
+struct WaveletSpan {
+  int16_t first_index, filter_length;
+};
+WaveletSpan wavelet_span(const double wavelet[6]);
+
 // Trims the wavelet to its non-zero span, widened by one zero coefficient when the
 // span is odd so that the pair always reconstructs, and writes the side's filter
 // pair: analysis filters for flag 0, synthesis filters otherwise. Returns

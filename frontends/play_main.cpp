@@ -14,6 +14,7 @@
 #include <string>
 
 #include "appstate/program.h"
+#include "frontends/view_hook.h"
 #include "platform/adapter_names.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
@@ -26,7 +27,8 @@ constexpr int status_script_ended = 3;
 constexpr int status_output_lost = 4;
 
 constexpr const char* usage_text =
-    "Usage: wavedemo-play [--adapter vga|ega-mono|hercules|cga] [--log FILE] [--shots DIR] SCRIPT\n";
+    "Usage: wavedemo-play [--adapter vga|ega-mono|hercules|cga] [--log FILE] [--shots DIR]\n"
+    "                     [--view-shots DIR] SCRIPT\n";
 
 constexpr const char* help_text =
     "Runs wavedemo on the headless machine, typing the keys of SCRIPT (a file, or - for\n"
@@ -38,6 +40,8 @@ constexpr const char* help_text =
     "  --log FILE      write the event log to FILE (- for standard output)\n"
     "  --shots DIR     save screen shots in DIR (made if missing); without it {shot}\n"
     "                  steps are skipped\n"
+    "  --view-shots DIR  save the wavelet view as DIR/NAME.png with every shot (made\n"
+    "                  if missing)\n"
     "  --help          show this text\n"
     "\n"
     "Script: every character is the key that types it; line ends are ignored. Braces\n"
@@ -58,7 +62,7 @@ constexpr const char* help_text =
 
 struct Options {
   int16_t adapter = adapter_vga;
-  std::string log, shots, script;
+  std::string log, shots, view_shots, script;
 };
 
 int usage_error(const std::string& message) {
@@ -76,6 +80,7 @@ constexpr option long_options[] = {
     {"adapter", required_argument, nullptr, 'a'},
     {"log", required_argument, nullptr, 'l'},
     {"shots", required_argument, nullptr, 's'},
+    {"view-shots", required_argument, nullptr, 'v'},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
 };
@@ -94,10 +99,11 @@ int parse_options(int argc, char** argv, Options& options) {
         break;
       case 'l': options.log = optarg; break;
       case 's': options.shots = optarg; break;
+      case 'v': options.view_shots = optarg; break;
       case ':': return usage_error(std::string(argv[optind - 1]) + " needs a value");
       default: {
         // An unknown short option leaves optopt at its letter; long ones are named whole.
-        const bool short_option = optopt != 0 && std::strchr("alsh", optopt) == nullptr;
+        const bool short_option = optopt != 0 && std::strchr("alsvh", optopt) == nullptr;
         const std::string name = short_option ? std::string("-") + static_cast<char>(optopt) : argv[optind - 1];
         return usage_error("unknown option '" + name + "'");
       }
@@ -191,12 +197,17 @@ int main(int argc, char** argv) {
   } else if (!options.log.empty() && !(output.log = std::fopen(options.log.c_str(), "w"))) {
     return usage_error("cannot write " + options.log + ": " + std::strerror(errno));
   }
-  std::filesystem::path shots(options.shots);
-  if (!options.shots.empty()) {
+  const std::filesystem::path shots(options.shots), view_shots(options.view_shots);
+  for (const std::string& dir : {options.shots, options.view_shots}) {
+    if (dir.empty()) continue;
     std::error_code error;
-    std::filesystem::create_directories(shots, error);
-    if (error) return usage_error("cannot make " + options.shots + ": " + error.message());
+    std::filesystem::create_directories(dir, error);
+    if (error) return usage_error("cannot make " + dir + ": " + error.message());
   }
+  const bool any_shots = !options.shots.empty() || !options.view_shots.empty();
+  auto shot_path = [](const std::filesystem::path& dir, const std::string& name) {
+    return dir.empty() ? std::string() : (dir / (name + ".png")).string();
+  };
 
   headless_install(options.adapter);
   // The log goes to its file as it happens; nothing of it is kept in memory.
@@ -204,18 +215,20 @@ int main(int argc, char** argv) {
   headless_set_log_sink(output.log);
   headless_on_shot_failure([](const std::string& path) { output.cannot_write(path, 0); });
   headless_on_exit([](int status) { return output.finish(status); });
+  if (!options.view_shots.empty()) show_wavelet_view_between_commands();
   // The script is fed one step at a time as the program asks for keys, so that
   // memory does not grow with its length.
   static KeyScriptReader steps(text);
-  headless_on_queue_empty([shots, keep_shots = !options.shots.empty(), final_saved = false]() mutable {
+  headless_on_queue_empty([shots, view_shots, shot_path, any_shots, final_saved = false]() mutable {
     for (ScriptStep step; steps.next(step);) {
       if (step.shot.empty()) return headless_queue_key(step.key);
-      if (keep_shots) return headless_queue_shot((shots / (step.shot + ".png")).string());
+      if (any_shots) return headless_queue_shot(shot_path(shots, step.shot), shot_path(view_shots, step.shot));
     }
-    if (keep_shots && !final_saved) {
+    if (any_shots && !final_saved) {
       final_saved = true;
-      const std::string final_shot = (shots / "final.png").string();
-      if (!headless_save_png(final_shot)) output.cannot_write(final_shot, 0);
+      const std::string final_shot = shot_path(shots, "final"), final_view = shot_path(view_shots, "final");
+      if (!final_shot.empty() && !headless_save_png(final_shot)) output.cannot_write(final_shot, 0);
+      if (!final_view.empty() && !headless_save_view_png(final_view)) output.cannot_write(final_view, 0);
     }
   });
   machine_exit(program_main());

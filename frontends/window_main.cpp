@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "appstate/program.h"
+#include "frontends/view_hook.h"
 #include "platform/adapter_names.h"
 #include "platform/graphics.h"
 #include "platform/sdl/sdl_backend.h"
@@ -29,5 +30,6 @@ int main() {
   WindowOptions options;
   if (!adapter_from_environment(adapter) || !window_options_from_environment(options)) return status_bad_environment;
   sdl_install(adapter, options);
+  show_wavelet_view_between_commands();
   machine_exit(program_main());
 }

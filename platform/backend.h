@@ -43,6 +43,10 @@ class Backend {
   virtual uint64_t now_ms() = 0;
   virtual void wait_ms(uint32_t ms) = 0;
 
+  // A second screen beside the main one, which a front end draws between commands;
+  // backends with room for it show or save it. The frame stays valid until the next call.
+  virtual void present_view(const Framebuffer& /*view*/) {}
+
   virtual void key_taken(uint16_t /*key*/) {}
   virtual void text_drawn(int16_t /*x*/, int16_t /*y*/, bool /*stroked*/, const char* /*text*/) {}
   virtual void viewport_cleared() {}

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/graphics.h"
@@ -15,7 +16,9 @@ namespace {
 
 struct ScriptEntry {
   uint16_t key;
-  std::string shot;  // not empty: save the screen here instead of typing a key
+  // A shot instead of a key when either is set: save the screen and the view there.
+  std::string shot, view_shot;
+  bool is_shot() const { return !shot.empty() || !view_shot.empty(); }
 };
 
 class Headless final : public Backend {
@@ -32,6 +35,8 @@ class Headless final : public Backend {
   bool tone = false;
   uint16_t tone_hz = 0;
   uint64_t tone_start = 0;
+  std::vector<uint8_t> view;
+  int view_width = 0, view_height = 0;
 
   void event(const std::string& line) {
     if (keep_log) {
@@ -47,13 +52,18 @@ class Headless final : public Backend {
   }
   void close_screen() override {}
   void present(const Framebuffer&) override {}
+  void present_view(const Framebuffer& frame) override {
+    view.assign(frame.pixels, frame.pixels + static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
+    view_width = frame.width;
+    view_height = frame.height;
+  }
 
   // One key at a time, so that a shot between two keys sees the screen as the
   // first key left it.
   void pump_input(bool wait) override {
     for (;;) {
-      while (!script.empty() && !script.front().shot.empty()) {
-        if (!headless_save_png(script.front().shot) && on_shot_failure) on_shot_failure(script.front().shot);
+      while (!script.empty() && script.front().is_shot()) {
+        save_shot(script.front());
         script.pop_front();
       }
       if (!script.empty()) {
@@ -68,6 +78,12 @@ class Headless final : public Backend {
         machine_exit(3);
       }
     }
+  }
+
+  void save_shot(const ScriptEntry& entry) {
+    if (!entry.shot.empty() && !headless_save_png(entry.shot) && on_shot_failure) on_shot_failure(entry.shot);
+    if (!entry.view_shot.empty() && !headless_save_view_png(entry.view_shot) && on_shot_failure)
+      on_shot_failure(entry.view_shot);
   }
 
   void tone_on(uint16_t hz) override {
@@ -123,17 +139,21 @@ void headless_install(int16_t adapter) {
   h.on_exit = nullptr;
   h.clock = 0;
   h.tone = false;
+  h.view.clear();
+  h.view_width = h.view_height = 0;
   machine_install(&h, adapter);
 }
 
-void headless_queue_key(uint16_t key) { headless().script.push_back({key, {}}); }
+void headless_queue_key(uint16_t key) { headless().script.push_back({key, {}, {}}); }
 
 void headless_queue_text(const std::string& text) {
   for (char c : text)
     if (auto key = key_for_char(c)) headless_queue_key(*key);
 }
 
-void headless_queue_shot(const std::string& png_path) { headless().script.push_back({0, png_path}); }
+void headless_queue_shot(const std::string& png_path, const std::string& view_png_path) {
+  headless().script.push_back({0, png_path, view_png_path});
+}
 
 std::size_t headless_queued() { return headless().script.size(); }
 
@@ -175,4 +195,9 @@ uint8_t headless_pixel(int x, int y) {
 bool headless_save_png(const std::string& path) {
   const Machine& m = machine();
   return m.width > 0 && write_screen_png(path, m.pixels.data(), m.width, m.height);
+}
+
+bool headless_save_view_png(const std::string& path) {
+  const Headless& h = headless();
+  return h.view_width > 0 && write_screen_png(path, h.view.data(), h.view_width, h.view_height);
 }

@@ -12,7 +12,8 @@ void headless_install(int16_t adapter);
 
 void headless_queue_key(uint16_t key);
 void headless_queue_text(const std::string& text);  // printable characters as keys
-void headless_queue_shot(const std::string& png_path);  // saved when reached in the queue
+// Saved when reached in the queue; with view_png_path also the last view presented.
+void headless_queue_shot(const std::string& png_path, const std::string& view_png_path = {});
 std::size_t headless_queued();  // keys and shots not yet reached
 
 // Called when the program asks for a key and the queue is empty; it may queue
@@ -42,3 +43,5 @@ int headless_screen_width();
 int headless_screen_height();
 uint8_t headless_pixel(int x, int y);
 bool headless_save_png(const std::string& path);
+// The last view presented (present_view); false when there was none.
+bool headless_save_view_png(const std::string& path);

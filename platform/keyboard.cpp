@@ -16,8 +16,16 @@ uint16_t take_key(Machine& m) {
   wait_for_key(m);
   const uint16_t key = m.keys.front();
   m.keys.pop_front();
+  ++m.keys_taken;
   m.backend->key_taken(key);
   return key;
+}
+
+// Only the command loop polls: here the last command has ended.
+void run_idle_hook(Machine& m) {
+  if (!m.idle_hook || m.keys_taken_at_idle == m.keys_taken) return;
+  m.keys_taken_at_idle = m.keys_taken;
+  m.idle_hook();
 }
 
 }  // namespace
@@ -25,6 +33,7 @@ uint16_t take_key(Machine& m) {
 uint16_t bioskey(int16_t command) {
   Machine& m = machine();
   if (command != 0) {
+    if (m.keys.empty()) run_idle_hook(m);
     if (m.keys.empty()) m.backend->pump_input(false);
     // The program polls without pause; with nothing queued it can only wait.
     if (m.keys.empty()) {

@@ -63,6 +63,17 @@ void machine_present() {
   m.backend->present({m.pixels.data(), m.width, m.height});
 }
 
+void machine_present_view(const Framebuffer& view) {
+  Machine& m = machine();
+  if (m.backend) m.backend->present_view(view);
+}
+
+void machine_on_idle(std::function<void()> hook) {
+  Machine& m = machine();
+  m.idle_hook = std::move(hook);
+  m.keys_taken_at_idle = ~uint64_t{0};
+}
+
 void machine_push_key(uint16_t key) { machine().keys.push_back(key); }
 
 void machine_type_key(uint16_t key) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,16 +14,9 @@ struct ClipRect {
   bool empty() const { return left > right || top > bottom; }
 };
 
-struct Machine {
-  Backend* backend = nullptr;
-  int16_t adapter = 0;
-  bool open = false;
-  int16_t result = 0;  // what graphresult reports
-  std::string error_text;  // the backend's reason when opening failed
-
-  int width = 0, height = 0;
-  std::vector<uint8_t> pixels;
-
+// Everything the drawing calls set and read besides the pixels; a render target
+// (platform/render_target.h) saves and gives back all of it.
+struct DrawingState {
   // Viewport origin in screen coordinates, and the rectangle output is clipped to.
   int origin_x = 0, origin_y = 0;
   ClipRect viewport{0, -1, 0, -1};
@@ -33,15 +27,38 @@ struct Machine {
   int16_t text_size = 1;
   int16_t mult_x = 1, div_x = 1, mult_y = 1, div_y = 1;
   int16_t justify_h = 0, justify_v = 2;
+};
+
+struct Machine : DrawingState {
+  Backend* backend = nullptr;
+  int16_t adapter = 0;
+  bool open = false;
+  int16_t result = 0;  // what graphresult reports
+  std::string error_text;  // the backend's reason when opening failed
+
+  // The framebuffer drawn into: the screen, or a render target while one is active.
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;
 
   std::deque<uint16_t> keys;
   int pending_scan = -1;  // second half of an extended key read by getch
   bool fail_image_alloc = false;
+
+  uint64_t keys_taken = 0;
+  uint64_t keys_taken_at_idle = ~uint64_t{0};  // none yet: the first poll runs the hook
+  std::function<void()> idle_hook;
 };
 
 Machine& machine();  // a backend must be installed before the program runs
 
 void machine_present();
+void machine_present_view(const Framebuffer& view);
+
+// Runs hook when the program polls for its next command with none queued, once after
+// each key it took (and at the first poll), before the screen is presented: the
+// moment a second screen may be drawn from the program's state, which no command is
+// changing then. An empty hook removes it.
+void machine_on_idle(std::function<void()> hook);
 
 inline constexpr uint8_t drawing_colour = 15;
 inline constexpr std::size_t keyboard_buffer_keys = 15;

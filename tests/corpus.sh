@@ -8,15 +8,16 @@ corpus_scripts() {
   for script in "$corpus_dir"/scripts/*.keys; do basename "$script" .keys; done
 }
 
-# corpus_play PLAY SCRIPT ADAPTER OUT: runs SCRIPT in OUT/files, a copy of the
-# input folder, and leaves the log as OUT/log and the shots in OUT/shots.
+# corpus_play PLAY SCRIPT ADAPTER OUT [OPTION...]: runs SCRIPT in OUT/files, a
+# copy of the input folder, and leaves the log as OUT/log and the shots in OUT/shots.
 corpus_play() {
   local play=$1 script=$2 adapter=$3 out=$4
+  shift 4
   rm -rf "$out"
   mkdir -p "$out/files"
   cp -R "$corpus_dir/input/." "$out/files/"
   (cd "$out/files" &&
-    "$play" --adapter "$adapter" --log "$out/log" --shots "$out/shots" "$corpus_dir/scripts/$script.keys" \
+    "$play" --adapter "$adapter" --log "$out/log" --shots "$out/shots" "$@" "$corpus_dir/scripts/$script.keys" \
       >/dev/null 2>"$out/stderr") || true  # the status is the log's last line
 }
 

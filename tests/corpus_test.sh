@@ -11,9 +11,9 @@ failures_dir=$build/corpus-failures
 rm -rf "$failures_dir"
 make_work
 
-# compare SCRIPT ADAPTER OUT: every difference of one run from the record.
+# compare SCRIPT ADAPTER OUT [HOW]: every difference of one run from the record.
 compare() {
-  local script=$1 adapter=$2 out=$3 expected=$corpus_dir/expected/$1 what="$1 on $2" shot path
+  local script=$1 adapter=$2 out=$3 expected=$corpus_dir/expected/$1 what="$1 on $2${4:+ $4}" shot path
   [ -s "$out/stderr" ] && fail "$what: wavedemo-play wrote to standard error: $(head -c 300 "$out/stderr")"
   gzip -dc "$expected/$adapter/log.gz" >"$out/expected.log"
   cmp -s "$out/expected.log" "$out/log" ||
@@ -46,19 +46,23 @@ $(diff "$out/expected.log" "$out/log" | head -n 6)"
   done < <(cd "$corpus_dir/input" && find . -type f | sed 's|^\./||')
 }
 
+# Each run twice: as recorded, and with the wavelet view drawn beside the screen
+# after every command, which must change nothing the program does.
 for script in $(corpus_scripts); do
   [ -d "$corpus_dir/expected/$script" ] || { fail "$script has no recorded output; run scripts/record-corpus"; continue; }
   for adapter in "${corpus_adapters[@]}"; do
-    out=$work/$script/$adapter
-    corpus_play "$play" "$script" "$adapter" "$out"
-    before=$failures
-    compare "$script" "$adapter" "$out"
-    if [ $failures != "$before" ]; then
-      mkdir -p "$failures_dir/$script"
-      cp -R "$out" "$failures_dir/$script/$adapter"
-      echo "      the output of $script on $adapter is kept in $failures_dir/$script/$adapter"
-    fi
+    for view in "" with-view; do
+      out=$work/$script/$adapter${view:+-$view}
+      corpus_play "$play" "$script" "$adapter" "$out" ${view:+--view-shots "$out/view"}
+      before=$failures
+      compare "$script" "$adapter" "$out" $view
+      if [ $failures != "$before" ]; then
+        mkdir -p "$failures_dir/$script"
+        cp -R "$out" "$failures_dir/$script/"
+        echo "      the output of $script on $adapter${view:+ $view} is kept in $failures_dir/$script/$(basename "$out")"
+      fi
+    done
   done
 done
 
-end_checks "regression corpus, $(corpus_scripts | wc -l) scripts on ${#corpus_adapters[@]} adapters"
+end_checks "regression corpus, $(corpus_scripts | wc -l) scripts on ${#corpus_adapters[@]} adapters, also with the view"

@@ -3,7 +3,8 @@
 // cases run wavedemo-play on a script on each adapter and compare the whole
 // screen it ends on with tests/data/golden/screens/NAME-ADAPTER.png. On a mismatch
 // the actual picture and a diff (white: differs, grey: lit in both) are written
-// to golden-failures/ in the working folder. To record the images anew:
+// to golden-failures/ in the working folder. The view cases compare the wavelet
+// view with tests/data/golden/view/NAME-ADAPTER.png. To record the images anew:
 //   WAVEDEMO_REGOLD=1 build/release/tests/wavedemo_tests --gtest_filter='Golden*'
 #include <sys/wait.h>
 
@@ -144,25 +145,64 @@ const ScreenCase screen_cases[] = {
     {"table-second-page", "{F1}ETCEV{PgDn}"},
 };
 
-TEST(Golden, ScreensMatchTheirRecordedImages) {
+// Runs wavedemo-play on `keys` in `work` until the script runs out; the final
+// screen is work/final.png, and with the view work/view/final.png.
+void play_until_out(const std::filesystem::path& work, const char* keys, const char* adapter, bool view) {
+  const std::filesystem::path script = work / "script.keys";
+  std::ofstream(script, std::ios::binary) << keys;
+  std::filesystem::remove(work / "final.png");
+  std::filesystem::remove_all(work / "view");
+  const std::string command = "cd '" + work.string() + "' && " + WAVEDEMO_PLAY + " --adapter " + adapter +
+                              " --shots . " + (view ? "--view-shots view " : "") + "script.keys >/dev/null";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << command << ": the script should run out";
+}
+
+void expect_golden_file(const std::string& name, const std::filesystem::path& shot) {
+  std::vector<uint8_t> actual;
+  int width = 0, height = 0;
+  ASSERT_TRUE(read_grey_png(shot.string(), actual, width, height)) << shot;
+  expect_golden(name, actual, width, height);
+}
+
+// The same main screens with the wavelet view drawn after every command.
+TEST(Golden, ScreensMatchTheirRecordedImagesAlsoWithTheView) {
   const std::filesystem::path work = std::filesystem::absolute("golden-screens");
   std::filesystem::create_directories(work);
-  const std::filesystem::path script = work / "script.keys";
   for (const ScreenCase& c : screen_cases) {
-    std::ofstream(script, std::ios::binary) << c.keys;
     for (const char* adapter : {"vga", "ega-mono", "hercules", "cga"}) {
+      for (bool view : {false, true}) {
+        const std::string name = std::string(c.name) + "-" + adapter;
+        SCOPED_TRACE(name + (view ? " with the view" : ""));
+        play_until_out(work, c.keys, adapter, view);
+        if (view && regolding()) continue;
+        expect_golden_file("screens/" + name, work / "final.png");
+      }
+    }
+  }
+  std::filesystem::remove_all(work);
+}
+
+// The view in states that tell its parts apart: the start (both sides the same
+// two-tap wavelet, nothing decomposed), a six-tap decomposition rebuilt with the
+// four-tap wavelet, and the impulse example on four levels, on VGA and CGA.
+const ScreenCase view_cases[] = {
+    {"start", ""},
+    {"mismatched", "{F1}A1.3598037324418{Enter}B-.7821063847444{Enter}ETA1.0471975511966{Enter}CE"},
+    {"impulse", "{F1}IIMPULSE.TXT{Enter}L4{Enter}A1.0471975511966{Enter}E"},
+};
+
+TEST(Golden, WaveletViewMatchesItsRecordedImages) {
+  const std::filesystem::path work = std::filesystem::absolute("golden-view");
+  std::filesystem::create_directories(work);
+  std::filesystem::copy_file(std::filesystem::path(WAVEDEMO_SOURCE_DIR) / "examples/impulse.txt", work / "impulse.txt",
+                             std::filesystem::copy_options::overwrite_existing);
+  for (const ScreenCase& c : view_cases) {
+    for (const char* adapter : {"vga", "cga"}) {
       const std::string name = std::string(c.name) + "-" + adapter;
       SCOPED_TRACE(name);
-      const std::filesystem::path shot = work / "final.png";
-      std::filesystem::remove(shot);
-      const std::string command = std::string(WAVEDEMO_PLAY) + " --adapter " + adapter +
-                                  " --shots '" + work.string() + "' '" + script.string() + "' >/dev/null";
-      const int status = std::system(command.c_str());
-      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << command << ": the script should run out";
-      std::vector<uint8_t> actual;
-      int width = 0, height = 0;
-      ASSERT_TRUE(read_grey_png(shot.string(), actual, width, height)) << shot;
-      expect_golden("screens/" + name, actual, width, height);
+      play_until_out(work, c.keys, adapter, true);
+      expect_golden_file("view/" + name, work / "view/final.png");
     }
   }
   std::filesystem::remove_all(work);

@@ -52,6 +52,19 @@ printf '{F1}' >"$work/f1.keys"
 grep -qx 'key {F1}' "$work/cga.log" || fail "--log=FILE should write the log"
 [ "$(png_size "$work/cga/final.png")" = 640x200 ] || fail "--adapter=cga should give the 640x200 screen"
 
+# --view-shots alone: the view beside every shot and as final.png, at the adapter's
+# size.
+printf '{F1}{shot params}' | "$play" --adapter cga --view-shots "$work/view" - >/dev/null
+[ $? = 3 ] || fail "a script that runs out with --view-shots should give status 3"
+for shot in params final; do
+  [ "$(png_size "$work/view/$shot.png")" = 640x200 ] || fail "view $shot.png should be saved at CGA's 640x200"
+done
+: >"$work/not-a-folder"
+printf "{Esc}" >"$work/esc.keys"
+[ "$(status_of "$play" --view-shots "$work/not-a-folder/view" "$work/esc.keys")" = 2 ] ||
+  fail "a view folder that cannot be made should give status 2"
+grep -q 'cannot make' "$work/err" || fail "the view folder's error should say so: $(cat "$work/err")"
+
 # Esc ends the program with its own status, and --log - writes to standard output.
 [ "$(printf '{Esc}' >"$work/esc.keys"; status_of "$play" --log - "$work/esc.keys")" = 0 ] ||
   fail "Esc should end the program with status 0"

@@ -31,3 +31,25 @@ png_size() {
   read -r -a words < <(od -An -tu4 --endian=big -j16 -N8 "$1")
   echo "${words[0]}x${words[1]}"
 }
+
+# on_virtual_display SCREEN: the start of a test of the real window. Skips without
+# the window front end or Xvfb; otherwise runs the test again on a virtual X server
+# of SCREEN (WIDTHxHEIGHT) and, there, goes on with the window's title in $title.
+on_virtual_display() {
+  title='WAVELET TRANSFORM DEMO'
+  if grep -q '^WAVEDEMO_WINDOW:BOOL=OFF' "$build/CMakeCache.txt" 2>/dev/null; then
+    echo "SKIP: built without the window front end (WAVEDEMO_WINDOW=OFF)"
+    exit 0
+  fi
+  if [ -z "${WAVEDEMO_VIRTUAL_DISPLAY:-}" ]; then
+    if ! command -v xvfb-run >/dev/null; then
+      echo "SKIP: xvfb-run is not installed (Debian package xvfb)"
+      exit 0
+    fi
+    exec env WAVEDEMO_VIRTUAL_DISPLAY=1 timeout 300 \
+      xvfb-run -a -s "-screen 0 ${1}x24 -nolisten tcp" bash "$0" "$build"
+  fi
+  # Under the sanitizers, the system libraries that SDL loads (D-Bus, and modules it
+  # unloads again) keep a few allocations to the end; they are not this program's.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+}

@@ -33,4 +33,28 @@ TEST(WindowFit, FourByThreeAtWholeColumnsCentredWithBars) {
         << c.out_w << "x" << c.out_h << " for " << c.frame_w << " columns";
 }
 
+// With the view, two screens of one size side by side with the gap between them,
+// the pair centred; each is fitted to its half as the screen alone is to the window.
+TEST(WindowFit, ViewStandsBesideTheScreenAtTheSameSize) {
+  struct LayoutCase {
+    int out_w, out_h, frame_w;
+    ScreenRect picture, view;
+  };
+  const LayoutCase cases[] = {
+      {1288, 480, 640, {0, 0, 640, 480}, {648, 0, 640, 480}},    // the window F12 widens
+      {1024, 480, 640, {0, 49, 508, 381}, {516, 49, 508, 381}},   // no room: both shrunk alike
+      {2576, 960, 640, {4, 0, 1280, 960}, {1292, 0, 1280, 960}},  // twice
+      {1448, 540, 720, {0, 0, 720, 540}, {728, 0, 720, 540}},    // Hercules
+      {1600, 900, 640, {156, 210, 640, 480}, {804, 210, 640, 480}},
+  };
+  for (const LayoutCase& c : cases) {
+    const WindowLayout layout = window_layout(c.out_w, c.out_h, c.frame_w, true);
+    EXPECT_EQ(layout.picture, c.picture) << c.out_w << "x" << c.out_h;
+    EXPECT_EQ(layout.view, c.view) << c.out_w << "x" << c.out_h;
+  }
+  const WindowLayout alone = window_layout(1024, 768, 640, false);
+  EXPECT_EQ(alone.picture, fit_screen(1024, 768, 640));
+  EXPECT_EQ(alone.view.w, 0);
+}
+
 }  // namespace

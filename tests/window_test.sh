@@ -5,24 +5,7 @@
 # missing display end it as they should; Alt+Enter in and out, with a window
 # manager and without.
 . "$(dirname "$0")/script_preamble.sh"
-title='WAVELET TRANSFORM DEMO'
-
-if grep -q '^WAVEDEMO_WINDOW:BOOL=OFF' "$build/CMakeCache.txt" 2>/dev/null; then
-  echo "SKIP: built without the window front end (WAVEDEMO_WINDOW=OFF)"
-  exit 0
-fi
-if [ -z "${WINDOW_TEST_DISPLAY:-}" ]; then
-  if ! command -v xvfb-run >/dev/null; then
-    echo "SKIP: xvfb-run is not installed (Debian package xvfb)"
-    exit 0
-  fi
-  exec env WINDOW_TEST_DISPLAY=1 timeout 300 \
-    xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$build"
-fi
-
-# Under the sanitizers, the system libraries that SDL loads (D-Bus, and modules it
-# unloads again) keep a few allocations to the end; they are not this program's.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+on_virtual_display 1024x768
 
 for tool in "$window" "$play"; do [ -x "$tool" ] || { echo "FAIL: $tool is missing"; exit 1; }; done
 for tool in xdotool import convert compare identify xwininfo xprop openbox; do

@@ -31,6 +31,8 @@ class SdlBackend final : public Backend {
     window_.show(frame);
   }
 
+  void present_view(const Framebuffer& view) override { window_.show_view(view); }
+
   void pump_input(bool wait) override {
     if (!window_.is_open()) return;
     SDL_Event event;
@@ -126,6 +128,7 @@ class SdlBackend final : public Backend {
     if (event.repeat) return;
     if (press.window == WindowKey::toggle_fullscreen) window_.toggle_fullscreen();
     if (press.window == WindowKey::save_screen && frame_.pixels) save_screen_shot(frame_, options_.picture_scale);
+    if (press.window == WindowKey::toggle_view) window_.toggle_view();
   }
 };
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-enum class WindowKey { none, toggle_fullscreen, save_screen };
+enum class WindowKey { none, toggle_fullscreen, save_screen, toggle_view };
 
 struct KeyPress {
   std::optional<uint16_t> key;

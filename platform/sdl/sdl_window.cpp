@@ -90,6 +90,9 @@ bool SdlWindow::open(int width, int height, std::string& error) {
 }
 
 void SdlWindow::close() {
+  if (view_texture_) SDL_DestroyTexture(view_texture_);
+  view_texture_ = nullptr;
+  view_shown_ = false;
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -114,15 +117,63 @@ void SdlWindow::show(const Framebuffer& frame) {
   redraw();
 }
 
+namespace {
+
+void to_rgb(const uint8_t* pixels, std::size_t count, std::vector<uint32_t>& rgb) {
+  rgb.resize(count);
+  for (std::size_t i = 0; i < count; ++i) rgb[i] = pixels[i] ? 0xFFFFFFFFu : 0xFF000000u;
+}
+
+}  // namespace
+
 void SdlWindow::upload() {
-  for (std::size_t i = 0; i < shown_.size(); ++i) rgb_[i] = shown_[i] ? 0xFFFFFFFFu : 0xFF000000u;
+  to_rgb(shown_.data(), shown_.size(), rgb_);
   SDL_UpdateTexture(texture_, nullptr, rgb_.data(), width_ * static_cast<int>(sizeof(uint32_t)));
+}
+
+void SdlWindow::show_view(const Framebuffer& view) {
+  if (!window_) return;
+  if (!view_texture_ || view.width != view_w_ || view.height != view_h_) {
+    if (view_texture_) SDL_DestroyTexture(view_texture_);
+    view_w_ = view.width;
+    view_h_ = view.height;
+    view_texture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, view_w_, view_h_);
+    if (!view_texture_) return;
+  }
+  to_rgb(view.pixels, static_cast<std::size_t>(view.width) * static_cast<std::size_t>(view.height), view_rgb_);
+  SDL_UpdateTexture(view_texture_, nullptr, view_rgb_.data(), view_w_ * static_cast<int>(sizeof(uint32_t)));
+  if (view_shown_) redraw();
+}
+
+void SdlWindow::toggle_view() {
+  if (!window_) return;
+  view_shown_ = !view_shown_;
+  resize_for_view();
+  redraw();
+}
+
+// Showing the view adds a screen's width on the right, as far as the desktop has
+// room; hiding it takes that width away again.
+void SdlWindow::resize_for_view() {
+  if (covering_ ||
+      (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)))
+    return;
+  int w, h;
+  SDL_GetWindowSize(window_, &w, &h);
+  SDL_Rect usable{0, 0, 2 * w + view_gap, h};
+  SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable);
+  const int wanted = view_shown_ ? std::min(2 * w + view_gap, usable.w) : std::max(1, (w - view_gap) / 2);
+  SDL_SetWindowSize(window_, wanted, h);
 }
 
 void SdlWindow::reload() {
   if (!window_) return;
   if (texture_) SDL_DestroyTexture(texture_);
   if (make_texture()) upload();
+  // The view comes back with its next frame.
+  if (view_texture_) SDL_DestroyTexture(view_texture_);
+  view_texture_ = nullptr;
   redraw();
 }
 
@@ -130,14 +181,19 @@ void SdlWindow::redraw() {
   if (!window_ || !texture_) return;
   int out_w, out_h;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  const ScreenRect r = fit_screen(out_w, out_h, width_);
-  const SDL_Rect dst{r.x, r.y, r.w, r.h};
-  // Shrunk below its own size, the screen would lose whole lines to nearest
-  // sampling; blended, they stay visible.
-  SDL_SetTextureScaleMode(texture_, r.w < width_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  const bool with_view = view_shown_ && view_texture_;
+  const WindowLayout layout = window_layout(out_w, out_h, width_, with_view);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  // Shrunk below its own size, a screen would lose whole lines to nearest
+  // sampling; blended, they stay visible.
+  auto copy = [&](SDL_Texture* texture, int frame_w, const ScreenRect& r) {
+    const SDL_Rect dst{r.x, r.y, r.w, r.h};
+    SDL_SetTextureScaleMode(texture, r.w < frame_w ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_RenderCopy(renderer_, texture, nullptr, &dst);
+  };
+  copy(texture_, width_, layout.picture);
+  if (with_view) copy(view_texture_, view_w_, layout.view);
   SDL_RenderPresent(renderer_);
 }
 

@@ -24,6 +24,12 @@ class SdlWindow {
   void reload();
   void toggle_fullscreen();
 
+  // The wavelet view: kept up to date whether shown or not; toggle_view shows it
+  // beside the screen, widening the window when it is neither fullscreen nor
+  // maximised, and hides it again.
+  void show_view(const Framebuffer& view);
+  void toggle_view();
+
  private:
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -35,6 +41,12 @@ class SdlWindow {
   bool covering_ = false;  // sized to the display, for want of a window manager
   SDL_Rect windowed_{};    // where the window was before it covered the display
 
+  SDL_Texture* view_texture_ = nullptr;
+  int view_w_ = 0, view_h_ = 0;
+  bool view_shown_ = false;
+  std::vector<uint32_t> view_rgb_;
+
   bool make_texture();
   void upload();
+  void resize_for_view();
 };

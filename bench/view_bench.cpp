@@ -1,0 +1,67 @@
+// Drawing the wavelet view after a key: the goal is under 1 ms, so that typing
+// stays instant with the view open.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "state/app_state.h"
+#include "appstate/program.h"
+#include "appstate/view_commands.h"
+#include "platform/graphics.h"
+#include "display/screen_setup.h"
+#include "platform/headless.h"
+#include "platform/keys.h"
+#include "platform/machine.h"
+#include "waveview/wavelet_view.h"
+
+namespace {
+
+// Six levels decomposed with the six-tap wavelet and the four-tap wavelet on the
+// reconstruction side: every part of the view has something to draw.
+bool prepare(benchmark::State& state, int16_t adapter) {
+  headless_install(adapter);
+  if (graphics_setup() != 0) {
+    state.SkipWithError("graphics could not be set up");
+    return false;
+  }
+  init_state();
+  app.help_page = 0;
+  replace_pyramids(app.signal_length, 6);
+  app.levels = 6;
+  app.decomposition.alpha = 1.35980373244182;
+  app.decomposition.beta = -0.782106384744400;
+  redesign_side(app.decomposition);
+  app.reconstruction.alpha = 1.04719755119660;
+  redesign_side(app.reconstruction);
+  execute_transform();
+  headless_clear_log();
+  return true;
+}
+
+void view_draw(benchmark::State& state) {
+  if (!prepare(state, static_cast<int16_t>(state.range(0)))) return;
+  WaveletView view(machine().width, machine().height);
+  for (auto _ : state) {
+    view.draw(app);
+    benchmark::DoNotOptimize(view.frame().pixels);
+  }
+  graphics_shutdown();
+}
+
+// The E key as the window runs it with the view open: the command, then the view.
+void e_key_with_view(benchmark::State& state) {
+  if (!prepare(state, adapter_vga)) return;
+  WaveletView view(machine().width, machine().height);
+  const uint16_t e = *key_for_char('E');
+  for (auto _ : state) {
+    handle_key(e);
+    view.draw(app);
+    headless_clear_log();
+  }
+  graphics_shutdown();
+}
+
+BENCHMARK(view_draw)->ArgName("adapter")->Arg(adapter_vga)->Arg(adapter_cga)->Unit(benchmark::kMicrosecond);
+BENCHMARK(e_key_with_view)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+// The wavelet view: a second screen beside the program's, drawn from its state and
+// never changing it. It shows both sides' scaling functions and wavelets, their
+// filters' responses, the figures that tell the wavelets apart, and the current
+// side's signal and levels stretched to the full width.
+#include <vector>
+
+#include "state/app_state.h"
+#include "platform/render_target.h"
+
+class WaveletView {
+ public:
+  // The adapter's screen size: the view keeps its pixels.
+  WaveletView(int width, int height);
+
+  // Draws the whole view into its framebuffer. Call it only between commands.
+  void draw(const AppState& state);
+  Framebuffer frame() const { return target_.frame(); }
+
+ private:
+  RenderTarget target_;
+  std::vector<double> scaling_[2], wavelet_[2], work_;
+};
