@@ -3,6 +3,7 @@
 #include "display/levels_view.h"
 #include "display/screen_setup.h"
 #include "platform/graphics.h"
+#include "platform/machine.h"
 #include "state/app_state.h"
 
 void run_command_loop(AppState& app) {
@@ -15,12 +16,14 @@ void run_command_loop(AppState& app) {
   }
 }
 
-int program_main() {
+int program_main(std::function<void(const AppState&)> watch) {
   AppState app;
   if (graphics_setup(app.layout) != 0) return 255;
   init_state(app);
+  if (watch) machine_on_idle([&app, watch = std::move(watch)] { watch(app); });
   draw_levels(app);
   run_command_loop(app);
+  machine_on_idle(nullptr);
   graphics_shutdown();
   return 0;
 }
