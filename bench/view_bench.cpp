@@ -4,14 +4,14 @@
 
 #include <cstdint>
 
-#include "state/app_state.h"
 #include "appstate/program.h"
 #include "appstate/view_commands.h"
-#include "platform/graphics.h"
 #include "display/screen_setup.h"
+#include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
+#include "state/app_state.h"
 #include "waveview/wavelet_view.h"
 
 namespace {

@@ -38,10 +38,12 @@ void refine_from(const double* first, const double* lowpass, int16_t taps, int16
 
 }  // namespace
 
-int32_t cascade_points(int16_t taps, int16_t iterations) { return (taps - 1) * (int32_t{1} << iterations) + 1; }
+int32_t cascade_points(int16_t taps, int16_t iterations) {
+  return (taps - 1) * (int32_t{1} << iterations) + 1;
+}
 
-void cascade(const double* lowpass, const double* highpass, int16_t taps, int16_t iterations,
-             double* scaling, double* wavelet, double* work) {
+void cascade(const double* lowpass, const double* highpass, int16_t taps, int16_t iterations, double* scaling,
+             double* wavelet, double* work) {
   assert(taps >= 2 && iterations >= 1 && iterations <= cascade_max_iterations);
   const int32_t points = cascade_points(taps, iterations);
   refine_from(lowpass, lowpass, taps, iterations, points, scaling, work);

@@ -16,5 +16,5 @@ int32_t cascade_points(int16_t taps, int16_t iterations);
 
 // scaling, wavelet and work each hold cascade_points(taps, iterations) doubles; work
 // is scratch. Every entry of scaling and wavelet is written.
-void cascade(const double* lowpass, const double* highpass, int16_t taps, int16_t iterations,
-             double* scaling, double* wavelet, double* work);
+void cascade(const double* lowpass, const double* highpass, int16_t taps, int16_t iterations, double* scaling,
+             double* wavelet, double* work);

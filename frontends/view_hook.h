@@ -5,8 +5,8 @@
 #include <functional>
 #include <optional>
 
-#include "state/app_state.h"
 #include "platform/machine.h"
+#include "state/app_state.h"
 #include "waveview/wavelet_view.h"
 
 inline std::function<void(const AppState&)> wavelet_view_between_commands() {

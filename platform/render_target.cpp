@@ -8,7 +8,8 @@
 DrawingInto::DrawingInto(RenderTarget& target)
     : target_(target), saved_state_(machine()), saved_backend_(machine().backend) {
   Machine& m = machine();
-  assert(target.pixels.size() == static_cast<std::size_t>(target.width) * static_cast<std::size_t>(target.height));
+  assert(target.pixels.size() ==
+         static_cast<std::size_t>(target.width) * static_cast<std::size_t>(target.height));
   std::swap(m.pixels, target.pixels);
   std::swap(m.width, target.width);
   std::swap(m.height, target.height);

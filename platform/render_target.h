@@ -11,7 +11,8 @@ struct RenderTarget {
   int width = 0, height = 0;
   std::vector<uint8_t> pixels;  // one byte a pixel, 0 black, 15 white
 
-  RenderTarget(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0) {}
+  RenderTarget(int w, int h)
+      : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0) {}
   Framebuffer frame() const { return {pixels.data(), width, height}; }
 };
 

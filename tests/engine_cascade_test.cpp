@@ -35,7 +35,9 @@ struct Shapes {
   int16_t iterations;
   std::vector<double> scaling, wavelet;
   double step() const { return std::ldexp(1.0, -iterations); }
-  double at(const std::vector<double>& f, double x) const { return f[static_cast<size_t>(std::lround(x / step()))]; }
+  double at(const std::vector<double>& f, double x) const {
+    return f[static_cast<size_t>(std::lround(x / step()))];
+  }
 };
 
 Shapes shapes_of(const Angles& angles, int16_t iterations) {
@@ -78,7 +80,8 @@ TEST(Cascade, FourAndSixTapScalingFunctionsMeetTheirKnownValues) {
     std::vector<Point> points;
   };
   const Case cases[] = {
-      {four_tap, {{1, (1 + r3) / 2}, {2, (1 - r3) / 2}, {0.5, (2 + r3) / 4}, {1.5, 0}, {2.5, (2 - r3) / 4}, {3, 0}}},
+      {four_tap,
+       {{1, (1 + r3) / 2}, {2, (1 - r3) / 2}, {0.5, (2 + r3) / 4}, {1.5, 0}, {2.5, (2 - r3) / 4}, {3, 0}}},
       {six_tap, {{1, 1.286335069}, {2, -0.385836961}, {3, 0.095267546}, {4, 0.004234345}, {5, 0}}},
   };
   for (const Case& c : cases) {
@@ -91,8 +94,12 @@ TEST(Cascade, FourAndSixTapScalingFunctionsMeetTheirKnownValues) {
 // What makes them a scaling function and a wavelet of an orthogonal pair, at any
 // angles: unit area, unit energy, the wavelet without area and orthogonal to phi.
 TEST(Cascade, ShapesAreOrthonormalWithUnitArea) {
-  const Angles cases[] = {two_tap, four_tap, six_tap, {"alpha 0.3, beta 0.7", 0.3, 0.7, 6},
-                          {"alpha 0.7, beta 0", 0.7, 0.0, 4}, {"alpha pi, beta 0", std::numbers::pi, 0.0, 4}};
+  const Angles cases[] = {two_tap,
+                          four_tap,
+                          six_tap,
+                          {"alpha 0.3, beta 0.7", 0.3, 0.7, 6},
+                          {"alpha 0.7, beta 0", 0.7, 0.0, 4},
+                          {"alpha pi, beta 0", std::numbers::pi, 0.0, 4}};
   for (const Angles& a : cases) {
     SCOPED_TRACE(a.name);
     const Shapes s = shapes_of(a, 8);
@@ -133,7 +140,8 @@ TEST(Response, EndsPowerComplementAndFlatnessAtPi) {
     EXPECT_NEAR(r.high[0], 0.0, 1e-14);
     EXPECT_NEAR(r.low[points - 1], 0.0, 1e-14);
     EXPECT_NEAR(r.high[points - 1], 2.0, 1e-14);
-    for (int16_t j = 0; j < points; ++j) EXPECT_NEAR(r.low[j] * r.low[j] + r.high[j] * r.high[j], 4.0, 1e-12) << j;
+    for (int16_t j = 0; j < points; ++j)
+      EXPECT_NEAR(r.low[j] * r.low[j] + r.high[j] * r.high[j], 4.0, 1e-12) << j;
     const double ratio = r.low[points - 3] / r.low[points - 2];
     EXPECT_NEAR(ratio, std::ldexp(1.0, moments[i]), 0.01);
   }
@@ -143,8 +151,9 @@ TEST(Response, EndsPowerComplementAndFlatnessAtPi) {
 }
 
 std::vector<std::vector<double>> pywt_reference(const char* name, int level, int points) {
-  const std::string command = std::string("/usr/bin/python3 ") + WAVEDEMO_SOURCE_DIR + "/tests/pywt_reference.py " +
-                              name + " " + std::to_string(level) + " " + std::to_string(points) + " 2>&1";
+  const std::string command = std::string("/usr/bin/python3 ") + WAVEDEMO_SOURCE_DIR +
+                              "/tests/pywt_reference.py " + name + " " + std::to_string(level) + " " +
+                              std::to_string(points) + " 2>&1";
   std::FILE* pipe = popen(command.c_str(), "r");
   std::string out;
   char buffer[4096];
@@ -164,7 +173,8 @@ std::vector<std::vector<double>> pywt_reference(const char* name, int level, int
 double largest_difference(const std::vector<double>& ours, const std::vector<double>& theirs, double sign) {
   EXPECT_EQ(ours.size(), theirs.size());
   double d = 0.0;
-  for (size_t n = 0; n < std::min(ours.size(), theirs.size()); ++n) d = std::max(d, std::fabs(ours[n] - sign * theirs[n]));
+  for (size_t n = 0; n < std::min(ours.size(), theirs.size()); ++n)
+    d = std::max(d, std::fabs(ours[n] - sign * theirs[n]));
   return d;
 }
 
@@ -227,15 +237,20 @@ double transform_error(const SideFilters& analysis, const SideFilters& synthesis
     std::vector<double> input(n + tail_entries, 0.0), output(n + tail_entries, 0.0);
     input[at] = 1.0;
     OwnedPyramid pyramid(n, 1);
-    decompose(input.data(), n, analysis.lowpass, analysis.highpass, analysis.filter_length, 1, pyramid.pyramid);
-    reconstruct(pyramid.pyramid, n, synthesis.lowpass, synthesis.highpass, synthesis.filter_length, 1, output.data());
+    decompose(input.data(), n, analysis.lowpass, analysis.highpass, analysis.filter_length, 1,
+              pyramid.pyramid);
+    reconstruct(pyramid.pyramid, n, synthesis.lowpass, synthesis.highpass, synthesis.filter_length, 1,
+                output.data());
     for (int16_t k = 0; k < n; ++k) worst = std::max(worst, std::fabs(output[k] - input[k]));
   }
   return worst;
 }
 
 TEST(Figures, ReconstructionDeviationIsWhatTheTransformDoesToAnImpulse) {
-  const Angles angles[] = {two_tap, four_tap, six_tap, {"six taps rounded", 1.36, -0.78, 6},
+  const Angles angles[] = {two_tap,
+                           four_tap,
+                           six_tap,
+                           {"six taps rounded", 1.36, -0.78, 6},
                            {"six taps reversed", -1.35980373244182, 0.782106384744400, 6},
                            {"alpha 0.7, beta 0", 0.7, 0.0, 4}};
   for (const Angles& d : angles) {
@@ -244,8 +259,8 @@ TEST(Figures, ReconstructionDeviationIsWhatTheTransformDoesToAnImpulse) {
       const SideFilters analysis = side_filters(d.alpha, d.beta, 0);
       const SideFilters synthesis = side_filters(r.alpha, r.beta, 1);
       const double deviation =
-          reconstruction_deviation(analysis.lowpass, analysis.highpass, analysis.filter_length, synthesis.lowpass,
-                                   synthesis.highpass, synthesis.filter_length);
+          reconstruction_deviation(analysis.lowpass, analysis.highpass, analysis.filter_length,
+                                   synthesis.lowpass, synthesis.highpass, synthesis.filter_length);
       EXPECT_NEAR(deviation, transform_error(analysis, synthesis), 1e-15);
       if (&d == &r) {
         EXPECT_LT(deviation, 1e-15);

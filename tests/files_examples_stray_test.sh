@@ -2,9 +2,8 @@
 # The README's experiments leave files in examples/ (W, O, PrintScreen, --shots):
 # the checks of the examples still pass with such files beside them.
 # Argument 1: the build folder.
-set -u
-build=$(cd "$1" && pwd)
-examples="$(cd "$(dirname "$0")/.." && pwd)/examples"
+. "$(dirname "$0")/script_preamble.sh"
+examples=$source_dir/examples
 stray=()
 cleanup() { rm -rf "${stray[@]}"; }
 trap cleanup EXIT

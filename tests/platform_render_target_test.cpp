@@ -6,22 +6,22 @@
 #include <string>
 #include <vector>
 
-#include "state/app_state.h"
 #include "appstate/program.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/render_target.h"
 #include "platform_support.h"
+#include "state/app_state.h"
 
 namespace {
 
 // Every drawing-state field, for comparison.
 std::vector<int> drawing_state() {
   const Machine& m = machine();
-  return {m.origin_x,  m.origin_y,      m.viewport.left, m.viewport.top, m.viewport.right, m.viewport.bottom,
-          m.clip.left, m.clip.top,      m.clip.right,    m.clip.bottom,  m.fill_colour,    m.stroked,
-          m.text_size, m.mult_x,        m.div_x,         m.mult_y,       m.div_y,          m.justify_h,
-          m.justify_v, m.width,         m.height};
+  return {m.origin_x,  m.origin_y, m.viewport.left, m.viewport.top, m.viewport.right, m.viewport.bottom,
+          m.clip.left, m.clip.top, m.clip.right,    m.clip.bottom,  m.fill_colour,    m.stroked,
+          m.text_size, m.mult_x,   m.div_x,         m.mult_y,       m.div_y,          m.justify_h,
+          m.justify_v, m.width,    m.height};
 }
 
 TEST(RenderTarget, DrawsWithItsOwnStateAndGivesTheScreenBack) {
@@ -44,7 +44,7 @@ TEST(RenderTarget, DrawsWithItsOwnStateAndGivesTheScreenBack) {
     // The target's defaults: the whole target, solid fill, bitmap font, left/top.
     EXPECT_EQ(machine().width, 64);
     EXPECT_EQ(machine().viewport.right, 63);
-    bar(0, 0, 3, 3);  // solid
+    bar(0, 0, 3, 3);       // solid
     outtextxy(8, 0, "A");  // left-justified bitmap text at x 8
     clearviewport();
     bar(0, 0, 3, 3);

@@ -27,11 +27,12 @@ void draw_dotted_row(int16_t left, int16_t right, int16_t y, int16_t spacing) {
 
 void draw_stroke_sample(int16_t x, int16_t y, int16_t length, Stroke stroke) {
   for (int16_t c = 0; c < length; ++c)
-    if (stroke == Stroke::solid || (c / dash_on) % 2 == 0) line(static_cast<int16_t>(x + c), y, static_cast<int16_t>(x + c), y);
+    if (stroke == Stroke::solid || (c / dash_on) % 2 == 0)
+      line(static_cast<int16_t>(x + c), y, static_cast<int16_t>(x + c), y);
 }
 
-void draw_curve(const PlotBox& box, const double* values, int32_t count, double first, double step, int16_t from,
-                int16_t to, const CurveScale& scale, Stroke stroke) {
+void draw_curve(const PlotBox& box, const double* values, int32_t count, double first, double step,
+                int16_t from, int16_t to, const CurveScale& scale, Stroke stroke) {
   auto y_at = [&](int16_t column) {
     const double at = first + column * step;
     const int32_t n = std::clamp<int32_t>(static_cast<int32_t>(std::lround(at)), 0, count - 1);
@@ -48,7 +49,8 @@ void draw_curve(const PlotBox& box, const double* values, int32_t count, double 
   }
 }
 
-void draw_bar_row(int16_t left, int16_t right, int16_t top, int16_t bottom, const double* values, int16_t count) {
+void draw_bar_row(int16_t left, int16_t right, int16_t top, int16_t bottom, const double* values,
+                  int16_t count) {
   const int16_t mid = static_cast<int16_t>((top + bottom) / 2);
   draw_dotted_row(left, right, mid, 4);
   if (count <= 0) return;

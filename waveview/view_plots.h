@@ -23,9 +23,10 @@ void draw_stroke_sample(int16_t x, int16_t y, int16_t length, Stroke stroke);
 struct CurveScale {
   double zero_y, pixels_per_unit;
 };
-void draw_curve(const PlotBox& box, const double* values, int32_t count, double first, double step, int16_t from,
-                int16_t to, const CurveScale& scale, Stroke stroke);
+void draw_curve(const PlotBox& box, const double* values, int32_t count, double first, double step,
+                int16_t from, int16_t to, const CurveScale& scale, Stroke stroke);
 
 // count values as bars from the middle of the rows top .. bottom, each as wide as
 // left .. right allows, scaled to the largest magnitude.
-void draw_bar_row(int16_t left, int16_t right, int16_t top, int16_t bottom, const double* values, int16_t count);
+void draw_bar_row(int16_t left, int16_t right, int16_t top, int16_t bottom, const double* values,
+                  int16_t count);

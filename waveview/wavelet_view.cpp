@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/graphics.h"
 #include "engine/cascade.h"
 #include "engine/limits.h"
 #include "engine/response.h"
 #include "engine/wavelet.h"
+#include "platform/graphics.h"
 #include "waveview/view_plots.h"
 
 namespace {
@@ -113,99 +113,52 @@ void draw_position_ticks(const PlotBox& box) {
   }
 }
 
-}  // namespace
-
-WaveletView::WaveletView(int width, int height) : target_(width, height) {
-  const auto most = static_cast<std::size_t>(cascade_points(wavelet_size, iterations));
-  for (int s = 0; s < 2; ++s) {
-    scaling_[s].assign(most, 0.0);
-    wavelet_[s].assign(most, 0.0);
-  }
-  work_.assign(most, 0.0);
+// A label at each end of a box's axis, under it.
+void draw_axis_ends(const PlotBox& box, int16_t y, const char* right_end) {
+  text(box.left, y, "0");
+  settextjustify(justify_right, justify_top);
+  text(i16(box.right + 1), y, right_end);
+  settextjustify(justify_left, justify_top);
 }
 
-void WaveletView::draw(const AppState& state) {
-  DrawingInto into(target_);
-  const ViewLayout l = place(target_.width, target_.height);
-  clearviewport();
-  const TransformSide* sides[2] = {&state.decomposition, &state.reconstruction};
-
-  draw_legend(l, sides);
-
-  // Shapes: both sides on one scale, so that a mismatch shows as two curves.
-  SynthesisPair pairs[2];
-  int32_t counts[2];
-  double peak = 0.0;
-  for (int s = 0; s < 2; ++s) {
-    pairs[s] = synthesis_of(*sides[s]);
-    counts[s] = cascade_points(pairs[s].taps, iterations);
-    cascade(pairs[s].lowpass, pairs[s].highpass, pairs[s].taps, iterations, scaling_[s].data(), wavelet_[s].data(),
-            work_.data());
-    for (int32_t n = 0; n < counts[s]; ++n)
-      peak = std::max({peak, std::fabs(scaling_[s][static_cast<std::size_t>(n)]),
-                       std::fabs(wavelet_[s][static_cast<std::size_t>(n)])});
-  }
-  for (const PlotBox* box : {&l.scaling, &l.wavelet}) {
-    draw_plot_frame(*box, box == &l.scaling ? "SCALING FUNCTION" : "WAVELET");
-    const int16_t curve_top = i16(box->top + text_h + 4), curve_bottom = i16(box->bottom - 4);
-    const double zero_y = (curve_top + curve_bottom) / 2.0;
-    const CurveScale scale{zero_y, (curve_bottom - curve_top) / 2.0 / std::max(peak, 1e-300)};
-    draw_dotted_row(i16(box->left + 1), i16(box->right - 1), i16(std::lround(zero_y)), 4);
-    draw_position_ticks(*box);
-    const double per_unit = box->inner_width() / shape_axis;
-    for (int s = 0; s < 2; ++s) {
-      const SynthesisPair& p = pairs[s];
-      const std::vector<double>& values = box == &l.scaling ? scaling_[s] : wavelet_[s];
-      const int16_t from = i16(std::lround(p.first_index * per_unit));
-      const int16_t to = i16(std::lround((p.first_index + p.taps - 1) * per_unit));
-      const double step = (1 << iterations) / per_unit;
-      draw_curve(*box, values.data(), counts[s], -from * step, step, from, to, scale, side_stroke[s]);
-      draw_support(*box, l.support_y, p, s);
+// |H| and |G| of both sides over 0 .. pi; the top of the box is 2, the lowpass's
+// gain at 0.
+void draw_responses(const PlotBox& box, int16_t axis_y, const SynthesisPair pairs[2]) {
+  draw_plot_frame(box, "RESPONSE");
+  const int16_t curve_top = i16(box.top + text_h + 4), curve_bottom = i16(box.bottom - 2);
+  const CurveScale scale{static_cast<double>(curve_bottom), (curve_bottom - curve_top) / 2.0};
+  const double step = (response_points - 1.0) / (box.inner_width() - 1);
+  double magnitude[response_points];
+  for (int s = 0; s < 2; ++s)
+    for (const double* taps : {pairs[s].lowpass, pairs[s].highpass}) {
+      magnitude_response(taps, pairs[s].taps, response_points, magnitude);
+      draw_curve(box, magnitude, response_points, 0.0, step, 0, i16(box.inner_width() - 1), scale,
+                 side_stroke[s]);
     }
-    text(i16(box->left), l.axis_y, "0");
-    settextjustify(justify_right, justify_top);
-    text(i16(box->right + 1), l.axis_y, "5");
-    settextjustify(justify_left, justify_top);
-  }
+  draw_axis_ends(box, axis_y, "PI");
+}
 
-  // Responses: |H| and |G| of both sides over 0 .. pi; the top of the box is 2,
-  // the lowpass's gain at 0.
-  draw_plot_frame(l.response, "RESPONSE");
-  {
-    const PlotBox& box = l.response;
-    const int16_t curve_top = i16(box.top + text_h + 4), curve_bottom = i16(box.bottom - 2);
-    const CurveScale scale{static_cast<double>(curve_bottom), (curve_bottom - curve_top) / 2.0};
-    const double step = (response_points - 1.0) / (box.inner_width() - 1);
-    double magnitude[response_points];
-    for (int s = 0; s < 2; ++s)
-      for (const double* taps : {pairs[s].lowpass, pairs[s].highpass}) {
-        magnitude_response(taps, pairs[s].taps, response_points, magnitude);
-        draw_curve(box, magnitude, response_points, 0.0, step, 0, i16(box.inner_width() - 1), scale, side_stroke[s]);
-      }
-    text(box.left, l.axis_y, "0");
-    settextjustify(justify_right, justify_top);
-    text(i16(box.right + 1), l.axis_y, "PI");
-    settextjustify(justify_left, justify_top);
-  }
+// The pair's distance from perfect reconstruction, and which side the graphs show.
+void draw_pair_figure(const ViewLayout& l, const AppState& state) {
+  const TransformSide& d = state.decomposition;
+  const TransformSide& r = state.reconstruction;
+  const double deviation = reconstruction_deviation(d.lowpass, d.highpass, d.filter_length, r.lowpass,
+                                                    r.highpass, r.filter_length);
+  char figure[64];
+  if (deviation < rounding_deviation)
+    std::snprintf(figure, sizeof figure, "DISTANCE FROM PERFECT RECONSTRUCTION 0");
+  else
+    std::snprintf(figure, sizeof figure, "DISTANCE FROM PERFECT RECONSTRUCTION %.2E", deviation);
+  text(0, l.figures_y, figure);
+  settextjustify(justify_right, justify_top);
+  text(l.width, l.figures_y,
+       state.recon_mode == 0 ? "BELOW: DECOMPOSITION SIDE" : "BELOW: RECONSTRUCTION SIDE");
+  settextjustify(justify_left, justify_top);
+}
 
-  // The pair's figure, and which side the graphs below show.
-  {
-    const TransformSide& d = state.decomposition;
-    const TransformSide& r = state.reconstruction;
-    const double deviation =
-        reconstruction_deviation(d.lowpass, d.highpass, d.filter_length, r.lowpass, r.highpass, r.filter_length);
-    char figure[64];
-    if (deviation < rounding_deviation)
-      std::snprintf(figure, sizeof figure, "DISTANCE FROM PERFECT RECONSTRUCTION 0");
-    else
-      std::snprintf(figure, sizeof figure, "DISTANCE FROM PERFECT RECONSTRUCTION %.2E", deviation);
-    text(0, l.figures_y, figure);
-    settextjustify(justify_right, justify_top);
-    text(l.width, l.figures_y, state.recon_mode == 0 ? "BELOW: DECOMPOSITION SIDE" : "BELOW: RECONSTRUCTION SIDE");
-    settextjustify(justify_left, justify_top);
-  }
-
-  // The current side's signal and every level, each across the full width.
+// The current side's signal and every level's approximation and detail, each
+// across the full width, with the first and last index at its ends.
+void draw_graphs(const ViewLayout& l, const AppState& state) {
   const TransformSide& side = state.recon_mode == 0 ? state.decomposition : state.reconstruction;
   const int rows = 1 + 2 * state.levels;
   const int16_t row_h = i16((l.height - l.graphs_top) / rows);
@@ -232,4 +185,63 @@ void WaveletView::draw(const AppState& state) {
     draw_row(1 + 2 * i, caption[0], bands.approximation, count);
     draw_row(2 + 2 * i, caption[1], bands.detail, count);
   }
+}
+
+// Both sides' shapes on one scale, so that a mismatch shows as two curves.
+void draw_shapes(const ViewLayout& l, const SynthesisPair pairs[2], WaveletView::ShapeBuffers& b) {
+  int32_t counts[2];
+  double peak = 0.0;
+  for (int s = 0; s < 2; ++s) {
+    counts[s] = cascade_points(pairs[s].taps, iterations);
+    cascade(pairs[s].lowpass, pairs[s].highpass, pairs[s].taps, iterations, b.scaling[s].data(),
+            b.wavelet[s].data(), b.work.data());
+    for (int32_t n = 0; n < counts[s]; ++n)
+      peak = std::max({peak, std::fabs(b.scaling[s][static_cast<std::size_t>(n)]),
+                       std::fabs(b.wavelet[s][static_cast<std::size_t>(n)])});
+  }
+  for (const PlotBox* box : {&l.scaling, &l.wavelet}) {
+    draw_plot_frame(*box, box == &l.scaling ? "SCALING FUNCTION" : "WAVELET");
+    const int16_t curve_top = i16(box->top + text_h + 4), curve_bottom = i16(box->bottom - 4);
+    const double zero_y = (curve_top + curve_bottom) / 2.0;
+    const CurveScale scale{zero_y, (curve_bottom - curve_top) / 2.0 / std::max(peak, 1e-300)};
+    draw_dotted_row(i16(box->left + 1), i16(box->right - 1), i16(std::lround(zero_y)), 4);
+    draw_position_ticks(*box);
+    const double per_unit = box->inner_width() / shape_axis;
+    const double step = (1 << iterations) / per_unit;
+    for (int s = 0; s < 2; ++s) {
+      const SynthesisPair& p = pairs[s];
+      const std::vector<double>& values = box == &l.scaling ? b.scaling[s] : b.wavelet[s];
+      const int16_t from = i16(std::lround(p.first_index * per_unit));
+      const int16_t to = i16(std::lround((p.first_index + p.taps - 1) * per_unit));
+      draw_curve(*box, values.data(), counts[s], -from * step, step, from, to, scale, side_stroke[s]);
+      draw_support(*box, l.support_y, p, s);
+    }
+    draw_axis_ends(*box, l.axis_y, "5");
+  }
+}
+
+}  // namespace
+
+WaveletView::WaveletView(int width, int height) : target_(width, height) {
+  const auto most = static_cast<std::size_t>(cascade_points(wavelet_size, iterations));
+  for (int s = 0; s < 2; ++s) {
+    shapes_.scaling[s].assign(most, 0.0);
+    shapes_.wavelet[s].assign(most, 0.0);
+  }
+  shapes_.work.assign(most, 0.0);
+}
+
+void WaveletView::draw(const AppState& state) {
+  DrawingInto into(target_);
+  const ViewLayout l = place(target_.width, target_.height);
+  clearviewport();
+  const TransformSide* sides[2] = {&state.decomposition, &state.reconstruction};
+  draw_legend(l, sides);
+
+  SynthesisPair pairs[2];
+  for (int s = 0; s < 2; ++s) pairs[s] = synthesis_of(*sides[s]);
+  draw_shapes(l, pairs, shapes_);
+  draw_responses(l.response, l.axis_y, pairs);
+  draw_pair_figure(l, state);
+  draw_graphs(l, state);
 }

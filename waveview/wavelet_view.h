@@ -5,8 +5,8 @@
 // side's signal and levels stretched to the full width.
 #include <vector>
 
-#include "state/app_state.h"
 #include "platform/render_target.h"
+#include "state/app_state.h"
 
 class WaveletView {
  public:
@@ -17,7 +17,12 @@ class WaveletView {
   void draw(const AppState& state);
   Framebuffer frame() const { return target_.frame(); }
 
+  // The cascade's samples for both sides, kept so that a draw allocates nothing.
+  struct ShapeBuffers {
+    std::vector<double> scaling[2], wavelet[2], work;
+  };
+
  private:
   RenderTarget target_;
-  std::vector<double> scaling_[2], wavelet_[2], work_;
+  ShapeBuffers shapes_;
 };
