@@ -41,14 +41,17 @@ int stroke_units(const char* text) {
 
 int bitmap_cell(const Machine& m) { return 8 * std::max<int>(m.text_size, 1); }
 
+// The capitals start two pixels below the text's top: a field is cleared from
+// its top + 1 down to the next row's top + 1, so the row below must start lower
+// than that, and a field's own clear still takes all of its glyphs.
+constexpr int cap_offset = 2;
+
 int text_height(const Machine& m) {
   if (!m.stroked) return bitmap_cell(m);
   const Scale s = stroke_scale(m);
-  return 1 + round_scaled(cap_units, s.num_y, s.den_y);
+  return cap_offset + round_scaled(cap_units, s.num_y, s.den_y);
 }
 
-// The capitals start one pixel below the text's top, so that a field cleared from
-// its top + 1 down takes all of them.
 void draw_stroked(int x, int y, const char* text) {
   const Machine& m = machine();
   const Scale s = stroke_scale(m);
@@ -60,7 +63,7 @@ void draw_stroked(int x, int y, const char* text) {
     for (int i = 1; i < g->count; ++i) {
       if (pts[i].x == stroke_pen_up || pts[i - 1].x == stroke_pen_up) continue;
       auto px = [&](const StrokePoint& q) { return x + round_scaled(pen + q.x - g->left, s.num_x, s.den_x); };
-      auto py = [&](const StrokePoint& q) { return y + 1 + round_scaled(q.y - cap_top, s.num_y, s.den_y); };
+      auto py = [&](const StrokePoint& q) { return y + cap_offset + round_scaled(q.y - cap_top, s.num_y, s.den_y); };
       draw_line(px(pts[i - 1]), py(pts[i - 1]), px(pts[i]), py(pts[i]));
     }
     pen += g->right - g->left;

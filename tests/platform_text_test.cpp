@@ -4,7 +4,6 @@
 
 #include "display/screen_setup.h"
 #include "platform_support.h"
-#include "state/app_state.h"
 
 namespace {
 
@@ -18,59 +17,68 @@ const char* const help_lines[] = {
     "(P)RUNE  (R)EAD  (V)IEW  (W)RITE (Z)ERO",
 };
 
-// Texts without parentheses or descenders, which must keep above the line that
-// the editor draws as its cursor.
+// Texts of the parameter page, and names with folders and brackets as a user types them.
 const char* const row_texts[] = {"WAVELET TRANSFORM DEMO", "SIGNAL MSE:", "-1.0000e+00", "LEVELS: 6",
-                                 "0.785398163397448"};
+                                 "0.785398163397448", "RUN/(2)_Q;X,Y$", "[A]{B}|C\\D#"};
+
+// A text on panel row `row` keeps clear of the rows beside it: the editor clears
+// a field from its top + 1 down to top + cell_height, which on every adapter is
+// the next row's top or one pixel below it. So a row's pixels lie below where a
+// field on the row above is cleared, and no lower than the next row's top, within
+// what a field of its own clears.
+void expect_within_row(const ScreenLayout& layout, const PixelBox& b, int row, const std::string& what) {
+  const int16_t y = layout.panel_row[row];
+  const int next = row < 7 ? layout.panel_row[row + 1] : layout.band_height;
+  EXPECT_GT(b.top, layout.panel_row[row - 1] + layout.cell_height) << what;
+  EXPECT_GE(b.top, y + 1) << what;
+  EXPECT_LE(b.bottom, next) << what;
+  EXPECT_LE(b.bottom, y + layout.cell_height) << what;
+}
 
 TEST(Text, PanelTextFitsThePanelAndItsRowOnEveryAdapter) {
-  AppState app;
+  ScreenLayout layout{};
   for (int16_t adapter : layout_adapters) {
     SCOPED_TRACE(adapter);
     headless_install(adapter);
-    ASSERT_EQ(graphics_setup(app.layout), 0);
-    setviewport(0, 0, static_cast<int16_t>(headless_screen_width() - 1), app.layout.max_y, 1);
+    ASSERT_EQ(graphics_setup(layout), 0);
+    setviewport(0, 0, static_cast<int16_t>(headless_screen_width() - 1), layout.max_y, 1);
     for (const char* text : help_lines) {
       clear_screen();
-      outtextxy(328, app.layout.panel_row[3], text);
+      outtextxy(328, layout.panel_row[3], text);
       const PixelBox b = lit_pixels();
       EXPECT_GE(b.left, 328) << text;
       EXPECT_LE(b.right, 639) << text;
       EXPECT_LE(328 + textwidth(text) - 1, 639) << text;
     }
-    for (const char* text : row_texts)
+    std::vector<const char*> texts(std::begin(row_texts), std::end(row_texts));
+    texts.insert(texts.end(), std::begin(help_lines), std::end(help_lines));
+    for (const char* text : texts)
       for (int row = 1; row < 8; ++row) {
         clear_screen();
-        const int16_t y = app.layout.panel_row[row];
-        outtextxy(328, y, text);
-        const PixelBox b = lit_pixels();
-        EXPECT_GE(b.top, y + 1) << text;
-        EXPECT_LT(b.bottom, y + app.layout.text_height) << text;
+        outtextxy(328, layout.panel_row[row], text);
+        expect_within_row(layout, lit_pixels(), row, text);
       }
   }
 }
 
 TEST(Text, TypedCharactersFitTheEditorsCells) {
-  AppState app;
+  ScreenLayout layout{};
   for (int16_t adapter : layout_adapters) {
     SCOPED_TRACE(adapter);
     headless_install(adapter);
-    ASSERT_EQ(graphics_setup(app.layout), 0);
-    const int16_t x = 200, y = app.layout.panel_row[4];
+    ASSERT_EQ(graphics_setup(layout), 0);
+    const int16_t x = 200, y = layout.panel_row[4];
     const int margin = adapter == adapter_hercules ? 40 : 0;
     for (int c = 33; c <= 126; ++c) {
       const char one[2] = {static_cast<char>(c), 0};
       clear_screen();
-      setviewport(static_cast<int16_t>(margin), 0, static_cast<int16_t>(margin + 639), app.layout.max_y, 1);
+      setviewport(static_cast<int16_t>(margin), 0, static_cast<int16_t>(margin + 639), layout.max_y, 1);
       outtextxy(x, y, one);
       const PixelBox b = lit_pixels();
       EXPECT_GE(b.left, margin + x) << one;
       EXPECT_LE(b.right, margin + x + 7) << one;
-      // What the editor takes for numbers and file names stays in the cell it clears.
-      if (std::strchr("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-+_:", c)) {
-        EXPECT_GE(b.top, y + 1) << one;
-        EXPECT_LE(b.bottom, y + app.layout.cell_height) << one;
-      }
+      // Every character stays in the cell the editor clears, off the rows beside.
+      expect_within_row(layout, b, 4, one);
     }
   }
 }
@@ -86,10 +94,10 @@ TEST(Text, CapitalsGrowWithTheVerticalScale) {
     setusercharsize(7, 6, c.mult_y, c.div_y);
     outtextxy(10, 10, "E");
     const PixelBox b = lit_pixels();
-    EXPECT_EQ(b.top, 11);
+    EXPECT_EQ(b.top, 12);
     EXPECT_EQ(b.height(), c.rows) << c.mult_y << "/" << c.div_y;
   }
-  EXPECT_EQ(textwidth("SIGNAL I/O - (I)NPUT READ  (O)UTPUT WRITE"), 242);
+  EXPECT_EQ(textwidth("SIGNAL I/O - (I)NPUT READ  (O)UTPUT WRITE"), 261);
 }
 
 std::vector<uint8_t> screen_pixels() {

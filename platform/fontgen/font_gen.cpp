@@ -38,6 +38,27 @@ void narrow(Glyph& g) {
   g.right = squeeze(g.right);
 }
 
+// Rows of the panel stand a few pixels more than a capital apart, and the line
+// editor clears a character's cell down to the next row's top: a glyph that
+// reached above the capitals or below their baseline (brackets, the slash of a
+// folder, descenders) would light pixels of the rows beside it, which no clear
+// of its own row removes. Such glyphs are squeezed to the capitals' height.
+void fit_capitals(Glyph& g) {
+  constexpr int top = -12, baseline = 9;
+  int lo = top, hi = baseline;
+  for (auto [x, y] : g.points)
+    if (x != -128) lo = std::min(lo, y), hi = std::max(hi, y);
+  if (lo == top && hi == baseline) return;
+  const int span = hi - lo, height = baseline - top;
+  for (auto& [x, y] : g.points)
+    if (x != -128) y = top + (2 * (y - lo) * height + span) / (2 * span);
+}
+
+// The line editor's cells are 8 pixels, 24 units at 7/6 across. A blank as wide
+// as a cell puts the three blanks of the prune prompt's "TOP   LEVELS" around
+// the cell where the depth is typed, as the prompt's layout means them to be.
+void widen_blank(Glyph& blank) { blank.right = blank.left + 24; }
+
 // One glyph a record: a 5-column id, a 3-column count of coordinate pairs (the
 // bounds pair included), then the pairs, each value stored as char - 'R'. Long
 // records may continue on the next line.
@@ -61,9 +82,11 @@ bool read_jhf(const char* path, std::vector<Glyph>& glyphs) {
         g.points.emplace_back(data[2 * i] - 'R', data[2 * i + 1] - 'R');
     }
     narrow(g);
+    fit_capitals(g);
     glyphs.push_back(g);
   }
   if (glyphs.size() != 96) return fail(std::string("expected 96 glyphs (ASCII 32..127) in ") + path);
+  widen_blank(glyphs[0]);
   return true;
 }
 
