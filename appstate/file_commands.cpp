@@ -10,7 +10,7 @@ void read_input_signal(AppState& app) {
   TransformSide& dec = app.decomposition;
   TypedName typed;
   std::string text;
-  if (!take_file_name(layout, 384, layout.panel_row[1], typed) || !read_named_file(layout, typed, text)) return;
+  if (!take_file_name(layout, input_name_field, typed) || !read_named_file(layout, typed, text)) return;
   SignalFileData data;
   if (!parse_signal_file(text, app.levels, data)) {
     report_file_problem(layout, FileStatus::cannot_read);
@@ -29,7 +29,7 @@ void write_output_signal(AppState& app) {
   const ScreenLayout& layout = app.layout;
   TransformSide& rec = app.reconstruction;
   TypedName typed;
-  if (!take_file_name(layout, 392, layout.panel_row[1], typed)) return;
+  if (!take_file_name(layout, output_name_field, typed)) return;
   SignalFileData data;
   data.signal_length = app.signal_length;
   for (int16_t i = 0; i < app.signal_length; ++i) data.samples[i] = rec.signal[i];
@@ -45,7 +45,7 @@ void read_coefficients(AppState& app) {
   TransformSide& rec = app.reconstruction;
   TypedName typed;
   std::string text;
-  if (!take_file_name(layout, 384, layout.panel_row[3], typed) || !read_named_file(layout, typed, text)) return;
+  if (!take_file_name(layout, coef_in_name_field, typed) || !read_named_file(layout, typed, text)) return;
   CoefFileData data;
   if (!parse_coef_file(text, data)) {
     report_file_problem(layout, FileStatus::cannot_read);
@@ -77,7 +77,7 @@ void write_coefficients(AppState& app) {
   const ScreenLayout& layout = app.layout;
   TransformSide& dec = app.decomposition;
   TypedName typed;
-  if (!take_file_name(layout, 392, layout.panel_row[3], typed)) return;
+  if (!take_file_name(layout, coef_out_name_field, typed)) return;
   const int16_t n = app.signal_length;
   const int16_t levels = app.levels;
   CoefFileData data;

@@ -8,8 +8,8 @@
 #include "files/whole_file.h"
 #include "platform/graphics.h"
 
-bool take_file_name(const ScreenLayout& layout, int16_t x, int16_t y, TypedName& typed) {
-  return edit_field(layout, x, y, typed.text, file_name_width) != 0;
+bool take_file_name(const ScreenLayout& layout, const PanelField& field, TypedName& typed) {
+  return edit_panel_field(layout, field, typed.text) != 0;
 }
 
 bool read_named_file(const ScreenLayout& layout, const TypedName& typed, std::string& text) {
@@ -33,7 +33,7 @@ void report_file_problem(const ScreenLayout& layout, FileStatus status) {
   const char* text = status == FileStatus::cannot_open    ? "CANNOT OPEN THIS FILE         "
                      : status == FileStatus::cannot_read  ? "CANNOT READ THIS FILE         "
                                                           : "CANNOT WRITE THIS FILE        ";
-  show_message(layout, 328, layout.panel_row[7], text);
+  show_message(layout, message_field.x, layout.panel_row[message_field.row], text);
   beep();
   delay(1000);
 }

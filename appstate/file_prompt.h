@@ -5,17 +5,16 @@
 #include <string>
 #include <string_view>
 
+#include "display/panel_fields.h"
 #include "files/file_status.h"
 #include "state/screen_layout.h"
-
-inline constexpr int16_t file_name_width = 14;
 
 struct TypedName {
   char text[file_name_width + 1] = {};
 };
 
-// The name typed into the panel field at (x, y); false after Esc or an empty entry.
-bool take_file_name(const ScreenLayout& layout, int16_t x, int16_t y, TypedName& typed);
+// The name typed into the panel field; false after Esc or an empty entry.
+bool take_file_name(const ScreenLayout& layout, const PanelField& field, TypedName& typed);
 // The text of the typed file; false, after the failure was shown, when it cannot
 // be opened or read.
 bool read_named_file(const ScreenLayout& layout, const TypedName& typed, std::string& text);

@@ -24,7 +24,7 @@ void set_beta(AppState& app) { enter_angle(app, Angle::beta); }
 
 using enum Top;
 using enum Help;
-using enum Side;
+using enum OnSide;
 using enum Table;
 using enum Redraw;
 
@@ -59,10 +59,10 @@ bool holds(const AppState& app, const KeyRow& row) {
   if (row.top == zero && app.top_level != 0) return false;
   if (row.help == parameters && app.help_page != 0) return false;
   if (row.help == help_pages && app.help_page != 1 && app.help_page != 2) return false;
-  if (row.side == decomposition && app.recon_mode != 0) return false;
-  if (row.side == reconstruction && app.recon_mode != 1) return false;
-  if (row.table == closed && app.table_active != 0) return false;
-  if (row.table == open && app.table_active == 0) return false;
+  if (row.side == decomposition && app.side != Side::decomposition) return false;
+  if (row.side == reconstruction && app.side != Side::reconstruction) return false;
+  if (row.table == closed && app.table_active) return false;
+  if (row.table == open && !app.table_active) return false;
   return true;
 }
 

@@ -8,10 +8,10 @@
 
 void enter_angle(AppState& app, Angle which) {
   const ScreenLayout& layout = app.layout;
-  char text[16];
+  static_assert(alpha_field.width == beta_field.width);
+  char text[alpha_field.width + 1];
   const bool alpha = which == Angle::alpha;
-  const uint8_t count = alpha ? edit_field(layout, 376, layout.panel_row[4], text, 15)
-                              : edit_field(layout, 368, layout.panel_row[5], text, 15);
+  const uint8_t count = edit_panel_field(layout, alpha ? alpha_field : beta_field, text);
   const double value = read_decimal(text);
   if (count != 0) {
     constexpr double pi = std::numbers::pi;
@@ -31,8 +31,8 @@ static bool levels_fit(int16_t signal_length, int16_t levels) {
 
 void enter_levels(AppState& app) {
   const ScreenLayout& layout = app.layout;
-  char text[2];
-  const uint8_t count = edit_field(layout, 384, layout.panel_row[6], text, 1);
+  char text[levels_field.width + 1];
+  const uint8_t count = edit_panel_field(layout, levels_field, text);
   const int16_t n = read_integer(text);
   // A level count the signal is too short for would leave the coarsest levels
   // without storage, so it is refused like any other out-of-range count.
@@ -46,9 +46,9 @@ void enter_levels(AppState& app) {
 
 void enter_prune_depth(AppState& app) {
   const ScreenLayout& layout = app.layout;
-  char text[2];
-  show_message(layout, 424, layout.panel_row[6], "ZERO DETAIL IN TOP   LEVELS");
-  const uint8_t count = edit_field(layout, 550, layout.panel_row[6], text, 1);
+  char text[prune_field.width + 1];
+  show_message(layout, prune_prompt_field.x, layout.panel_row[prune_prompt_field.row], "ZERO DETAIL IN TOP   LEVELS");
+  const uint8_t count = edit_panel_field(layout, prune_field, text);
   const int16_t k = read_integer(text);
   if (count != 0 && k >= 1 && k <= app.levels) {
     pyramid_prune(current_side(app).pyramid, k);

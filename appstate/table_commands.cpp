@@ -8,7 +8,7 @@ void open_table(AppState& app) {
     beep();  // no storage for the table: refused like any other command
     return;
   }
-  app.table_active = 1;
+  app.table_active = true;
   table_show(app.table, app.layout, 0);
 }
 
@@ -31,5 +31,5 @@ void table_page_down(AppState& app) { move_table(app, !at_last_row(app), page_st
 
 void close_table(AppState& app) {
   table_close(app.table, app.layout);
-  app.table_active = 0;
+  app.table_active = false;
 }

@@ -10,7 +10,7 @@
 void execute_transform(AppState& app) {
   TransformSide& dec = app.decomposition;
   TransformSide& rec = app.reconstruction;
-  if (app.recon_mode == 0) {
+  if (app.side == Side::decomposition) {
     decompose(dec.signal, app.signal_length, dec.lowpass, dec.highpass, dec.filter_length,
               app.levels, dec.pyramid);
   } else {
@@ -28,7 +28,9 @@ void copy_other_side(AppState& app) {
 
 void zero_current_side(AppState& app) { pyramid_zero(current_side(app).pyramid); }
 
-void toggle_side(AppState& app) { app.recon_mode = static_cast<int16_t>(1 - app.recon_mode); }
+void toggle_side(AppState& app) {
+  app.side = app.side == Side::decomposition ? Side::reconstruction : Side::decomposition;
+}
 
 void toggle_help(AppState& app) { app.help_page = app.help_page == 0 ? 1 : 0; }
 
@@ -42,7 +44,7 @@ void scroll_up(AppState& app) {
     return;
   }
   --app.top_level;
-  ScrollGraph(app, app.top_level, 1);
+  ScrollGraph(app, app.top_level, Scroll::up);
 }
 
 void scroll_down(AppState& app) {
@@ -51,5 +53,5 @@ void scroll_down(AppState& app) {
     return;
   }
   ++app.top_level;
-  ScrollGraph(app, static_cast<int16_t>(app.top_level + 2), 0);
+  ScrollGraph(app, static_cast<int16_t>(app.top_level + 2), Scroll::down);
 }

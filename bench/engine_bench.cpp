@@ -22,13 +22,13 @@ struct Side {
 };
 
 // Two taps from the start-up angles, six from a general pair.
-Side side_for_taps(int64_t taps, int16_t reconstruction_flag) {
+Side side_for_taps(int64_t taps, FilterUse use) {
   Side side;
   const double alpha = taps == 2 ? 0.0 : 0.3;
   const double beta = taps == 2 ? 0.0 : 0.7;
   design_wavelet(alpha, beta, side.wavelet);
   side.filter_length = derive_filters(side.wavelet, side.lowpass, side.highpass,
-                                      reconstruction_flag);
+                                      use);
   return side;
 }
 
@@ -36,8 +36,8 @@ Side side_for_taps(int64_t taps, int16_t reconstruction_flag) {
 // are sized by the caller's N, not by the program's limit.
 struct Workbench {
   Workbench(int16_t n, int16_t levels, int64_t taps)
-      : n(n), levels(levels), analysis(side_for_taps(taps, 0)),
-        synthesis(side_for_taps(taps, 1)), input(n + tail_entries, 0.0),
+      : n(n), levels(levels), analysis(side_for_taps(taps, FilterUse::analysis)),
+        synthesis(side_for_taps(taps, FilterUse::synthesis)), input(n + tail_entries, 0.0),
         output(n + tail_entries, 0.0), coefficients(pyramid_alloc(n, levels)),
         edited(pyramid_alloc(n, levels)) {
     for (int16_t i = 0; i < n; ++i) input[i] = std::sin(0.02 * M_PI * i);

@@ -3,6 +3,14 @@
 
 #include "state/app_state.h"
 
+// A band's two boxes, the same on every adapter: the signal or an approximation on
+// the left, a detail on the right, and between them the gap the detail's arrow
+// runs in. Their heights and the arrows' lengths come from the layout.
+inline constexpr int16_t left_box_left = 0;
+inline constexpr int16_t left_box_right = 313;
+inline constexpr int16_t right_box_left = 326;
+inline constexpr int16_t right_box_right = 639;
+
 enum BandKind : int16_t {
   band_approximation = 0,
   band_detail = 1,

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "display/band.h"
+#include "display/clear_area.h"
 #include "display/panel.h"
 #include "display/screen_setup.h"
 #include "platform/graphics.h"
@@ -15,27 +16,23 @@ namespace {
 void draw_view_level(const AppState& app, int16_t level, int16_t y1, int16_t y2) {
   const TransformSide& side = current_side(app);
   if (level == 0) {
-    draw_band(app, 0, y1, 313, y2, side.signal, app.signal_length, 0, 1,
-              app.recon_mode == 0 ? band_input : band_output);
+    draw_band(app, left_box_left, y1, left_box_right, y2, side.signal, app.signal_length, 0, 1,
+              app.side == Side::decomposition ? band_input : band_output);
     draw_panel(app);
     return;
   }
   const LevelBands& bands = side.pyramid.bands[level - 1];
   const int16_t count = static_cast<int16_t>(app.signal_length >> level);
   const int16_t bar_width = static_cast<int16_t>(1 << level);
-  draw_band(app, 0, y1, 313, y2, bands.approximation, count, level, bar_width, band_approximation);
-  draw_band(app, 326, y1, 639, y2, bands.detail, count, level, bar_width, band_detail);
+  draw_band(app, left_box_left, y1, left_box_right, y2, bands.approximation, count, level, bar_width, band_approximation);
+  draw_band(app, right_box_left, y1, right_box_right, y2, bands.detail, count, level, bar_width, band_detail);
 }
 
-void clear_rows(int16_t top, int16_t bottom) {
-  setfillstyle(fill_empty, 0);
-  bar(0, top, 639, bottom);
-  setfillstyle(fill_solid, colour_white);
-}
+void clear_rows(int16_t top, int16_t bottom) { clear_area(left_box_left, top, right_box_right, bottom); }
 
 void move_band(const ScreenLayout& layout, int16_t source_top, int16_t destination_top, void* buffer) {
   const int16_t source_bottom = static_cast<int16_t>(source_top + layout.band_height - 1);
-  getimage(0, source_top, 639, source_bottom, buffer);
+  getimage(left_box_left, source_top, right_box_right, source_bottom, buffer);
   clear_rows(source_top, source_bottom);
   putimage(0, destination_top, buffer, put_copy);
 }
@@ -54,11 +51,11 @@ void draw_levels(const AppState& app) {
 }
 
 // The two bands that stay in view are moved as images, not drawn again.
-int16_t shift_bands(const ScreenLayout& layout, int16_t expose_top) {
+bool shift_bands(const ScreenLayout& layout, Scroll direction) {
   const int16_t b = layout.band_height;
-  void* buffer = image_alloc(imagesize(0, 1, 639, b));
-  if (buffer == nullptr) return 0;
-  if (expose_top == 1) {
+  void* buffer = image_alloc(imagesize(left_box_left, 1, right_box_right, b));
+  if (buffer == nullptr) return false;
+  if (direction == Scroll::up) {
     move_band(layout, b, static_cast<int16_t>(2 * b), buffer);
     move_band(layout, 0, b, buffer);
   } else {
@@ -66,12 +63,12 @@ int16_t shift_bands(const ScreenLayout& layout, int16_t expose_top) {
     move_band(layout, static_cast<int16_t>(2 * b), b, buffer);
   }
   image_free(buffer);
-  return 1;
+  return true;
 }
 
-void ScrollGraph(const AppState& app, int16_t level, int16_t expose_top) {
+void ScrollGraph(const AppState& app, int16_t level, Scroll direction) {
   const ScreenLayout& layout = app.layout;
-  if (shift_bands(layout, expose_top) == 0) {
+  if (!shift_bands(layout, direction)) {
     closegraph();
     std::printf("Memory allocation failure during ScrollGraph\n");
     std::fflush(stdout);
@@ -79,7 +76,7 @@ void ScrollGraph(const AppState& app, int16_t level, int16_t expose_top) {
   }
   int16_t y1 = 0;
   int16_t y2 = layout.band_extent;
-  if (expose_top == 0) {
+  if (direction == Scroll::down) {
     y1 = static_cast<int16_t>(layout.max_y - (layout.band_extent + layout.bottom_margin));
     y2 = static_cast<int16_t>(layout.max_y - layout.bottom_margin);
   }

@@ -1,6 +1,7 @@
 #include "display/line_editor.h"
 
-#include "display/screen_setup.h"
+#include "display/clear_area.h"
+#include "display/panel_fields.h"
 #include "platform/graphics.h"
 
 namespace {
@@ -13,8 +14,8 @@ constexpr int8_t char_esc = 27;
 int16_t cell_x(int16_t x, int count) { return static_cast<int16_t>(x + pitch * count); }
 
 void clear_cells(const ScreenLayout& layout, int16_t x, int16_t y, int first, int last) {
-  bar(cell_x(x, first), static_cast<int16_t>(y + 1), static_cast<int16_t>(cell_x(x, last) + pitch - 1),
-      static_cast<int16_t>(y + layout.cell_height));
+  clear_area(cell_x(x, first), static_cast<int16_t>(y + 1), static_cast<int16_t>(cell_x(x, last) + pitch - 1),
+             static_cast<int16_t>(y + layout.cell_height));
 }
 
 void draw_cursor(const ScreenLayout& layout, int16_t x, int16_t y, int count) {
@@ -25,12 +26,10 @@ void draw_cursor(const ScreenLayout& layout, int16_t x, int16_t y, int count) {
 
 }  // namespace
 
-// The fill stays empty for the whole entry, so every cell clear uses it.
 uint8_t edit_field(const ScreenLayout& layout, int16_t x, int16_t y, char* buffer, int16_t width) {
-  outtextxy(328, layout.panel_row[7], "PRESS ESC TO CANCEL ENTRY");
-  setfillstyle(fill_empty, 0);
-  bar(x, static_cast<int16_t>(y + 1), static_cast<int16_t>(cell_x(x, width) - 1),
-      static_cast<int16_t>(y + layout.text_height));
+  outtextxy(message_field.x, layout.panel_row[message_field.row], "PRESS ESC TO CANCEL ENTRY");
+  clear_area(x, static_cast<int16_t>(y + 1), static_cast<int16_t>(cell_x(x, width) - 1),
+             static_cast<int16_t>(y + layout.text_height));
   int16_t count = 0;
   for (;;) {
     draw_cursor(layout, x, y, count);
@@ -64,6 +63,9 @@ uint8_t edit_field(const ScreenLayout& layout, int16_t x, int16_t y, char* buffe
       beep();
     }
   }
-  setfillstyle(fill_solid, colour_white);
   return static_cast<uint8_t>(count);
+}
+
+uint8_t edit_panel_field(const ScreenLayout& layout, const PanelField& field, char* buffer) {
+  return edit_field(layout, field.x, layout.panel_row[field.row], buffer, field.width);
 }

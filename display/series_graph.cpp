@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "display/band.h"
+#include "display/clear_area.h"
 #include "display/screen_setup.h"
 #include "platform/graphics.h"
 
@@ -36,12 +37,10 @@ void plot_series(const ScreenLayout& layout, int16_t x1, int16_t y1, int16_t x2,
   }
   if (peak == 0.0) peak = 1.0;
 
-  setfillstyle(fill_empty, 0);
-  bar(x1, y1, x2, y2);
+  clear_area(x1, y1, x2, y2);
   rectangle(x1, static_cast<int16_t>(y1 + layout.cell_height), x2,
             static_cast<int16_t>(y2 - layout.cell_height));
   line(x1, mid, x2, mid);
-  setfillstyle(fill_solid, colour_white);
 
   for (int16_t i = 0; i < count; ++i) {
     const int16_t column = static_cast<int16_t>(x1 + 1 + i * bar_width);

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   AppState app;
   start_file_case(app, data, size);
   // The reconstruction side's finer approximations hold values too.
-  app.recon_mode = 1;
+  app.side = Side::reconstruction;
   TransformSide& rec = app.reconstruction;
   rec.alpha = 0.3;
   rec.beta = 0.7;

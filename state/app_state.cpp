@@ -5,18 +5,18 @@
 
 #include "engine/wavelet.h"
 
-TransformSide& current_side(AppState& app) { return app.recon_mode == 0 ? app.decomposition : app.reconstruction; }
+TransformSide& current_side(AppState& app) { return app.side == Side::decomposition ? app.decomposition : app.reconstruction; }
 
 const TransformSide& current_side(const AppState& app) {
-  return app.recon_mode == 0 ? app.decomposition : app.reconstruction;
+  return app.side == Side::decomposition ? app.decomposition : app.reconstruction;
 }
 
-TransformSide& other_side(AppState& app) { return app.recon_mode == 0 ? app.reconstruction : app.decomposition; }
+TransformSide& other_side(AppState& app) { return app.side == Side::decomposition ? app.reconstruction : app.decomposition; }
 
 void redesign_side(AppState& app, TransformSide& side) {
-  const int16_t reconstruction_flag = &side == &app.reconstruction ? 1 : 0;
+  const FilterUse use = &side == &app.reconstruction ? FilterUse::synthesis : FilterUse::analysis;
   design_wavelet(side.alpha, side.beta, side.wavelet);
-  side.filter_length = derive_filters(side.wavelet, side.lowpass, side.highpass, reconstruction_flag);
+  side.filter_length = derive_filters(side.wavelet, side.lowpass, side.highpass, use);
 }
 
 void replace_pyramids(AppState& app, int16_t new_length, int16_t new_levels) {
@@ -52,7 +52,7 @@ void init_state(AppState& app) {
   app.levels = 3;
   app.decomposition.pyramid = pyramid_alloc(app.signal_length, app.levels);
   app.reconstruction.pyramid = pyramid_alloc(app.signal_length, app.levels);
-  app.recon_mode = 0;
+  app.side = Side::decomposition;
   app.help_page = 1;
   redesign_side(app, app.decomposition);
   redesign_side(app, app.reconstruction);

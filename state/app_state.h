@@ -6,6 +6,9 @@
 #include "state/screen_layout.h"
 #include "state/table_rows.h"
 
+// The side the commands and the view work on.
+enum class Side : int8_t { decomposition, reconstruction };
+
 inline constexpr int name_capacity = 20;  // file names, terminator included
 
 struct TransformSide {
@@ -26,13 +29,13 @@ struct TransformSide {
 struct AppState {
   TransformSide decomposition;
   TransformSide reconstruction;
-  int16_t recon_mode = 0;  // 0: decomposition side current, 1: reconstruction side
+  Side side = Side::decomposition;
   int16_t signal_length = 0;
   int16_t levels = 0;
   double signal_mse = 0.0;
   int16_t help_page = 0;  // 0 parameters, 1 and 2 the help pages
   int16_t top_level = 0;  // view level shown in the top band, 0 the signal
-  int16_t table_active = 0;
+  bool table_active = false;
   TableView table;
   bool quit_requested = false;
   ScreenLayout layout = {};

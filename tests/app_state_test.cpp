@@ -13,9 +13,9 @@ TEST(AppState, StartValues) {
   EXPECT_EQ(app.levels, 3);
   EXPECT_EQ(app.top_level, 0);
   EXPECT_EQ(app.help_page, 1);
-  EXPECT_EQ(app.recon_mode, 0);
+  EXPECT_EQ(app.side, Side::decomposition);
   EXPECT_EQ(app.signal_mse, 0.0);
-  EXPECT_EQ(app.table_active, 0);
+  EXPECT_FALSE(app.table_active);
   for (const TransformSide* side : {&app.decomposition, &app.reconstruction}) {
     EXPECT_EQ(side->alpha, 0.0);
     EXPECT_EQ(side->beta, 0.0);
@@ -58,7 +58,7 @@ TEST(AppState, ReplacingPyramidsClearsBothEvenWithTheSameShape) {
 TEST(AppState, CurrentSideFollowsTheModeAndTheNewPyramids) {
   AppState app;
   init_state(app);
-  app.recon_mode = 1;
+  app.side = Side::reconstruction;
   replace_pyramids(app, 256, 4);
   app.levels = 4;
   EXPECT_EQ(&current_side(app), &app.reconstruction);

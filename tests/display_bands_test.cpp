@@ -54,7 +54,7 @@ std::vector<DrawnText> expected_captions(const AppState& app, int top_level) {
     const int level = top_level + k;
     const int y = k * app.layout.band_height + app.layout.band_extent - app.layout.text_height;
     if (level == 0) {
-      expected.push_back({290, y, app.recon_mode == 0 ? "INPUT" : "OUTPUT"});
+      expected.push_back({290, y, app.side == Side::decomposition ? "INPUT" : "OUTPUT"});
     } else if (level <= app.levels) {
       expected.push_back({290, y, level == app.levels ? "APPROXIMATION LEVEL 0" : "INTERMEDIATE APPROXIMATION"});
       expected.push_back({326, k * app.layout.band_height - 1, detail_peak_label(app, level, 1)});
@@ -73,13 +73,13 @@ class LevelsViewTest : public ::testing::TestWithParam<int16_t> {
 };
 
 TEST_P(LevelsViewTest, BandsShowConsecutiveLevelsFromTheTop) {
-  for (int16_t mode : {0, 1}) {
-    app.recon_mode = mode;
+  for (const Side side : {Side::decomposition, Side::reconstruction}) {
+    app.side = side;
     for (int16_t top = 0; top <= app.levels; ++top) {
       app.top_level = top;
       headless_clear_log();
       draw_levels(app);
-      EXPECT_EQ(captions(), expected_captions(app, top)) << "mode " << mode << " top_level " << top;
+      EXPECT_EQ(captions(), expected_captions(app, top)) << "side " << static_cast<int>(side) << " top_level " << top;
     }
   }
 }

@@ -61,7 +61,7 @@ TEST_P(PanelTest, ParameterPageShowsTheCurrentSidesValues) {
 
   // The reconstruction side at its start: alpha, beta and the error of 0 show
   // as 0, and its signal name was never set.
-  app.recon_mode = 1;
+  app.side = Side::reconstruction;
   std::strcpy(app.reconstruction.signal_name, "");
   headless_clear_log();
   draw_panel(app);

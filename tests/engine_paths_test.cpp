@@ -80,8 +80,8 @@ class VectorPath : public testing::TestWithParam<const KernelPath*> {
 
 TEST_P(VectorPath, OneLevelMatchesThePortableCodeBitForBit) {
   for (const AnglePair& angles : angle_pairs) {
-    const FilterPair analysis = filter_pair(angles.alpha, angles.beta, 0);
-    const FilterPair synthesis = filter_pair(angles.alpha, angles.beta, 1);
+    const FilterPair analysis = filter_pair(angles.alpha, angles.beta, FilterUse::analysis);
+    const FilterPair synthesis = filter_pair(angles.alpha, angles.beta, FilterUse::synthesis);
     for (Signal kind : signals) {
       for (int16_t n : lengths) {
         const std::vector<double> input = signal(kind, n);
@@ -95,8 +95,8 @@ TEST_P(VectorPath, OneLevelMatchesThePortableCodeBitForBit) {
 
 TEST_P(VectorPath, PyramidsOutputsAndErrorsMatchBitForBit) {
   for (const AnglePair& angles : angle_pairs) {
-    const FilterPair analysis = filter_pair(angles.alpha, angles.beta, 0);
-    const FilterPair synthesis = filter_pair(angles.alpha, angles.beta, 1);
+    const FilterPair analysis = filter_pair(angles.alpha, angles.beta, FilterUse::analysis);
+    const FilterPair synthesis = filter_pair(angles.alpha, angles.beta, FilterUse::synthesis);
     for (Signal kind : signals) {
       for (int16_t n : lengths) {
         const std::vector<double> input = signal(kind, n);

@@ -17,11 +17,11 @@ struct SideFilters {
   int16_t filter_length;
 };
 
-inline SideFilters side_filters(double alpha, double beta, int16_t reconstruction_flag) {
+inline SideFilters side_filters(double alpha, double beta, FilterUse use) {
   SideFilters side;
   design_wavelet(alpha, beta, side.wavelet);
   side.filter_length = derive_filters(side.wavelet, side.lowpass, side.highpass,
-                                      reconstruction_flag);
+                                      use);
   return side;
 }
 

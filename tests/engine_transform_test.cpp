@@ -31,8 +31,8 @@ class SmallExample : public testing::Test {
                 synthesis.filter_length, 2, output.data());
   }
 
-  SideFilters analysis = side_filters(0.0, 0.0, 0);
-  SideFilters synthesis = side_filters(0.0, 0.0, 1);
+  SideFilters analysis = side_filters(0.0, 0.0, FilterUse::analysis);
+  SideFilters synthesis = side_filters(0.0, 0.0, FilterUse::synthesis);
   std::vector<double> input = std::vector<double>(13, 0.0);
   std::vector<double> output = std::vector<double>(13, 0.0);
   OwnedPyramid coefficients{8, 2};
@@ -82,7 +82,7 @@ TEST(Decompose, MatchesDirectConvolutionAndOverwritesEveryEntry) {
                         {64, 6, 3.141592653589793, 0.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "N " << c.n << " levels " << c.levels);
-    const SideFilters side = side_filters(c.alpha, c.beta, 0);
+    const SideFilters side = side_filters(c.alpha, c.beta, FilterUse::analysis);
     const std::vector<double> signal = start_up_sine(c.n);
     OwnedPyramid p(c.n, c.levels);
     for (int16_t i = 0; i < c.levels; ++i) {
@@ -111,7 +111,7 @@ TEST(Decompose, MatchesDirectConvolutionAndOverwritesEveryEntry) {
 
 struct RoundTrip {
   RoundTrip(double alpha, double beta, int16_t n, int16_t levels)
-      : analysis(side_filters(alpha, beta, 0)), synthesis(side_filters(alpha, beta, 1)),
+      : analysis(side_filters(alpha, beta, FilterUse::analysis)), synthesis(side_filters(alpha, beta, FilterUse::synthesis)),
         n(n), levels(levels), input(start_up_sine(n)), coefficients(n, levels),
         edited(n, levels) {}
 
@@ -179,8 +179,8 @@ TEST(Reconstruct, WritesOnlyWhatTheCoarsestCountReaches) {
 TEST(Reconstruct, MismatchedWaveletsGiveLargeError) {
   for (int16_t flip = 0; flip < 2; ++flip) {
     RoundTrip trip(0.0, 0.0, 312, 3);
-    trip.analysis = side_filters(flip ? 0.0 : 0.3, flip ? 0.0 : 0.7, 0);
-    trip.synthesis = side_filters(flip ? 0.3 : 0.0, flip ? 0.7 : 0.0, 1);
+    trip.analysis = side_filters(flip ? 0.0 : 0.3, flip ? 0.0 : 0.7, FilterUse::analysis);
+    trip.synthesis = side_filters(flip ? 0.3 : 0.0, flip ? 0.7 : 0.0, FilterUse::synthesis);
     trip.run();
     EXPECT_GT(trip.error(), 0.50);
     EXPECT_LT(trip.error(), 0.52);
@@ -231,7 +231,7 @@ TEST(SignalError, SameRatioAtEveryScale) {
   double unscaled_error = 0.0;
   for (const double scale : {1.0, 1e-300, 1e-250, 1e-170, 1e-100, 1e100, 1e300}) {
     RoundTrip trip(0.0, 0.0, 312, 3);
-    trip.analysis = side_filters(0.3, 0.7, 0);
+    trip.analysis = side_filters(0.3, 0.7, FilterUse::analysis);
     for (double& sample : trip.input) sample *= scale;
     trip.run();
     if (scale == 1.0) unscaled_error = trip.error();

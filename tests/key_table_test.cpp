@@ -95,7 +95,7 @@ uint16_t key_of(char c) {
 void help_page_1(AppState&) {}
 void help_page_2(AppState& app) { app.help_page = 2; }
 void parameters_decomposition(AppState& app) { app.help_page = 0; }
-void parameters_reconstruction(AppState& app) { app.help_page = 0; app.recon_mode = 1; }
+void parameters_reconstruction(AppState& app) { app.help_page = 0; app.side = Side::reconstruction; }
 void scrolled(AppState& app) {
   app.help_page = 0;
   handle_key(app, key_pgdn);
@@ -150,12 +150,12 @@ TEST_F(Program, ModeTransitions) {
   press(key_f1);
   EXPECT_EQ(app.help_page, 0);
   press('T');
-  EXPECT_EQ(app.recon_mode, 1);
+  EXPECT_EQ(app.side, Side::reconstruction);
   EXPECT_EQ(app.help_page, 0);
   press('V');
-  EXPECT_EQ(app.table_active, 1);
+  EXPECT_TRUE(app.table_active);
   press(key_esc);
-  EXPECT_EQ(app.table_active, 0);
+  EXPECT_FALSE(app.table_active);
   EXPECT_FALSE(app.quit_requested);
   press(key_f1);
   EXPECT_EQ(app.help_page, 1);

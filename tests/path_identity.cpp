@@ -97,11 +97,11 @@ void run_transform(const KernelPath& path, const double* input, const FilterPair
 
 }  // namespace
 
-FilterPair filter_pair(double alpha, double beta, int16_t reconstruction_flag) {
+FilterPair filter_pair(double alpha, double beta, FilterUse use) {
   double wavelet[6];
   design_wavelet(alpha, beta, wavelet);
   FilterPair pair;
-  pair.filter_length = derive_filters(wavelet, pair.lowpass, pair.highpass, reconstruction_flag);
+  pair.filter_length = derive_filters(wavelet, pair.lowpass, pair.highpass, use);
   return pair;
 }
 

@@ -70,10 +70,10 @@ std::string check_pyramid(const char* side, const Pyramid& pyramid, int16_t n, i
   return {};
 }
 
-std::string check_design(const char* name, const TransformSide& side, int16_t flag) {
+std::string check_design(const char* name, const TransformSide& side, FilterUse use) {
   double wavelet[wavelet_size], lowpass[wavelet_size], highpass[wavelet_size];
   design_wavelet(side.alpha, side.beta, wavelet);
-  const int16_t length = derive_filters(wavelet, lowpass, highpass, flag);
+  const int16_t length = derive_filters(wavelet, lowpass, highpass, use);
   if (std::memcmp(wavelet, side.wavelet, sizeof wavelet) != 0 || std::memcmp(lowpass, side.lowpass, sizeof lowpass) != 0 ||
       std::memcmp(highpass, side.highpass, sizeof highpass) != 0 || length != side.filter_length) {
     return std::string(name) + " wavelet or filters are not those of its angles";
@@ -86,7 +86,7 @@ std::string check_design(const char* name, const TransformSide& side, int16_t fl
 }
 
 std::string check_table(const AppState& app) {
-  const bool open = app.table_active == 1;
+  const bool open = app.table_active;
   const TableView& t = app.table;
   if (t.rows.empty() == open) return open ? "the open table lacks storage" : "the closed table kept storage";
   if (open && (t.top_row < 0 || t.top_row >= t.row_count())) return "the table's top row is outside its rows";
@@ -109,7 +109,7 @@ std::string check_screen(const AppState& app) {
   }
   if (m.fill_colour != drawing_colour) return "the solid fill was not restored";
   if (m.justify_h != justify_left || m.justify_v != justify_top) return "the text justification was not restored";
-  if (m.stroked != (app.table_active == 0)) return "the text font does not match the view";
+  if (m.stroked != (!app.table_active)) return "the text font does not match the view";
   for (int y = 0; y < m.height; ++y) {
     const uint8_t* row = &m.pixels[static_cast<std::size_t>(y) * m.width];
     const bool inside = y >= view.top && y <= view.bottom;
@@ -127,7 +127,7 @@ bool same_values(const std::vector<double>& a, const std::vector<double>& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
-using Side = StateSnapshot::Side;
+using SideValues = StateSnapshot::SideValues;
 
 // A field of the snapshot and the keys whose commands may change it.
 struct Field {
@@ -137,7 +137,7 @@ struct Field {
 };
 
 constexpr Field fields[] = {
-    {"recon_mode", " T ", [](auto& a, auto& b) { return a.recon_mode == b.recon_mode; }},
+    {"side", " T ", [](auto& a, auto& b) { return a.side == b.side; }},
     {"help_page", " F1 M ", [](auto& a, auto& b) { return a.help_page == b.help_page; }},
     {"top_level", " PgUp PgDn ", [](auto& a, auto& b) { return a.top_level == b.top_level; }},
     {"table_active", " V Esc ", [](auto& a, auto& b) { return a.table_active == b.table_active; }},
@@ -184,8 +184,8 @@ void add_pyramid(std::vector<double>& values, const Pyramid& pyramid, int16_t n,
   }
 }
 
-Side side_snapshot(const AppState& app, const TransformSide& side) {
-  Side s{side.alpha, side.beta, {side.signal, side.signal + signal_capacity}, {}, side.signal_name, side.coef_name};
+SideValues side_snapshot(const AppState& app, const TransformSide& side) {
+  SideValues s{side.alpha, side.beta, {side.signal, side.signal + signal_capacity}, {}, side.signal_name, side.coef_name};
   add_pyramid(s.pyramid, side.pyramid, app.signal_length, app.levels);
   return s;
 }
@@ -218,7 +218,7 @@ std::string coef_text(int16_t n, int16_t levels, double alpha, double beta) {
 bool same_value(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 StateSnapshot take_snapshot(const AppState& app) {
-  return {app.recon_mode,   app.signal_length, app.levels, app.help_page, app.top_level, app.table_active,
+  return {app.side,         app.signal_length, app.levels, app.help_page, app.top_level, app.table_active,
           app.signal_mse,   app.quit_requested, side_snapshot(app, app.decomposition), side_snapshot(app, app.reconstruction)};
 }
 
@@ -236,18 +236,16 @@ std::string check_invariants(const AppState& app) {
   if (n < 1 || n > max_samples) return "signal_length " + std::to_string(n) + " outside 1..312";
   if ((n >> levels) < 1) return "signal_length " + std::to_string(n) + " below 2^levels";
   if (app.top_level < 0 || app.top_level > levels) return "top_level " + std::to_string(app.top_level) + " outside 0..levels";
-  if (app.recon_mode != 0 && app.recon_mode != 1) return "recon_mode is neither 0 nor 1";
   if (app.help_page < 0 || app.help_page > 2) return "help_page outside 0..2";
-  if (app.table_active != 0 && app.table_active != 1) return "table_active is neither 0 nor 1";
-  if (app.table_active == 1 && app.help_page != 0) return "the table is open over a help page";
+  if (app.table_active && app.help_page != 0) return "the table is open over a help page";
   if (std::isnan(app.signal_mse)) return "signal_mse is not a number";
   for (int16_t i = n; i < signal_capacity; ++i) {
     if (app.decomposition.signal[i] != 0.0) return "input entry " + std::to_string(i) + " past the samples is not 0";
   }
   for (std::string fault : {check_table(app), check_pyramid("decomposition", app.decomposition.pyramid, n, levels),
                             check_pyramid("reconstruction", app.reconstruction.pyramid, n, levels),
-                            check_design("decomposition", app.decomposition, 0),
-                            check_design("reconstruction", app.reconstruction, 1), check_screen(app)}) {
+                            check_design("decomposition", app.decomposition, FilterUse::analysis),
+                            check_design("reconstruction", app.reconstruction, FilterUse::synthesis), check_screen(app)}) {
     if (!fault.empty()) return fault;
   }
   return {};
@@ -267,11 +265,11 @@ std::string check_step(const AppState& app, const StateSnapshot& before, uint16_
     }
   }
   if (command == "A" || command == "B") {
-    const bool on_reconstruction = before.recon_mode == 1;
-    const Side& was = on_reconstruction ? before.reconstruction : before.decomposition;
-    const Side& is = on_reconstruction ? after.reconstruction : after.decomposition;
-    const Side& other_was = on_reconstruction ? before.decomposition : before.reconstruction;
-    const Side& other_is = on_reconstruction ? after.decomposition : after.reconstruction;
+    const bool on_reconstruction = before.side == Side::reconstruction;
+    const SideValues& was = on_reconstruction ? before.reconstruction : before.decomposition;
+    const SideValues& is = on_reconstruction ? after.reconstruction : after.decomposition;
+    const SideValues& other_was = on_reconstruction ? before.decomposition : before.reconstruction;
+    const SideValues& other_is = on_reconstruction ? after.decomposition : after.reconstruction;
     const double angle = command == "A" ? is.alpha : is.beta;
     const bool changed = !same_value(angle, command == "A" ? was.alpha : was.beta);
     if (changed && !(angle >= -std::numbers::pi && angle <= std::numbers::pi)) return "a typed angle is outside -pi..pi";

@@ -13,10 +13,12 @@
 
 // A copy of everything a command may change; doubles compare bit for bit.
 struct StateSnapshot {
-  int16_t recon_mode, signal_length, levels, help_page, top_level, table_active;
+  Side side;
+  int16_t signal_length, levels, help_page, top_level;
+  bool table_active;
   double signal_mse;
   bool quit_requested;
-  struct Side {
+  struct SideValues {
     double alpha, beta;
     std::vector<double> signal;   // all entries, tail included
     std::vector<double> pyramid;  // every array of every level, as allocated

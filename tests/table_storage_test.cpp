@@ -43,12 +43,12 @@ TEST(TableStorage, RefusedStorageBeepsAndLeavesTheTableClosed) {
   open_table(app);
   EXPECT_EQ(requests_until_failure, -1) << "the table asked for no storage";
   EXPECT_EQ(headless_log(), "beep 500 50\n");
-  EXPECT_EQ(app.table_active, 0);
+  EXPECT_FALSE(app.table_active);
   EXPECT_TRUE(app.table.rows.empty());
   EXPECT_EQ(textwidth("SIGNAL MSE:"), panel_width);  // the panel style kept
 
   open_table(app);
-  EXPECT_EQ(app.table_active, 1);
+  EXPECT_TRUE(app.table_active);
   close_table(app);
   graphics_shutdown();
 }

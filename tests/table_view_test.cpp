@@ -285,11 +285,11 @@ TEST_F(TableTest, EitherSideShowsTheSameTableAndEscRestoresTheView) {
 
   headless_clear_log();
   press(app, 'V');
-  ASSERT_EQ(app.table_active, 1);
+  ASSERT_TRUE(app.table_active);
   const std::string reconstruction_side = headless_log();
   EXPECT_NE(reconstruction_side.find("text 0 0 bitmap \"LVL/ELEMT       INPUT\""), std::string::npos);
   handle_key(app, key_esc);
-  EXPECT_EQ(app.table_active, 0);
+  EXPECT_FALSE(app.table_active);
   EXPECT_EQ(screen(), before);
 
   press(app, 'T');
