@@ -2,6 +2,7 @@
 #include "display/screen_setup.h"
 
 #include <cstdio>
+#include <string>
 
 #include "platform/graphics.h"
 
@@ -55,6 +56,13 @@ void set_layout(ScreenLayout& layout, int column) {
   for (const LayoutRow& row : layout_rows) layout.*row.field = row.value[column];
 }
 
+// The message goes to standard output after an empty line; when standard output
+// cannot take it (closed, a full device), the reason still reaches standard error.
+void say_graphics_failure(const std::string& message) {
+  std::printf("\n%s\n", message.c_str());
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) std::fprintf(stderr, "%s\n", message.c_str());
+}
+
 }  // namespace
 
 int16_t graphics_setup(ScreenLayout& layout) {
@@ -63,14 +71,14 @@ int16_t graphics_setup(ScreenLayout& layout) {
   // Without a layout every band and text row would collapse to nothing.
   const int column = layout_column(driver);
   if (column < 0) {
-    std::printf("\nNo screen layout for graphics adapter %d (CGA, EGA monochrome, Hercules or VGA needed)\n",
-                driver);
+    say_graphics_failure("No screen layout for graphics adapter " + std::to_string(driver) +
+                         " (CGA, EGA monochrome, Hercules or VGA needed)");
     return no_layout_for_adapter;
   }
   initgraph(&driver, &mode, "");
   const int16_t result = graphresult();
   if (result != graphics_ok) {
-    std::printf("\n%s\n", grapherrormsg(result));
+    say_graphics_failure(grapherrormsg(result));
     return result;
   }
   set_layout(layout, column);

@@ -1,8 +1,10 @@
 // The R command on a file made of the fuzz input: the file is refused and nothing
 // changes, or it is read with every value its token and N and L within the limits.
+#include <cmath>
 #include <cstring>
 
 #include "appstate/file_commands.h"
+#include "appstate/view_commands.h"
 #include "file_fuzz.h"
 #include "files/coef_format.h"
 
@@ -71,5 +73,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   unchanged.reconstruction.coef_name = before.reconstruction.coef_name;
   const std::string changed = snapshot_difference(before, unchanged);
   expect(changed.empty(), "reading coefficients changed " + changed);
+
+  // Read-back, twice: W of the file's own values, then W of what decomposing the
+  // file's values as a signal gives (huge ones may overflow to values that are
+  // no numbers); R of what W wrote each time.
+  TransformSide& dec = app.decomposition;
+  pyramid_copy(dec.pyramid, rec.pyramid, n, l);
+  dec.alpha = rec.alpha;
+  dec.beta = rec.beta;
+  redesign_side(dec);
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) {
+      for (int16_t i = 0; i < n; ++i) dec.signal[i] = rec.pyramid.bands[0].detail[i % band_entries(n, 0)];
+      app.recon_mode = 0;
+      execute_transform();
+    }
+    std::vector<double> values{dec.alpha, dec.beta};
+    for (int16_t i = 0; i < l; ++i) values.insert(values.end(), dec.pyramid.bands[i].detail, dec.pyramid.bands[i].detail + band_entries(n, i));
+    values.insert(values.end(), dec.pyramid.bands[l - 1].approximation,
+                  dec.pyramid.bands[l - 1].approximation + band_entries(n, l - 1));
+    bool finite = true;
+    for (double v : values) finite = finite && std::isfinite(v);
+    const bool written = run_named(write_coefficients, "OUT");
+    expect(written == finite, written ? "coefficients that are no numbers were written" : "finite coefficients were not written");
+    if (!written) continue;
+    expect(run_named(read_coefficients, "OUT"), "R refused what W wrote");
+    expect(app.signal_length == n && app.levels == l, "N and L did not read back");
+    std::vector<double> back{rec.alpha, rec.beta};
+    for (int16_t i = 0; i < l; ++i) back.insert(back.end(), rec.pyramid.bands[i].detail, rec.pyramid.bands[i].detail + band_entries(n, i));
+    back.insert(back.end(), rec.pyramid.bands[l - 1].approximation,
+                rec.pyramid.bands[l - 1].approximation + band_entries(n, l - 1));
+    expect_read_back(values, back.data(), "coefficient");
+  }
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -88,8 +89,32 @@ inline void expect_read_as(const std::vector<std::string>& tokens, std::size_t& 
                            int count, const char* what) {
   for (int i = 0; i < count; ++i, ++at) {
     expect(at < tokens.size(), std::string(what) + " read past the end of the file");
-    const double expected = std::strtod(tokens[at].c_str(), nullptr);
+    double expected = std::strtod(tokens[at].c_str(), nullptr);
+    // Beyond the largest double only by the rounding of its last digit, a token
+    // reads as the largest double.
+    if (std::isinf(expected)) expected = std::copysign(std::numeric_limits<double>::max(), expected);
     expect(same_value(values[i], expected), std::string(what) + " " + std::to_string(i) + " is not its token " + tokens[at]);
     expect(std::isfinite(values[i]), std::string(what) + " is not finite");
+  }
+}
+
+// Runs a file command with `name` typed into its entry field; true unless it
+// reported a failure.
+inline bool run_named(void (*command)(), const char* name) {
+  headless_clear_log();
+  headless_queue_text(name);
+  headless_queue_key(key_enter);
+  command();
+  expect(headless_queued() == 0 && machine().keys.empty(), "the entry field left keys unread");
+  return headless_log().find("\"CANNOT ") == std::string::npos;
+}
+
+// What a write command stored comes back through its read command: every value
+// finite, and equal to what was written to the 15 significant digits printed.
+inline void expect_read_back(const std::vector<double>& written, const double* read, const char* what) {
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    expect(std::isfinite(written[i]), std::string(what) + " that is no number was written");
+    expect(std::fabs(read[i] - written[i]) <= std::fabs(written[i]) * 1e-14,
+           std::string(what) + " " + std::to_string(i) + " did not read back");
   }
 }

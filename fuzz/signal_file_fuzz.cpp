@@ -1,8 +1,10 @@
 // The I command on a file made of the fuzz input: the file is refused and nothing
 // changes, or it is read with every sample its token and within the limits.
+#include <cmath>
 #include <cstring>
 
 #include "appstate/file_commands.h"
+#include "appstate/view_commands.h"
 #include "file_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -40,5 +42,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   unchanged.reconstruction.pyramid = before.reconstruction.pyramid;
   const std::string changed = snapshot_difference(before, unchanged);
   expect(changed.empty(), "reading a signal changed " + changed);
+
+  // Read-back, twice: O of the samples just read, then O of the output that E,
+  // C, T, E make of them (huge samples may overflow to values that are no
+  // numbers); I of what O wrote each time.
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 0) {
+      std::memcpy(app.reconstruction.signal, app.decomposition.signal, sizeof(double) * static_cast<std::size_t>(n));
+    } else {
+      app.recon_mode = 0;
+      execute_transform();
+      copy_other_side();
+      toggle_side();
+      execute_transform();
+    }
+    const std::vector<double> output(app.reconstruction.signal, app.reconstruction.signal + n);
+    bool finite = true;
+    for (double v : output) finite = finite && std::isfinite(v);
+    const bool written = run_named(write_output_signal, "OUT");
+    expect(written == finite, written ? "an output that is no number was written" : "a finite output was not written");
+    if (!written) continue;
+    expect(run_named(read_input_signal, "OUT"), "I refused what O wrote");
+    expect(app.signal_length == n, "the count did not read back");
+    expect_read_back(output, app.decomposition.signal, "sample");
+  }
   return 0;
 }

@@ -285,6 +285,70 @@ for driver in '' x11; do
   [ "$elapsed" -lt 1000 ] && pass "$what: ended after $elapsed ms" || fail "$what: took $elapsed ms"
 done
 
+# Started without standard error, or without all three standard descriptors:
+# the display's connection must not be taken for them, so the window works.
+twin vga '{F1}etce{shot typical}'
+for closed in '2>&-' '<&- >&- 2>&-'; do
+  what="started with $closed"
+  rm -f WAVE*.PNG
+  eval "env SDL_AUDIODRIVER=dummy \"\$window\" $closed &"
+  pid=$!
+  wid=$(timeout 10 xdotool search --sync --name "$title" | head -1)
+  if [ -z "$wid" ]; then
+    fail "$what: no window appeared"
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    pid=
+    continue
+  fi
+  xdotool windowmove "$wid" 0 0
+  sleep 0.3
+  xdotool key --delay 30 F1 e t c e
+  sleep 0.3
+  xdotool key Print
+  shot_matches 1 typical "$what"
+  xdotool key Escape
+  : >err.txt
+  finish 0 "$what: Esc"
+done
+
+# A PrintScreen that cannot be saved (its folder is gone) says so in the title
+# for a few seconds; the program carries on.
+mkdir gone
+(cd gone && exec env SDL_AUDIODRIVER=dummy "$window" >../out.txt 2>../err.txt) &
+pid=$!
+wid=$(timeout 10 xdotool search --sync --name "$title" | head -1)
+if [ -n "$wid" ]; then
+  rmdir gone
+  xdotool key Print
+  sleep 0.5
+  named=$(xdotool getwindowname "$wid")
+  [[ $named == "$title - cannot save the screen as WAVE0001.PNG: "* ]] &&
+    pass "failed PrintScreen shown in the title: $named" || fail "failed PrintScreen: title '$named'"
+  sleep 4.5
+  named=$(xdotool getwindowname "$wid")
+  [ "$named" = "$title" ] && pass "the title's note goes after a few seconds" || fail "title still '$named'"
+  grep -q 'cannot save the screen as WAVE0001.PNG' err.txt || fail "failed PrintScreen not on standard error"
+  xdotool key Escape
+  : >err.txt
+  finish 0 "after a failed PrintScreen: Esc"
+else
+  fail "no window appeared in a folder about to go"
+  kill -KILL "$pid" 2>/dev/null
+  pid=
+fi
+
+# No display while standard output is closed or full: the reason still reaches
+# standard error.
+for out in '>&-' '>/dev/full'; do
+  what="no display, standard output $out"
+  eval "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 5 \"\$window\" $out 2>err.txt"
+  status=$?
+  [ "$status" = 255 ] && pass "$what: status 255" || fail "$what: status $status, expected 255"
+  grep -q '^No display found.*wavedemo-play' err.txt && pass "$what: said on standard error" ||
+    fail "$what: standard error has '$(cat err.txt)'"
+done
+
 WAVEDEMO_ADAPTER=ega "$window" >out.txt 2>err.txt
 status=$?
 [ "$status" = 2 ] && [ "$(wc -l <err.txt)" = 1 ] && grep -q WAVEDEMO_ADAPTER err.txt &&

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <initializer_list>
 
 QuietStderr::QuietStderr() {
   std::fflush(stderr);
@@ -19,4 +20,15 @@ QuietStderr::~QuietStderr() {
   std::fflush(stderr);
   dup2(saved_, STDERR_FILENO);
   close(saved_);
+}
+
+void claim_closed_standard_descriptors() {
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (fcntl(fd, F_GETFD) != -1) continue;
+    const int stand_in = fd == STDOUT_FILENO ? open("/dev/full", O_WRONLY) : open("/dev/null", O_RDWR);
+    if (stand_in >= 0 && stand_in != fd) {
+      dup2(stand_in, fd);
+      close(stand_in);
+    }
+  }
 }

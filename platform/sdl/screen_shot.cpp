@@ -1,20 +1,38 @@
 #include "platform/sdl/screen_shot.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/png_file.h"
 
-void save_screen_shot(const Framebuffer& frame, int scale) {
+namespace {
+
+std::string failed(const std::string& text) {
+  std::fprintf(stderr, "wavedemo: %s\n", text.c_str());
+  return text;
+}
+
+}  // namespace
+
+std::string save_screen_shot(const Framebuffer& frame, int scale) {
   for (int n = 1; n <= 9999; ++n) {
     char name[16];
     std::snprintf(name, sizeof name, "WAVE%04d.PNG", n);
     std::error_code error;
     if (std::filesystem::exists(name, error)) continue;
-    if (!write_screen_png(name, frame.pixels, frame.width, frame.height, scale))
-      std::fprintf(stderr, "wavedemo: cannot write the screen shot %s\n", name);
-    return;
+    // Beyond a file-size limit the write fails instead of the signal ending the program.
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    errno = 0;
+    const bool saved = write_screen_png(name, frame.pixels, frame.width, frame.height, scale);
+    const int reason = errno;
+    if (previous != SIG_ERR) std::signal(SIGXFSZ, previous);
+    if (saved) return {};
+    return failed(std::string("cannot save the screen as ") + name +
+                  (reason != 0 ? std::string(": ") + std::strerror(reason) : std::string()));
   }
-  std::fprintf(stderr, "wavedemo: no free name for a screen shot: WAVE0001.PNG to WAVE9999.PNG all exist\n");
+  return failed("no free name for a screen shot: WAVE0001.PNG to WAVE9999.PNG all exist");
 }

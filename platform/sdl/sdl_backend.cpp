@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "platform/backend.h"
 #include "platform/graphics.h"
+#include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/screen_shot.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_tone.h"
@@ -19,6 +21,8 @@ namespace {
 
 // How long the sound device stays open after the last tone.
 constexpr int audio_linger_ms = 2000;
+// How long a note stays in the window's title.
+constexpr uint64_t title_note_ms = 4000;
 
 class SdlBackend final : public Backend {
  public:
@@ -35,14 +39,25 @@ class SdlBackend final : public Backend {
 
   void pump_input(bool wait) override {
     if (!window_.is_open()) return;
+    expire_title_note();
     SDL_Event event;
     if (wait) {
       // Blocks until something happens; with the sound device open, only until
-      // it is time to give the device back.
+      // it is time to give the device back, and with a note in the title, only
+      // until it is time to take it away.
       const bool linger = tone_.holding_device() && !tone_.sounding();
-      const int got = linger ? SDL_WaitEventTimeout(&event, audio_linger_ms) : SDL_WaitEvent(&event);
+      int timeout = linger ? audio_linger_ms : -1;
+      if (note_until_ != 0) {
+        const int note_left = static_cast<int>(note_until_ - std::min(note_until_, now_ms()));
+        timeout = timeout < 0 ? note_left : std::min(timeout, note_left);
+      }
+      const int got = timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout);
       if (!got) {
-        if (linger) tone_.release();
+        if (note_until_ != 0) {
+          expire_title_note();
+        } else if (linger) {
+          tone_.release();
+        }
         return;
       }
       handle(event);
@@ -69,6 +84,7 @@ class SdlBackend final : public Backend {
       SDL_Event event;
       if (SDL_WaitEventTimeout(&event, static_cast<int>(end - now))) handle(event);
     }
+    expire_title_note();
   }
 
   int program_exiting(int status) override {
@@ -84,6 +100,19 @@ class SdlBackend final : public Backend {
   SdlTone tone_;
   Framebuffer frame_{nullptr, 0, 0};
   bool drop_text_ = false;
+  uint64_t note_until_ = 0;  // when the title's note goes; 0 without one
+
+  // A note beside the title, where the user looks, for a few seconds; the
+  // emulated screen stays as the program drew it.
+  void show_title_note(const std::string& note) {
+    window_.set_title_note(note);
+    note_until_ = now_ms() + title_note_ms;
+  }
+  void expire_title_note() {
+    if (note_until_ == 0 || now_ms() < note_until_) return;
+    window_.set_title_note("");
+    note_until_ = 0;
+  }
 
   void shut_down() {
     tone_.stop();
@@ -127,7 +156,10 @@ class SdlBackend final : public Backend {
     if (press.key) machine_type_key(*press.key);
     if (event.repeat) return;
     if (press.window == WindowKey::toggle_fullscreen) window_.toggle_fullscreen();
-    if (press.window == WindowKey::save_screen && frame_.pixels) save_screen_shot(frame_, options_.picture_scale);
+    if (press.window == WindowKey::save_screen && frame_.pixels) {
+      const std::string problem = save_screen_shot(frame_, options_.picture_scale);
+      if (!problem.empty()) show_title_note(problem);
+    }
     if (press.window == WindowKey::toggle_view) window_.toggle_view();
   }
 };
@@ -153,6 +185,7 @@ bool window_options_from_environment(WindowOptions& options) {
 }
 
 void sdl_install(int16_t adapter, const WindowOptions& options) {
+  claim_closed_standard_descriptors();
   backend().set_options(options);
   machine_install(&backend(), adapter);
 }

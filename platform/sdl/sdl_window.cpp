@@ -197,6 +197,11 @@ void SdlWindow::redraw() {
   SDL_RenderPresent(renderer_);
 }
 
+void SdlWindow::set_title_note(const std::string& note) {
+  if (!window_) return;
+  SDL_SetWindowTitle(window_, note.empty() ? window_title : (std::string(window_title) + " - " + note).c_str());
+}
+
 void SdlWindow::toggle_fullscreen() {
   if (!window_) return;
   if (covering_) {

@@ -23,6 +23,8 @@ class SdlWindow {
   // The texture may be lost with the render device; upload the frame again.
   void reload();
   void toggle_fullscreen();
+  // The title, followed by the note when it is not empty.
+  void set_title_note(const std::string& note);
 
   // The wavelet view: kept up to date whether shown or not; toggle_view shows it
   // beside the screen, widening the window when it is neither fullscreen nor

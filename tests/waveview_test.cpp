@@ -1,0 +1,99 @@
+// The wavelet view follows the program: whenever the program waits for a key, the
+// view the backend was last given is the one the present state draws, and each
+// command that changes what the view shows has changed it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "appstate/program.h"
+#include "files_test_dir.h"
+#include "frontends/view_hook.h"
+#include "platform/graphics.h"
+#include "platform/headless.h"
+#include "platform/key_script.h"
+#include "platform/png_file.h"
+#include "state/app_state.h"
+#include "waveview/wavelet_view.h"
+
+namespace {
+
+// Lit or dark, whatever the grey levels of the file or the framebuffer.
+std::vector<bool> lit(const uint8_t* pixels, std::size_t count) {
+  std::vector<bool> out(count);
+  for (std::size_t i = 0; i < count; ++i) out[i] = pixels[i] != 0;
+  return out;
+}
+
+std::vector<bool> presented_view() {
+  std::vector<uint8_t> grey;
+  int width = 0, height = 0;
+  EXPECT_TRUE(headless_save_view_png("view.png"));
+  EXPECT_TRUE(read_grey_png("view.png", grey, width, height));
+  return lit(grey.data(), grey.size());
+}
+
+std::vector<bool> drawn_afresh() {
+  WaveletView view(headless_screen_width(), headless_screen_height());
+  view.draw(app);
+  const Framebuffer f = view.frame();
+  return lit(f.pixels, static_cast<std::size_t>(f.width) * static_cast<std::size_t>(f.height));
+}
+
+struct Step {
+  const char* keys;
+  bool changes_view;  // what the view shows is different afterwards
+};
+
+TEST(WaveletView, FollowsEveryCommandThatChangesTheState) {
+  TestDirectory dir;
+  std::string signal = "16\n";
+  for (int i = 0; i < 16; ++i) signal += i < 9 ? "0\n" : "1\n";
+  put_file("step.txt", signal);
+  const Step steps[] = {
+      {"{F1}", false},
+      {"A1.2{Enter}", true},
+      {"B-.5{Enter}", true},
+      {"A0.7", false},
+      {"{Enter}", true},
+      {"E", true},
+      {"L3{Enter}", true},
+      {"ISTEP.TXT{Enter}", true},
+      {"E", true},
+      {"WCOF.TXT{Enter}", false},
+      {"T", true},
+      {"A1.2{Enter}", true},
+      {"RCOF.TXT{Enter}", true},
+      {"E", true},
+      {"Z", true},
+      {"C", true},
+      {"P2{Enter}", true},
+      {"E", true},
+      {"T", true},
+      {"{PgDn}", false},
+  };
+  headless_install(adapter_ega_mono);
+  show_wavelet_view_between_commands();
+  std::size_t next = 0;
+  std::vector<bool> before;
+  headless_on_queue_empty([&] {
+    const std::vector<bool> shown = presented_view();
+    EXPECT_EQ(shown, drawn_afresh()) << "the view is stale after step " << next;
+    if (next > 0) {
+      if (steps[next - 1].changes_view) {
+        EXPECT_NE(shown, before) << steps[next - 1].keys << " should change the view";
+      } else {
+        EXPECT_EQ(shown, before) << steps[next - 1].keys << " should leave the view as it was";
+      }
+    }
+    before = shown;
+    if (next == std::size(steps)) return headless_queue_key(0x011B);  // Esc
+    const KeyScript script = parse_key_script(steps[next++].keys);
+    for (const ScriptStep& s : script.steps) headless_queue_key(s.key);
+  });
+  EXPECT_EQ(program_main(), 0);
+  EXPECT_EQ(next, std::size(steps));
+  machine_on_idle({});
+}
+
+}  // namespace
