@@ -33,7 +33,7 @@ std::vector<bool> presented_view() {
   return lit(grey.data(), grey.size());
 }
 
-std::vector<bool> drawn_afresh() {
+std::vector<bool> drawn_afresh(const AppState& app) {
   WaveletView view(headless_screen_width(), headless_screen_height());
   view.draw(app);
   const Framebuffer f = view.frame();
@@ -73,12 +73,15 @@ TEST(WaveletView, FollowsEveryCommandThatChangesTheState) {
       {"{PgDn}", false},
   };
   headless_install(adapter_ega_mono);
-  show_wavelet_view_between_commands();
+  // The view as the front ends give it, and the record it was shown last.
+  const auto show_view = wavelet_view_between_commands();
+  const AppState* state = nullptr;
   std::size_t next = 0;
   std::vector<bool> before;
   headless_on_queue_empty([&] {
     const std::vector<bool> shown = presented_view();
-    EXPECT_EQ(shown, drawn_afresh()) << "the view is stale after step " << next;
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(shown, drawn_afresh(*state)) << "the view is stale after step " << next;
     if (next > 0) {
       if (steps[next - 1].changes_view) {
         EXPECT_NE(shown, before) << steps[next - 1].keys << " should change the view";
@@ -91,9 +94,12 @@ TEST(WaveletView, FollowsEveryCommandThatChangesTheState) {
     const KeyScript script = parse_key_script(steps[next++].keys);
     for (const ScriptStep& s : script.steps) headless_queue_key(s.key);
   });
-  EXPECT_EQ(program_main(), 0);
+  EXPECT_EQ(program_main([&](const AppState& app) {
+              state = &app;
+              show_view(app);
+            }),
+            0);
   EXPECT_EQ(next, std::size(steps));
-  machine_on_idle({});
 }
 
 }  // namespace
