@@ -78,15 +78,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // file's values as a signal gives (huge ones may overflow to values that are
   // no numbers); R of what W wrote each time.
   TransformSide& dec = app.decomposition;
-  pyramid_copy(dec.pyramid, rec.pyramid, n, l);
+  pyramid_copy(dec.pyramid, rec.pyramid);
   dec.alpha = rec.alpha;
   dec.beta = rec.beta;
-  redesign_side(dec);
+  redesign_side(app, dec);
   for (int pass = 0; pass < 2; ++pass) {
     if (pass == 1) {
       for (int16_t i = 0; i < n; ++i) dec.signal[i] = rec.pyramid.bands[0].detail[i % band_entries(n, 0)];
-      app.recon_mode = 0;
-      execute_transform();
+      app.side = Side::decomposition;
+      execute_transform(app);
     }
     std::vector<double> values{dec.alpha, dec.beta};
     for (int16_t i = 0; i < l; ++i) values.insert(values.end(), dec.pyramid.bands[i].detail, dec.pyramid.bands[i].detail + band_entries(n, i));
@@ -94,10 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                   dec.pyramid.bands[l - 1].approximation + band_entries(n, l - 1));
     bool finite = true;
     for (double v : values) finite = finite && std::isfinite(v);
-    const bool written = run_named(write_coefficients, "OUT");
+    const bool written = run_named(app, write_coefficients, "OUT");
     expect(written == finite, written ? "coefficients that are no numbers were written" : "finite coefficients were not written");
     if (!written) continue;
-    expect(run_named(read_coefficients, "OUT"), "R refused what W wrote");
+    expect(run_named(app, read_coefficients, "OUT"), "R refused what W wrote");
     expect(app.signal_length == n && app.levels == l, "N and L did not read back");
     std::vector<double> back{rec.alpha, rec.beta};
     for (int16_t i = 0; i < l; ++i) back.insert(back.end(), rec.pyramid.bands[i].detail, rec.pyramid.bands[i].detail + band_entries(n, i));

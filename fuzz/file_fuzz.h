@@ -100,11 +100,11 @@ inline void expect_read_as(const std::vector<std::string>& tokens, std::size_t& 
 
 // Runs a file command with `name` typed into its entry field; true unless it
 // reported a failure.
-inline bool run_named(void (*command)(), const char* name) {
+inline bool run_named(AppState& app, void (*command)(AppState&), const char* name) {
   headless_clear_log();
   headless_queue_text(name);
   headless_queue_key(key_enter);
-  command();
+  command(app);
   expect(headless_queued() == 0 && machine().keys.empty(), "the entry field left keys unread");
   return headless_log().find("\"CANNOT ") == std::string::npos;
 }

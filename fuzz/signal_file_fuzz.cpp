@@ -50,19 +50,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (pass == 0) {
       std::memcpy(app.reconstruction.signal, app.decomposition.signal, sizeof(double) * static_cast<std::size_t>(n));
     } else {
-      app.recon_mode = 0;
-      execute_transform();
-      copy_other_side();
-      toggle_side();
-      execute_transform();
+      app.side = Side::decomposition;
+      execute_transform(app);
+      copy_other_side(app);
+      toggle_side(app);
+      execute_transform(app);
     }
     const std::vector<double> output(app.reconstruction.signal, app.reconstruction.signal + n);
     bool finite = true;
     for (double v : output) finite = finite && std::isfinite(v);
-    const bool written = run_named(write_output_signal, "OUT");
+    const bool written = run_named(app, write_output_signal, "OUT");
     expect(written == finite, written ? "an output that is no number was written" : "a finite output was not written");
     if (!written) continue;
-    expect(run_named(read_input_signal, "OUT"), "I refused what O wrote");
+    expect(run_named(app, read_input_signal, "OUT"), "I refused what O wrote");
     expect(app.signal_length == n, "the count did not read back");
     expect_read_back(output, app.decomposition.signal, "sample");
   }
