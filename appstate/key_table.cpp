@@ -82,8 +82,8 @@ void double_beep() {
 std::span<const KeyRow> key_table() { return rows; }
 
 void handle_key(AppState& app, uint16_t key) {
-  const uint8_t character = key & 0xFF;
-  const uint8_t scan_code = key >> 8;
+  const auto character = static_cast<uint8_t>(key & 0xFF);
+  const auto scan_code = static_cast<uint8_t>(key >> 8);
   bool known = false;
   for (const KeyRow& row : rows) {
     if (!matches(row, character, scan_code)) continue;

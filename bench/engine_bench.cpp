@@ -35,8 +35,8 @@ Side side_for_taps(int64_t taps, FilterUse use) {
 // Both sides, their pyramids and signals, as the program holds them; the signals
 // are sized by the caller's N, not by the program's limit.
 struct Workbench {
-  Workbench(int16_t n, int16_t levels, int64_t taps)
-      : n(n), levels(levels), analysis(side_for_taps(taps, FilterUse::analysis)),
+  Workbench(int16_t size_n, int16_t depth, int64_t taps)
+      : n(size_n), levels(depth), analysis(side_for_taps(taps, FilterUse::analysis)),
         synthesis(side_for_taps(taps, FilterUse::synthesis)), input(n + tail_entries, 0.0),
         output(n + tail_entries, 0.0), coefficients(pyramid_alloc(n, levels)),
         edited(pyramid_alloc(n, levels)) {

@@ -12,7 +12,8 @@ namespace {
 // no bar rather than an undefined conversion.
 int16_t bar_height(double value, double peak, double scale) {
   const double h = (value / peak) * scale;
-  return std::isfinite(h) ? static_cast<int16_t>(h) : 0;
+  if (!std::isfinite(h)) return 0;
+  return static_cast<int16_t>(h);
 }
 
 void draw_peak_label(int16_t x, int16_t y, double value) {

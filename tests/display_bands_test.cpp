@@ -128,7 +128,7 @@ TEST_P(LevelsViewTest, ScrollDrawsOnlyTheBandComingIntoView) {
 
 INSTANTIATE_TEST_SUITE_P(Adapters, LevelsViewTest,
                          ::testing::Values(adapter_cga, adapter_ega_mono, adapter_hercules, adapter_vga),
-                         [](const auto& info) { return std::string(adapter_name(info.param)); });
+                         [](const auto& instance) { return std::string(adapter_name(instance.param)); });
 
 std::vector<uint8_t> screen_before_failure;
 int screen_bottom = 0;

@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "12", 2, 3},
         EditCase{"EscAfterTyping", 15, text_keys("123") + esc, "", 0, 0},
         EditCase{"EnterOnEmpty", 15, enter, "", 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(EditField, DrawsPromptCharactersAndCursorAtEightPixelPitch) {
   AppState app;

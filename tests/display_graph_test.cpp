@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Adapters, SeriesGraphTest,
                                            AdapterGeometry{adapter_ega_mono, 38, 57},
                                            AdapterGeometry{adapter_hercules, 38, 57},
                                            AdapterGeometry{adapter_vga, 55, 79}),
-                         [](const auto& info) { return std::string(adapter_name(info.param.adapter)); });
+                         [](const auto& instance) { return std::string(adapter_name(instance.param.adapter)); });
 
 class BandTest : public ::testing::Test {
  protected:

@@ -93,6 +93,6 @@ TEST_P(PanelTest, RedrawLeavesNoTraceOfTheOtherPage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, PanelTest, ::testing::Values(adapter_cga, adapter_vga),
-                         [](const auto& info) { return std::string(adapter_name(info.param)); });
+                         [](const auto& instance) { return std::string(adapter_name(instance.param)); });
 
 }  // namespace

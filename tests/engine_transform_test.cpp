@@ -110,10 +110,10 @@ TEST(Decompose, MatchesDirectConvolutionAndOverwritesEveryEntry) {
 }
 
 struct RoundTrip {
-  RoundTrip(double alpha, double beta, int16_t n, int16_t levels)
+  RoundTrip(double alpha, double beta, int16_t size_n, int16_t depth)
       : analysis(side_filters(alpha, beta, FilterUse::analysis)), synthesis(side_filters(alpha, beta, FilterUse::synthesis)),
-        n(n), levels(levels), input(start_up_sine(n)), coefficients(n, levels),
-        edited(n, levels) {}
+        n(size_n), levels(depth), input(start_up_sine(size_n)), coefficients(size_n, depth),
+        edited(size_n, depth) {}
 
   void run(double before = 0.0) {
     output.assign(signal_capacity, before);

@@ -204,7 +204,7 @@ TEST_F(FileCommands, MoreLevelsFromACoefficientFile) {
   file.levels = 4;
   file.alpha = 0.25;
   file.beta = -0.5;
-  for (int i = 0; i < 4; ++i) {
+  for (int16_t i = 0; i < 4; ++i) {
     for (int j = 0; j < band_entries(312, i); ++j) file.detail[i][j] = 100 * i + j + 1;
   }
   for (int j = 0; j < band_entries(312, 3); ++j) file.approximation[j] = -j - 1;
@@ -217,7 +217,7 @@ TEST_F(FileCommands, MoreLevelsFromACoefficientFile) {
   EXPECT_EQ(app.reconstruction.beta, -0.5);
   EXPECT_TRUE(all_zero(app.decomposition.pyramid));
   const LevelBands* bands = app.reconstruction.pyramid.bands;
-  for (int i = 0; i < 4; ++i) {
+  for (int16_t i = 0; i < 4; ++i) {
     for (int j = 0; j < band_entries(312, i); ++j) {
       EXPECT_EQ(bands[i].detail[j], file.detail[i][j]);
       EXPECT_EQ(bands[i].approximation[j], i == 3 ? file.approximation[j] : 0.0);

@@ -162,7 +162,7 @@ constexpr Field fields[] = {
 // The command name of a key as the owners above spell it, or empty for a key
 // without a command.
 std::string command_name(uint16_t key) {
-  const uint8_t character = key & 0xFF;
+  const auto character = static_cast<uint8_t>(key & 0xFF);
   if (character == 27) return "Esc";
   if (character == 0) {
     for (const auto& [name, extended] : {std::pair{"F1", key_f1}, {"PgUp", key_pgup}, {"PgDn", key_pgdn}, {"Up", key_up}, {"Down", key_down}}) {

@@ -14,8 +14,8 @@ int requests_until_failure = -1;  // -1: never fail
 }
 
 // The table takes its storage in one request; counting requests down lets a test
-// refuse that one and no other. Every other request, and every release, goes to malloc and free, so
-// the sanitizers still see each allocation paired.
+// refuse that one and no other. Every other request, and every release, goes to
+// malloc and free, so the sanitizers still see each allocation paired.
 void* operator new(std::size_t size) {
   if (requests_until_failure == 0) {
     requests_until_failure = -1;
@@ -25,8 +25,16 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
+// GCC takes the free in a replaced operator delete for a mismatch with new.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace {
 

@@ -245,7 +245,7 @@ TEST_F(TableTest, ValuesInTheGeneralFormWithTenSignificantDigits) {
   open();
   const Page page = show(app, 0);
   for (std::size_t k = 0; k < std::size(cases); ++k) {
-    EXPECT_EQ(at(page, 376, row_y(k)), cases[k].second) << cases[k].first;
+    EXPECT_EQ(at(page, 376, row_y(static_cast<int>(k))), cases[k].second) << cases[k].first;
   }
 }
 
