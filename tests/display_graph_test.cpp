@@ -101,6 +101,25 @@ TEST_P(SeriesGraphTest, NonFiniteValuesDrawNoBar) {
   for (int x = 1; x <= 3; ++x) expect_bar(x, mid(), mid());
 }
 
+// The peak labels and the captions keep to the strips above and below the box:
+// nothing reaches the band above or below, or the rows next to the box's frame.
+TEST_P(SeriesGraphTest, LabelsAndCaptionsKeepToTheirStrips) {
+  init_state();
+  const int16_t y1 = layout.band_height, y2 = static_cast<int16_t>(y1 + layout.band_extent);
+  const double values[] = {-123.456e-7, 0.5};
+  for (BandKind kind : {band_approximation, band_detail, band_input}) {
+    SCOPED_TRACE(kind);
+    clearviewport();
+    draw_band(0, y1, 313, y2, values, 2, 1, 2, kind);
+    EXPECT_FALSE(any_lit(0, 639, 0, y1 - 1)) << "the band above";
+    EXPECT_FALSE(any_lit(0, 639, y2 + 1, layout.max_y)) << "the band below";
+    EXPECT_FALSE(any_lit(0, 312, y1 + layout.cell_height - 1, y1 + layout.cell_height - 1)) << "above the box";
+    EXPECT_FALSE(any_lit(0, 312, y2 - layout.cell_height + 1, y2 - layout.cell_height + 1)) << "below the box";
+    EXPECT_TRUE(any_lit(0, 312, y1, y1 + layout.cell_height - 2)) << "the peak label";
+    EXPECT_TRUE(any_lit(200, 312, y2 - layout.cell_height + 2, y2)) << "the caption";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Adapters, SeriesGraphTest,
                          ::testing::Values(AdapterGeometry{adapter_cga, 20, 32},
                                            AdapterGeometry{adapter_ega_mono, 38, 57},

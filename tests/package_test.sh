@@ -63,6 +63,9 @@ if $has_window; then
     icons=$((icons + 1))
     size=$(basename "$(dirname "$(dirname "$icon")")")
     [ "$(png_size "$icon")" = "$size" ] || fail "the icon for $size should be a PNG of $size"
+    # A picture of the screen's graph: white waves on black, neither blank nor full.
+    lit=$(convert "$icon" -colorspace gray -format '%[fx:int(100*mean+0.5)]' info:)
+    [ "$lit" -ge 20 ] && [ "$lit" -le 60 ] || fail "the icon for $size should show the graph, not $lit % white"
   done
   [ $icons -ge 3 ] || fail "the desktop entry's icon should come in several sizes under hicolor, found $icons"
   [ -f "$root/usr/share/icons/hicolor/48x48/apps/wavedemo.png" ] || fail "the icon should come in 48x48, the size menus use"

@@ -143,6 +143,10 @@ const ScreenCase screen_cases[] = {
     {"scrolled", "{F1}ETCE{PgDn}"},
     {"table-first-page", "{F1}ETCEV"},
     {"table-second-page", "{F1}ETCEV{PgDn}"},
+    // Entries while they wait for Enter: the depth between TOP and LEVELS, the
+    // name above an untouched LENGTH.
+    {"prune-depth-typed", "{F1}ETCEP3"},
+    {"file-name-typed", "{F1}EIRUN/(2)_Q;X,Y$"},
 };
 
 // Runs wavedemo-play on `keys` in `work` until the script runs out; the final
