@@ -104,13 +104,14 @@ TEST_P(SeriesGraphTest, NonFiniteValuesDrawNoBar) {
 // The peak labels and the captions keep to the strips above and below the box:
 // nothing reaches the band above or below, or the rows next to the box's frame.
 TEST_P(SeriesGraphTest, LabelsAndCaptionsKeepToTheirStrips) {
-  init_state();
+  init_state(app);
+  const ScreenLayout& layout = app.layout;
   const int16_t y1 = layout.band_height, y2 = static_cast<int16_t>(y1 + layout.band_extent);
   const double values[] = {-123.456e-7, 0.5};
   for (BandKind kind : {band_approximation, band_detail, band_input}) {
     SCOPED_TRACE(kind);
     clearviewport();
-    draw_band(0, y1, 313, y2, values, 2, 1, 2, kind);
+    draw_band(app, 0, y1, 313, y2, values, 2, 1, 2, kind);
     EXPECT_FALSE(any_lit(0, 639, 0, y1 - 1)) << "the band above";
     EXPECT_FALSE(any_lit(0, 639, y2 + 1, layout.max_y)) << "the band below";
     EXPECT_FALSE(any_lit(0, 312, y1 + layout.cell_height - 1, y1 + layout.cell_height - 1)) << "above the box";
