@@ -10,10 +10,11 @@ void read_input_signal(AppState& app) {
   TransformSide& dec = app.decomposition;
   TypedName typed;
   std::string text;
-  if (!take_file_name(layout, input_name_field, typed) || !read_named_file(layout, typed, text)) return;
+  if (!take_file_name(layout, input_name_field, FileUse::read, typed) || !read_named_file(layout, typed, text)) return;
   SignalFileData data;
-  if (!parse_signal_file(text, app.levels, data)) {
-    report_file_problem(layout, FileStatus::cannot_read);
+  FormatProblem problem;
+  if (!parse_signal_file(text, app.levels, data, &problem)) {
+    report_format_problem(layout, problem, "SAMPLES");
     return;
   }
   store_name(dec.signal_name, typed);
@@ -29,12 +30,12 @@ void write_output_signal(AppState& app) {
   const ScreenLayout& layout = app.layout;
   TransformSide& rec = app.reconstruction;
   TypedName typed;
-  if (!take_file_name(layout, output_name_field, typed)) return;
+  if (!take_file_name(layout, output_name_field, FileUse::write, typed)) return;
   SignalFileData data;
   data.signal_length = app.signal_length;
   for (int16_t i = 0; i < app.signal_length; ++i) data.samples[i] = rec.signal[i];
   if (!writable(data)) {
-    report_file_problem(layout, FileStatus::cannot_write);
+    report_unwritable(layout, typed);
     return;
   }
   write_named_file(layout, typed, format_signal_file(data), rec.signal_name);
@@ -45,10 +46,11 @@ void read_coefficients(AppState& app) {
   TransformSide& rec = app.reconstruction;
   TypedName typed;
   std::string text;
-  if (!take_file_name(layout, coef_in_name_field, typed) || !read_named_file(layout, typed, text)) return;
+  if (!take_file_name(layout, coef_in_name_field, FileUse::read, typed) || !read_named_file(layout, typed, text)) return;
   CoefFileData data;
-  if (!parse_coef_file(text, data)) {
-    report_file_problem(layout, FileStatus::cannot_read);
+  FormatProblem problem;
+  if (!parse_coef_file(text, data, &problem)) {
+    report_format_problem(layout, problem, "VALUES");
     return;
   }
   store_name(rec.coef_name, typed);
@@ -77,7 +79,7 @@ void write_coefficients(AppState& app) {
   const ScreenLayout& layout = app.layout;
   TransformSide& dec = app.decomposition;
   TypedName typed;
-  if (!take_file_name(layout, coef_out_name_field, typed)) return;
+  if (!take_file_name(layout, coef_out_name_field, FileUse::write, typed)) return;
   const int16_t n = app.signal_length;
   const int16_t levels = app.levels;
   CoefFileData data;
@@ -93,7 +95,7 @@ void write_coefficients(AppState& app) {
     data.approximation[j] = bands[levels - 1].approximation[j];
   }
   if (!writable(data)) {
-    report_file_problem(layout, FileStatus::cannot_write);
+    report_unwritable(layout, typed);
     return;
   }
   write_named_file(layout, typed, format_coef_file(data), dec.coef_name);

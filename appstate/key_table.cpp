@@ -1,6 +1,7 @@
 #include "appstate/key_table.h"
 
 #include <cctype>
+#include <optional>
 
 #include "appstate/file_commands.h"
 #include "appstate/parameter_commands.h"
@@ -9,6 +10,7 @@
 #include "appstate/view_commands.h"
 #include "display/levels_view.h"
 #include "display/line_editor.h"
+#include "display/notes.h"
 #include "display/panel.h"
 #include "platform/graphics.h"
 #include "state/app_state.h"
@@ -55,15 +57,18 @@ constexpr KeyRow rows[] = {
     {0, scan_down, any_top, any_page, any_side, open, table_row_down, by_command},
 };
 
-bool holds(const AppState& app, const KeyRow& row) {
-  if (row.top == zero && app.top_level != 0) return false;
-  if (row.help == parameters && app.help_page != 0) return false;
-  if (row.help == help_pages && app.help_page != 1 && app.help_page != 2) return false;
-  if (row.side == decomposition && app.side != Side::decomposition) return false;
-  if (row.side == reconstruction && app.side != Side::reconstruction) return false;
-  if (row.table == closed && app.table_active) return false;
-  if (row.table == open && !app.table_active) return false;
-  return true;
+// The first of the row's conditions that the mode does not meet, as the note that
+// explains it; nothing when the row holds. The order is the one a user would put
+// things right in: close the table, scroll back up, show the page, switch sides.
+std::optional<Note> unmet(const AppState& app, const KeyRow& row) {
+  if (row.table == closed && app.table_active) return Note::needs_table_closed;
+  if (row.table == open && !app.table_active) return Note::needs_table_open;
+  if (row.top == zero && app.top_level != 0) return Note::needs_top_band;
+  if (row.help == parameters && app.help_page != 0) return Note::needs_parameter_page;
+  if (row.help == help_pages && app.help_page != 1 && app.help_page != 2) return Note::needs_help_page;
+  if (row.side == decomposition && app.side != Side::decomposition) return Note::needs_decomposition;
+  if (row.side == reconstruction && app.side != Side::reconstruction) return Note::needs_reconstruction;
+  return std::nullopt;
 }
 
 bool matches(const KeyRow& row, uint8_t character, uint8_t scan_code) {
@@ -84,16 +89,21 @@ std::span<const KeyRow> key_table() { return rows; }
 void handle_key(AppState& app, uint16_t key) {
   const auto character = static_cast<uint8_t>(key & 0xFF);
   const auto scan_code = static_cast<uint8_t>(key >> 8);
+  std::optional<Note> refused;
   bool known = false;
   for (const KeyRow& row : rows) {
     if (!matches(row, character, scan_code)) continue;
     known = true;
-    if (!holds(app, row)) continue;
+    if (const std::optional<Note> why = unmet(app, row)) {
+      if (!refused) refused = why;
+      continue;
+    }
     row.command(app);
     if (row.redraw == panel) draw_panel(app);
     if (row.redraw == level_view) draw_levels(app);
     return;
   }
+  give_note(known ? *refused : Note::no_command, {note_key_name(key)});
   if (known) {
     beep();
   } else {

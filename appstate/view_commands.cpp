@@ -2,6 +2,7 @@
 
 #include "display/levels_view.h"
 #include "display/line_editor.h"
+#include "display/notes.h"
 #include "engine/decompose.h"
 #include "engine/reconstruct.h"
 #include "engine/signal_error.h"
@@ -40,6 +41,7 @@ void request_quit(AppState& app) { app.quit_requested = true; }
 
 void scroll_up(AppState& app) {
   if (app.top_level <= 0) {
+    give_note(Note::scroll_at_signal);
     beep();
     return;
   }
@@ -49,6 +51,7 @@ void scroll_up(AppState& app) {
 
 void scroll_down(AppState& app) {
   if (app.top_level >= app.levels) {
+    give_note(Note::scroll_at_coarsest);
     beep();
     return;
   }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "appstate/program.h"
+#include "bench/six_levels.h"
 #include "appstate/view_commands.h"
 #include "display/levels_view.h"
 #include "display/panel.h"
@@ -43,14 +44,7 @@ bool prepare(benchmark::State& state, AppState& app) {
   } else {
     machine_install(&silent, adapter_vga);
   }
-  if (graphics_setup(app.layout) != 0) {
-    state.SkipWithError("graphics could not be set up");
-    return false;
-  }
-  init_state(app);
-  app.help_page = 0;
-  replace_pyramids(app, app.signal_length, 6);
-  app.levels = 6;
+  if (!set_up_six_levels(state, app)) return false;
   execute_transform(app);
   draw_levels(app);
   headless_clear_log();

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "appstate/program.h"
+#include "bench/six_levels.h"
 #include "appstate/view_commands.h"
 #include "display/screen_setup.h"
 #include "platform/graphics.h"
@@ -20,14 +21,7 @@ namespace {
 // reconstruction side: every part of the view has something to draw.
 bool prepare(benchmark::State& state, AppState& app, int16_t adapter) {
   headless_install(adapter);
-  if (graphics_setup(app.layout) != 0) {
-    state.SkipWithError("graphics could not be set up");
-    return false;
-  }
-  init_state(app);
-  app.help_page = 0;
-  replace_pyramids(app, app.signal_length, 6);
-  app.levels = 6;
+  if (!set_up_six_levels(state, app)) return false;
   app.decomposition.alpha = 1.35980373244182;
   app.decomposition.beta = -0.782106384744400;
   redesign_side(app, app.decomposition);

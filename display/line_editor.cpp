@@ -1,8 +1,11 @@
 #include "display/line_editor.h"
 
 #include "display/clear_area.h"
+#include "display/notes.h"
 #include "display/panel_fields.h"
+#include "display/screen_setup.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 
 namespace {
 
@@ -24,6 +27,20 @@ void draw_cursor(const ScreenLayout& layout, int16_t x, int16_t y, int count) {
   line(left, row, static_cast<int16_t>(left + 6), row);
 }
 
+// A character the field does not take: why, and the beep.
+void refuse_in_field(int8_t c, int16_t width) {
+  if (c >= 32 && c <= 126) {
+    give_note(Note::field_full, {width == 1 ? "1 CHARACTER" : std::to_string(width) + " CHARACTERS"});
+  } else if (c == char_backspace) {
+    give_note(Note::field_empty);
+  } else {
+    // The control characters a keyboard types: Tab, and Ctrl with a letter.
+    const uint16_t key = c == '\t' ? key_tab : c >= 1 && c <= 26 ? key_ctrl(static_cast<char>('A' + c - 1)) : 0;
+    give_note(Note::field_key, {note_key_name(key)});
+  }
+  beep();
+}
+
 }  // namespace
 
 uint8_t edit_field(const ScreenLayout& layout, int16_t x, int16_t y, char* buffer, int16_t width) {
@@ -36,7 +53,8 @@ uint8_t edit_field(const ScreenLayout& layout, int16_t x, int16_t y, char* buffe
     const int code = getch();
     if (code == 0) {
       // A key without a character code: its scan code follows and is no character.
-      getch();
+      const int scan = getch();
+      give_note(Note::field_key, {note_key_name(static_cast<uint16_t>(scan << 8))});
       beep();
       continue;
     }
@@ -60,7 +78,7 @@ uint8_t edit_field(const ScreenLayout& layout, int16_t x, int16_t y, char* buffe
       count = 0;
       break;
     } else {
-      beep();
+      refuse_in_field(c, width);
     }
   }
   return static_cast<uint8_t>(count);

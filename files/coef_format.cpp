@@ -2,24 +2,40 @@
 
 #include <cmath>
 
+#include "files/format_problem.h"
 #include "files/number_file.h"
 
-bool parse_coef_file(std::string_view text, CoefFileData& out) {
+bool parse_coef_file(std::string_view text, CoefFileData& out, FormatProblem* problem) {
+  FormatProblem ignored;
+  FormatProblem& why = problem ? *problem : ignored;
+  using Kind = FormatProblem::Kind;
   TokenReader reader(text);
   int16_t n = 0;
   int16_t l = 0;
-  if (!reader.next_integer(n) || !reader.next_integer(l)) return false;
-  if (n < 1 || n > max_samples || l < 1 || l > max_levels || n < (1 << l)) return false;
+  if (!reader.next_integer(n)) return refuse_count(reader, Kind::not_a_count, why);
+  if (!reader.next_integer(l)) return refuse_count(reader, Kind::not_a_level_count, why);
+  if (n < 1 || n > max_samples) return refuse_range(Kind::count_range, n, why);
+  if (l < 1 || l > max_levels) return refuse_range(Kind::level_range, l, why);
+  if (n < (1 << l)) return refuse_too_short(n, l, why);
   out.signal_length = n;
   out.levels = l;
-  if (!reader.next_value(out.alpha) || !reader.next_value(out.beta)) return false;
+  // Every value the file must hold, counted for the message of one that is missing.
+  long needed = 2;
+  for (int16_t i = 0; i < l; ++i) needed += band_entries(n, i);
+  needed += band_entries(n, static_cast<int16_t>(l - 1));
+  long have = 0;
+  const auto next = [&](double& value) {
+    if (reader.next_value(value)) return ++have, true;
+    return refuse_value(reader, have, needed, why);
+  };
+  if (!next(out.alpha) || !next(out.beta)) return false;
   for (int16_t i = 0; i < l; ++i) {
     for (int16_t j = 0; j < band_entries(n, i); ++j) {
-      if (!reader.next_value(out.detail[i][j])) return false;
+      if (!next(out.detail[i][j])) return false;
     }
   }
-  for (int16_t j = 0; j < band_entries(n, l - 1); ++j) {
-    if (!reader.next_value(out.approximation[j])) return false;
+  for (int16_t j = 0; j < band_entries(n, static_cast<int16_t>(l - 1)); ++j) {
+    if (!next(out.approximation[j])) return false;
   }
   return true;
 }

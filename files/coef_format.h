@@ -7,6 +7,7 @@
 
 #include "engine/limits.h"
 #include "engine/pyramid.h"
+#include "files/format_problem.h"
 
 // The longest coefficient array: level 0 of 312 samples.
 inline constexpr int16_t band_capacity = max_samples / 2 + tail_entries;
@@ -27,8 +28,9 @@ inline int16_t band_entries(int16_t n, int16_t i) {
 
 // True when the text is a complete coefficient file: N from 1 to 312, L from 1 to
 // 6, N at least 2^L, then every value those imply. Text after the last value is
-// ignored. On false, `out` may be partly written.
-bool parse_coef_file(std::string_view text, CoefFileData& out);
+// ignored. On false, `out` may be partly written and `problem`, when given, says
+// why.
+bool parse_coef_file(std::string_view text, CoefFileData& out, FormatProblem* problem = nullptr);
 std::string format_coef_file(const CoefFileData& data);
 // False when a value is no finite number, whose text no reader would take.
 bool writable(const CoefFileData& data);

@@ -95,12 +95,16 @@ bool is_token_space(char c) {
 
 std::string_view TokenReader::next_token() {
   std::size_t start = 0;
-  while (start < text_.size() && is_token_space(text_[start])) ++start;
+  while (start < text_.size() && is_token_space(text_[start])) {
+    if (text_[start] == '\n') ++line_;
+    ++start;
+  }
   std::size_t end = start;
   while (end < text_.size() && !is_token_space(text_[end])) ++end;
-  const std::string_view token = text_.substr(start, end - start);
+  token_ = text_.substr(start, end - start);
+  too_large_ = false;
   text_.remove_prefix(end);
-  return token;
+  return token_;
 }
 
 bool TokenReader::next_integer(int16_t& value) {
@@ -131,7 +135,10 @@ bool TokenReader::next_value(double& value) {
     value = result;
     return true;
   }
-  if (!rounds_to_largest(token)) return false;
+  if (!rounds_to_largest(token)) {
+    too_large_ = true;
+    return false;
+  }
   value = std::copysign(std::numeric_limits<double>::max(), result);
   return true;
 }

@@ -24,9 +24,19 @@ class TokenReader {
   // digits print values near it, reads as the largest double.
   bool next_value(double& value);
 
+  // What the last call met, for saying why it returned false: its token (empty
+  // at the end of the text), the line that token stands on, and whether the token
+  // had the form of a number that only its size kept out.
+  std::string_view token() const { return token_; }
+  int line() const { return line_; }
+  bool too_large() const { return too_large_; }
+
  private:
   std::string_view next_token();
   std::string_view text_;
+  std::string_view token_;
+  int line_ = 1;
+  bool too_large_ = false;
 };
 
 // The writers' formats: "%d" and "%20.14le", each followed by `end`.

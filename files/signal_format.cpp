@@ -3,16 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "files/format_problem.h"
 #include "files/number_file.h"
 
-bool parse_signal_file(std::string_view text, int16_t levels, SignalFileData& out) {
+bool parse_signal_file(std::string_view text, int16_t levels, SignalFileData& out, FormatProblem* problem) {
+  FormatProblem ignored;
+  FormatProblem& why = problem ? *problem : ignored;
   TokenReader reader(text);
   int16_t n = 0;
-  if (levels < 1 || levels > max_levels || !reader.next_integer(n)) return false;
-  if (n < 1 || n > max_samples || n < (1 << levels)) return false;
+  if (levels < 1 || levels > max_levels) return false;
+  if (!reader.next_integer(n)) return refuse_count(reader, FormatProblem::Kind::not_a_count, why);
+  if (n < 1 || n > max_samples) return refuse_range(FormatProblem::Kind::count_range, n, why);
+  if (n < (1 << levels)) return refuse_too_short(n, levels, why);
   out.signal_length = n;
   for (int16_t i = 0; i < n; ++i) {
-    if (!reader.next_value(out.samples[i])) return false;
+    if (!reader.next_value(out.samples[i])) return refuse_value(reader, i, n, why);
   }
   return true;
 }

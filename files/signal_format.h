@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/limits.h"
+#include "files/format_problem.h"
 
 struct SignalFileData {
   int16_t signal_length = 0;
@@ -14,8 +15,10 @@ struct SignalFileData {
 
 // True when the text is a complete signal file for `levels` levels: a count from
 // 1 to 312 and at least 2^levels, then that many values. Text after the last
-// sample is ignored. On false, `out` may be partly written.
-bool parse_signal_file(std::string_view text, int16_t levels, SignalFileData& out);
+// sample is ignored. On false, `out` may be partly written and `problem`, when
+// given, says why.
+bool parse_signal_file(std::string_view text, int16_t levels, SignalFileData& out,
+                       FormatProblem* problem = nullptr);
 std::string format_signal_file(const SignalFileData& data);
 // False when a sample is no finite number, whose text no reader would take.
 bool writable(const SignalFileData& data);

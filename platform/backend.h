@@ -18,6 +18,9 @@
 //   something else); the machine then asks again or reports no key, as its caller
 //   requires.
 // - tone_on starts a square tone at hz (replacing one that sounds); tone_off stops it.
+// - note shows one short line that says why the program refused something. It
+//   lives beside the emulated screen, never in the framebuffer; a newer note
+//   replaces the one shown. Backends that show nothing ignore it.
 // - now_ms and wait_ms are the machine's one clock: delays and the length of a
 //   tone are measured with it. A window backend runs it in real time; the headless
 //   backend runs it virtually.
@@ -40,6 +43,7 @@ class Backend {
   virtual void pump_input(bool wait) = 0;
   virtual void tone_on(uint16_t hz) = 0;
   virtual void tone_off() = 0;
+  virtual void note(const char* /*text*/) {}
   virtual uint64_t now_ms() = 0;
   virtual void wait_ms(uint32_t ms) = 0;
 

@@ -57,6 +57,9 @@ int getch();
 void sound(uint16_t hertz);
 void nosound();
 void delay(uint16_t milliseconds);
+// Says in one line, beside the screen, why a key or a value was refused; the
+// screen itself stays as it is.
+void note(const char* text);
 
 // Ends the program with this status, through the machine so that it can record it.
 [[noreturn]] void machine_exit(int status);

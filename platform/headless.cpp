@@ -14,6 +14,16 @@
 
 namespace {
 
+// A text in the log's quotes, with " and \ escaped.
+std::string quoted(const char* text) {
+  std::string line = "\"";
+  for (const char* p = text; *p; ++p) {
+    if (*p == '"' || *p == '\\') line += '\\';
+    line += *p;
+  }
+  return line + "\"";
+}
+
 struct ScriptEntry {
   uint16_t key;
   // A shot instead of a key when either is set: save the screen and the view there.
@@ -104,13 +114,9 @@ class Headless final : public Backend {
   }
 
   void key_taken(uint16_t key) override { event("key " + key_name(key)); }
+  void note(const char* text) override { event("note " + quoted(text)); }
   void text_drawn(int16_t x, int16_t y, bool stroked, const char* text) override {
-    std::string line = "text " + std::to_string(x) + " " + std::to_string(y) + (stroked ? " stroked \"" : " bitmap \"");
-    for (const char* p = text; *p; ++p) {
-      if (*p == '"' || *p == '\\') line += '\\';
-      line += *p;
-    }
-    event(line + "\"");
+    event("text " + std::to_string(x) + " " + std::to_string(y) + (stroked ? " stroked " : " bitmap ") + quoted(text));
   }
   void viewport_cleared() override { event("clear"); }
   int program_exiting(int status) override {

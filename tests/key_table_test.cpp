@@ -42,7 +42,7 @@ class Program : public ::testing::Test {
   std::string log_after(uint16_t key) {
     headless_clear_log();
     press(key);
-    return headless_log();
+    return without_notes(headless_log());
   }
 };
 
@@ -61,11 +61,15 @@ Outcome outcome_of(AppState& app, uint16_t key) {
   app.quit_requested = false;
   const int16_t top_before = app.top_level;
   handle_key(app, key);
-  const std::string log = headless_log();
+  const std::string log = without_notes(headless_log());
   // Entry fields that were not opened leave the Esc queued.
   while (headless_queued() > 0) bioskey(0);
-  if (log == one_beep) return Outcome::refused;
-  if (log == double_beep) return Outcome::unknown;
+  if (log == one_beep || log == double_beep) {
+    // Every refusal says why, in one note before its beeps.
+    EXPECT_EQ(count_log_lines("note "), 1) << key_name(key) << ": " << headless_log();
+    EXPECT_TRUE(headless_log().starts_with("note ")) << key_name(key) << ": " << headless_log();
+    return log == one_beep ? Outcome::refused : Outcome::unknown;
+  }
   // A scroll that brings an empty band into view draws no text.
   EXPECT_TRUE(app.quit_requested || app.top_level != top_before || log.find("text ") != std::string::npos ||
               log.find("clear") != std::string::npos)

@@ -1,6 +1,7 @@
 #pragma once
 // Typing into the program and hearing it through the headless machine, for the
 // tests that drive the program key by key.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,6 +20,18 @@ inline int count_log_lines(std::string_view prefix) {
   for (std::size_t at = 0; (at = log.find(prefix, at)) != std::string::npos; ++at)
     if (at == 0 || log[at - 1] == '\n') ++n;
   return n;
+}
+
+// The log without its note lines: what a refusal sounds and draws, which the
+// notes beside it leave as it was.
+inline std::string without_notes(std::string_view log) {
+  std::string kept;
+  for (std::size_t at = 0; at < log.size();) {
+    const std::size_t end = std::min(log.find('\n', at), log.size() - 1) + 1;
+    if (log.substr(at, 5) != "note ") kept += log.substr(at, end - at);
+    at = end;
+  }
+  return kept;
 }
 
 // The beeps in the log so far.

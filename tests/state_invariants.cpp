@@ -253,7 +253,7 @@ std::string check_invariants(const AppState& app) {
 
 std::string check_step(const AppState& app, const StateSnapshot& before, uint16_t key, const std::string& key_log) {
   const StateSnapshot after = take_snapshot(app);
-  if (key_log == one_beep || key_log == double_beep) {
+  if (const std::string sounded = without_notes(key_log); sounded == one_beep || sounded == double_beep) {
     const std::string changed = snapshot_difference(before, after);
     return changed.empty() ? std::string() : "a refused key changed " + changed;
   }

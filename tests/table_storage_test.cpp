@@ -38,7 +38,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-TEST(TableStorage, RefusedStorageBeepsAndLeavesTheTableClosed) {
+TEST(TableStorage, RefusedStorageIsNotedWithABeepAndLeavesTheTableClosed) {
   AppState app;
   headless_install(adapter_vga);
   ASSERT_EQ(graphics_setup(app.layout), 0);
@@ -50,7 +50,7 @@ TEST(TableStorage, RefusedStorageBeepsAndLeavesTheTableClosed) {
   requests_until_failure = 0;
   open_table(app);
   EXPECT_EQ(requests_until_failure, -1) << "the table asked for no storage";
-  EXPECT_EQ(headless_log(), "beep 500 50\n");
+  EXPECT_EQ(headless_log(), "note \"NO MEMORY FOR THE TABLE\"\nbeep 500 50\n");
   EXPECT_FALSE(app.table_active);
   EXPECT_TRUE(app.table.rows.empty());
   EXPECT_EQ(textwidth("SIGNAL MSE:"), panel_width);  // the panel style kept

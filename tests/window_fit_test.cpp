@@ -57,4 +57,32 @@ TEST(WindowFit, ViewStandsBesideTheScreenAtTheSameSize) {
   EXPECT_EQ(alone.view.w, 0);
 }
 
+// The note strip: 12 rows of the framebuffer below the screen, at the screen's
+// column width. The window opens with room for it; resized, the strip stays
+// under the screen, in the bars.
+TEST(WindowFit, NoteStripBelowTheScreenAtItsColumnWidth) {
+  struct StripCase {
+    int out_w, out_h, frame_w;
+    ScreenRect picture, strip;
+  };
+  const StripCase cases[] = {
+      {640, 492, 640, {0, 0, 640, 480}, {0, 480, 640, 12}},          // the window as it opens
+      {1280, 984, 640, {0, 0, 1280, 960}, {0, 960, 1280, 24}},       // twice
+      {720, 552, 720, {0, 0, 720, 540}, {0, 540, 720, 12}},          // Hercules
+      {640, 480, 640, {8, 0, 624, 468}, {8, 468, 624, 11}},          // no room: shrunk a little
+      {1920, 1080, 640, {320, 48, 1280, 960}, {320, 1008, 1280, 24}},  // fullscreen: in the bars
+      {1280, 1200, 640, {0, 108, 1280, 960}, {0, 1068, 1280, 24}},   // taller: the pair centred
+  };
+  for (const StripCase& c : cases) {
+    const WindowLayout got = window_layout(c.out_w, c.out_h, c.frame_w, false, 12);
+    EXPECT_EQ(got.picture, c.picture) << c.out_w << "x" << c.out_h << " for " << c.frame_w << " columns";
+    EXPECT_EQ(got.strip, c.strip) << c.out_w << "x" << c.out_h << " for " << c.frame_w << " columns";
+  }
+  // With the view, the strip stays under the screen on the left.
+  const WindowLayout both = window_layout(1288, 492, 640, true, 12);
+  EXPECT_EQ(both.picture, (ScreenRect{0, 0, 640, 480}));
+  EXPECT_EQ(both.view, (ScreenRect{648, 0, 640, 480}));
+  EXPECT_EQ(both.strip, (ScreenRect{0, 480, 640, 12}));
+}
+
 }  // namespace

@@ -1,9 +1,9 @@
 #!/bin/bash
 # The window front end on a virtual X server: keys typed into the real window give
 # the screens the headless machine gives for the same keys, on every adapter; the
-# window keeps the old monitor's 4:3 shape; an idle program sleeps; signals and a
-# missing display end it as they should; Alt+Enter in and out, with a window
-# manager and without.
+# window keeps the old monitor's 4:3 shape, with the note strip below; an idle
+# program sleeps; signals and a missing display end it as they should; Alt+Enter
+# in and out, with a window manager and without.
 . "$(dirname "$0")/script_preamble.sh"
 on_virtual_display 1024x768
 
@@ -94,9 +94,11 @@ adapters='vga      640   480    0        160
 while read -r adapter fw fh left band; do
   start WAVEDEMO_ADAPTER=$adapter || continue
   geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
-  ww=${geometry%x*} wh=${geometry#*x}
-  [ $((ww * 3)) = $((wh * 4)) ] && [ $((ww % fw)) = 0 ] && pass "$adapter: window $geometry is 4:3" ||
-    fail "$adapter: window $geometry is not 4:3 at a whole multiple of $fw columns"
+  # The screen at 4:3, and below it the note strip of 12 rows at the column width.
+  ww=${geometry%x*} wh=$((${geometry%x*} * 3 / 4))
+  [ "${geometry#*x}" = $((wh + 12 * ww / fw)) ] && [ $((ww % fw)) = 0 ] &&
+    pass "$adapter: window $geometry is a 4:3 screen and the note strip" ||
+    fail "$adapter: window $geometry is not 4:3 at a whole multiple of $fw columns with a strip of 12 rows"
   xdotool key --delay 30 F1 e t c e
   sleep 0.5
   import -window root screen.png
@@ -179,6 +181,52 @@ start SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" && {
     fail "sound: tones (ms Hz) '$(echo $tones)', expected $expected of 50 ms at 500 Hz"
 }
 
+# Notes: a refused key's note lights the strip below the picture and stays, after
+# the next key, until 3 s have passed; PrintScreen leaves it out. With
+# WAVEDEMO_NOTES=off the window is the bare 4:3 screen.
+strip_lit() {  # strip_lit WIDTH PICTURE_HEIGHT STRIP_HEIGHT: lit pixels of the strip now
+  import -window root strip.png
+  lit strip.png "$1x$3+0+$2"
+}
+start && {
+  rm -f WAVE*.PNG
+  geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
+  ww=${geometry%x*} ph=$((${geometry%x*} * 3 / 4)) sh=$((${geometry#*x} - ${geometry%x*} * 3 / 4))
+  before=$(strip_lit "$ww" "$ph" "$sh")
+  xdotool key e
+  sleep 0.5
+  shown=$(strip_lit "$ww" "$ph" "$sh")
+  [ "$before" = 0 ] && [ "$shown" -gt 100 ] && pass "note: the strip lights ($shown pixels) for a refused E" ||
+    fail "note: the strip has $before lit pixels before E and $shown after"
+  xdotool key Print
+  twin vga 'e{shot refused}'
+  shot_matches 1 refused "note: PrintScreen"
+  sleep 1
+  kept=$(strip_lit "$ww" "$ph" "$sh")
+  sleep 2.5
+  gone=$(strip_lit "$ww" "$ph" "$sh")
+  [ "$kept" = "$shown" ] && [ "$gone" = 0 ] && pass "note: kept after the next key, gone 3 s after it came" ||
+    fail "note: $kept lit pixels 2 s after the note and a key, $gone after 4.5 s"
+  xdotool key Escape
+  finish 0 "note: Esc"
+}
+start WAVEDEMO_NOTES=off && {
+  geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
+  [ $((${geometry%x*} * 3)) = $((${geometry#*x} * 4)) ] && pass "WAVEDEMO_NOTES=off: window $geometry is 4:3, no strip" ||
+    fail "WAVEDEMO_NOTES=off: window $geometry has room below the screen"
+  xdotool key e
+  sleep 0.5
+  after=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
+  [ "$after" = "$geometry" ] && pass "WAVEDEMO_NOTES=off: a refused E leaves the window as it was" ||
+    fail "WAVEDEMO_NOTES=off: the window became $after after a refused E"
+  xdotool key Escape
+  finish 0 "WAVEDEMO_NOTES=off: Esc"
+}
+WAVEDEMO_NOTES=maybe "$window" >out.txt 2>err.txt
+status=$?
+[ "$status" = 2 ] && grep -q WAVEDEMO_NOTES err.txt && pass "WAVEDEMO_NOTES=maybe refused: $(cat err.txt)" ||
+  fail "WAVEDEMO_NOTES=maybe: status $status, said '$(cat err.txt)'"
+
 # Bigger pictures for slides: PrintScreen at 2 and 4 picture pixels a screen
 # pixel equals the headless screen scaled by whole pixels.
 twin vga '{F1}e{shot scaled}'
@@ -220,7 +268,8 @@ start && {
 }
 
 # Alt+Enter and back: fullscreen shows the whole screen where it fits, 1:1 and
-# centred on the 1024x768 display, with nothing lit around it; the second
+# centred with the note strip's 12 rows below it on the 1024x768 display, with
+# nothing lit around it; the second
 # Alt+Enter gives the window its place and size back. Without a window manager
 # nobody acts on a fullscreen request, so the window covers the display itself.
 box() {  # the window's inside on the display: X Y WIDTH HEIGHT
@@ -251,7 +300,7 @@ fullscreen_round_trip() {  # fullscreen_round_trip WHAT
   xdotool key alt+Return
   sleep 1
   [ "$(box)" = "0 0 1024 768" ] && pass "$1: Alt+Enter fills the display" || fail "$1: after Alt+Enter the window is $(box)"
-  shows_twin 192 144 "$1: fullscreen" alone
+  shows_twin 192 138 "$1: fullscreen" alone
   xdotool key alt+Return
   sleep 1
   [ "$(box)" = "$windowed" ] && pass "$1: Alt+Enter again gives the window back ($windowed)" ||
@@ -313,7 +362,7 @@ for closed in '2>&-' '<&- >&- 2>&-'; do
 done
 
 # A PrintScreen that cannot be saved (its folder is gone) says so in the title
-# for a few seconds; the program carries on.
+# for a few seconds and on the note strip; the program carries on.
 mkdir gone
 (cd gone && exec env SDL_AUDIODRIVER=dummy "$window" >../out.txt 2>../err.txt) &
 pid=$!
@@ -325,6 +374,12 @@ if [ -n "$wid" ]; then
   named=$(xdotool getwindowname "$wid")
   [[ $named == "$title - cannot save the screen as WAVE0001.PNG: "* ]] &&
     pass "failed PrintScreen shown in the title: $named" || fail "failed PrintScreen: title '$named'"
+  xdotool windowmove "$wid" 0 0
+  sleep 0.3
+  geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
+  shown=$(strip_lit "${geometry%x*}" $((${geometry%x*} * 3 / 4)) $((${geometry#*x} - ${geometry%x*} * 3 / 4)))
+  [ "$shown" -gt 100 ] && pass "failed PrintScreen shown on the note strip ($shown pixels)" ||
+    fail "failed PrintScreen: the note strip has $shown lit pixels"
   sleep 4.5
   named=$(xdotool getwindowname "$wid")
   [ "$named" = "$title" ] && pass "the title's note goes after a few seconds" || fail "title still '$named'"

@@ -21,12 +21,17 @@ namespace {
 
 // How long the sound device stays open after the last tone.
 constexpr int audio_linger_ms = 2000;
+// A note stays until a key is pressed after it, and at least this long, so that
+// a quick typist still sees why the key before was refused.
+constexpr uint64_t note_least_ms = 3000;
 // How long a note stays in the window's title.
 constexpr uint64_t title_note_ms = 4000;
 
 class SdlBackend final : public Backend {
  public:
-  bool open_screen(int width, int height, std::string& error) override { return window_.open(width, height, error); }
+  bool open_screen(int width, int height, std::string& error) override {
+    return window_.open(width, height, options_.notes, error);
+  }
 
   void close_screen() override { shut_down(); }
 
@@ -46,27 +51,38 @@ class SdlBackend final : public Backend {
       // it is time to give the device back, and with a note in the title, only
       // until it is time to take it away.
       const bool linger = tone_.holding_device() && !tone_.sounding();
+      // The earliest of the device's return and the ends of the two notes.
       int timeout = linger ? audio_linger_ms : -1;
-      if (note_until_ != 0) {
-        const int note_left = static_cast<int>(note_until_ - std::min(note_until_, now_ms()));
-        timeout = timeout < 0 ? note_left : std::min(timeout, note_left);
+      bool for_device = linger;
+      for (const int due : {title_note_due_in_ms(), note_due_in_ms()}) {
+        if (due >= 0 && (timeout < 0 || due < timeout)) {
+          timeout = due;
+          for_device = false;
+        }
       }
       const int got = timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout);
       if (!got) {
-        if (note_until_ != 0) {
-          expire_title_note();
-        } else if (linger) {
-          tone_.release();
-        }
+        if (for_device) tone_.release();
+        expire_title_note();
+        end_note_when_due();
         return;
       }
       handle(event);
     }
     while (SDL_PollEvent(&event)) handle(event);
+    end_note_when_due();
   }
 
   void tone_on(uint16_t hz) override { tone_.start(hz); }
   void tone_off() override { tone_.stop(); }
+
+  void note(const char* text) override {
+    if (!options_.notes) return;
+    window_.show_note(text);
+    note_shown_ = true;
+    note_since_ = now_ms();
+    key_after_note_ = false;
+  }
 
   uint64_t now_ms() override {
     using namespace std::chrono;
@@ -83,6 +99,7 @@ class SdlBackend final : public Backend {
       }
       SDL_Event event;
       if (SDL_WaitEventTimeout(&event, static_cast<int>(end - now))) handle(event);
+      end_note_when_due();
     }
     expire_title_note();
   }
@@ -100,18 +117,40 @@ class SdlBackend final : public Backend {
   SdlTone tone_;
   Framebuffer frame_{nullptr, 0, 0};
   bool drop_text_ = false;
-  uint64_t note_until_ = 0;  // when the title's note goes; 0 without one
+  bool note_shown_ = false;
+  bool key_after_note_ = false;
+  uint64_t note_since_ = 0;
+  uint64_t title_note_until_ = 0;  // when the title's note goes; 0 without one
+
+  // Milliseconds until the shown note may go, once a key came after it; -1 while
+  // nothing is due.
+  int note_due_in_ms() {
+    if (!note_shown_ || !key_after_note_) return -1;
+    const uint64_t now = now_ms(), end = note_since_ + note_least_ms;
+    return now >= end ? 0 : static_cast<int>(end - now);
+  }
+
+  void end_note_when_due() {
+    if (note_due_in_ms() != 0) return;
+    window_.show_note("");
+    note_shown_ = false;
+  }
 
   // A note beside the title, where the user looks, for a few seconds; the
   // emulated screen stays as the program drew it.
   void show_title_note(const std::string& note) {
     window_.set_title_note(note);
-    note_until_ = now_ms() + title_note_ms;
+    title_note_until_ = now_ms() + title_note_ms;
+  }
+  int title_note_due_in_ms() {
+    if (title_note_until_ == 0) return -1;
+    const uint64_t now = now_ms();
+    return now >= title_note_until_ ? 0 : static_cast<int>(title_note_until_ - now);
   }
   void expire_title_note() {
-    if (note_until_ == 0 || now_ms() < note_until_) return;
+    if (title_note_due_in_ms() != 0) return;
     window_.set_title_note("");
-    note_until_ = 0;
+    title_note_until_ = 0;
   }
 
   void shut_down() {
@@ -153,12 +192,19 @@ class SdlBackend final : public Backend {
   void key_press(const SDL_KeyboardEvent& event) {
     const KeyPress press = translate_key_press(event.keysym);
     drop_text_ = press.drop_text;
+    key_after_note_ = note_shown_;
     if (press.key) machine_type_key(*press.key);
     if (event.repeat) return;
     if (press.window == WindowKey::toggle_fullscreen) window_.toggle_fullscreen();
     if (press.window == WindowKey::save_screen && frame_.pixels) {
       const std::string problem = save_screen_shot(frame_, options_.picture_scale);
-      if (!problem.empty()) show_title_note(problem);
+      if (!problem.empty()) {
+        show_title_note(problem);
+        // In capitals on the strip, as the program's own notes are.
+        std::string shouted = problem;
+        for (char& c : shouted) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        note(shouted.c_str());
+      }
     }
     if (press.window == WindowKey::toggle_view) window_.toggle_view();
   }
@@ -174,14 +220,22 @@ SdlBackend& backend() {
 bool window_options_from_environment(WindowOptions& options) {
   options = WindowOptions{};
   const char* scale = std::getenv("WAVEDEMO_PICTURE_SCALE");
-  if (!scale || !*scale) return true;
-  const std::string_view wanted(scale);
-  if (wanted == "1" || wanted == "2" || wanted == "4") {
-    options.picture_scale = wanted[0] - '0';
-    return true;
+  const std::string_view scale_wanted(scale ? scale : "");
+  if (scale_wanted == "2" || scale_wanted == "4") {
+    options.picture_scale = scale_wanted[0] - '0';
+  } else if (!scale_wanted.empty() && scale_wanted != "1") {
+    std::fprintf(stderr, "wavedemo: WAVEDEMO_PICTURE_SCALE=%s is not a picture scale; use 1, 2 or 4\n", scale);
+    return false;
   }
-  std::fprintf(stderr, "wavedemo: WAVEDEMO_PICTURE_SCALE=%s is not a picture scale; use 1, 2 or 4\n", scale);
-  return false;
+  const char* notes = std::getenv("WAVEDEMO_NOTES");
+  const std::string_view notes_wanted(notes ? notes : "");
+  if (notes_wanted == "off") {
+    options.notes = false;
+  } else if (!notes_wanted.empty() && notes_wanted != "on") {
+    std::fprintf(stderr, "wavedemo: WAVEDEMO_NOTES=%s is neither on nor off\n", notes);
+    return false;
+  }
+  return true;
 }
 
 void sdl_install(int16_t adapter, const WindowOptions& options) {

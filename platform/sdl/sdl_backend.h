@@ -6,6 +6,7 @@
 // What the environment asks of the window, beside the emulated screen.
 struct WindowOptions {
   int picture_scale = 1;  // WAVEDEMO_PICTURE_SCALE: 1, 2 or 4 picture pixels a screen pixel
+  bool notes = true;      // WAVEDEMO_NOTES: off leaves the note strip out of the window
 };
 
 // Reads the options from the environment; false after saying on standard error

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/font_data.h"
 #include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/screen_fit.h"
 #include "platform/sdl/window_manager.h"
@@ -10,6 +11,9 @@
 namespace {
 
 constexpr const char* window_title = "WAVELET TRANSFORM DEMO";
+// One line of the 8-pixel bitmap font with two rows free above and below it.
+constexpr int note_strip_rows = 12;
+constexpr int note_margin = 8;
 constexpr const char* no_display_text = "No display found: wavedemo-play runs the demonstration without one";
 
 // SDL settles for these invisible drivers when it finds no display; a window
@@ -47,24 +51,26 @@ bool start_video(std::string& error) {
   return true;
 }
 
-// The 4:3 window size: the largest whole multiple of the framebuffer's width
-// that leaves some of the desktop free.
-void initial_size(int frame_w, int& w, int& h) {
+// The window size: the 4:3 screen at the largest whole multiple of the
+// framebuffer's width that leaves some of the desktop free, and the strip below.
+void initial_size(int frame_w, int strip_rows, int& w, int& h) {
   SDL_Rect usable{0, 0, 1024, 768};
   SDL_GetDisplayUsableBounds(0, &usable);
-  const int fit_w = std::min(usable.w * 9 / 10, usable.h * 9 / 10 * 4 / 3);
+  const int fit_w = window_layout(usable.w * 9 / 10, usable.h * 9 / 10, frame_w, false, strip_rows).picture.w;
   w = std::max(1, fit_w / frame_w) * frame_w;
-  h = w * 3 / 4;
+  h = w * 3 / 4 + strip_rows * w / frame_w;
 }
 
 }  // namespace
 
-bool SdlWindow::open(int width, int height, std::string& error) {
+bool SdlWindow::open(int width, int height, bool strip, std::string& error) {
   if (!start_video(error)) return false;
   width_ = width;
   height_ = height;
+  strip_rows_ = strip ? note_strip_rows : 0;
+  note_.clear();
   int w, h;
-  initial_size(width, w, h);
+  initial_size(width, strip_rows_, w, h);
   {
     QuietStderr quiet;
     window_ = SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
@@ -90,6 +96,7 @@ bool SdlWindow::open(int width, int height, std::string& error) {
 }
 
 void SdlWindow::close() {
+  if (strip_texture_) SDL_DestroyTexture(strip_texture_);
   if (view_texture_) SDL_DestroyTexture(view_texture_);
   view_texture_ = nullptr;
   view_shown_ = false;
@@ -97,6 +104,7 @@ void SdlWindow::close() {
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   texture_ = nullptr;
+  strip_texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -104,7 +112,34 @@ void SdlWindow::close() {
 
 bool SdlWindow::make_texture() {
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+  if (texture_ && strip_rows_ > 0) {
+    strip_texture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, strip_rows_);
+    if (!strip_texture_) return false;
+    upload_note();
+  }
   return texture_ != nullptr;
+}
+
+void SdlWindow::show_note(const std::string& text) {
+  if (!window_ || !strip_texture_ || text == note_) return;
+  note_ = text;
+  upload_note();
+  redraw();
+}
+
+void SdlWindow::upload_note() {
+  std::vector<uint32_t> strip(static_cast<std::size_t>(width_) * static_cast<std::size_t>(strip_rows_), 0xFF000000u);
+  const int top = (strip_rows_ - 8) / 2;
+  const int fit = (width_ - 2 * note_margin) / 8;
+  for (int i = 0; i < static_cast<int>(note_.size()) && i < fit; ++i) {
+    const uint8_t* glyph = bitmap_glyphs[static_cast<unsigned char>(note_[static_cast<std::size_t>(i)])];
+    for (int row = 0; row < 8; ++row)
+      for (int bit = 0; bit < 8; ++bit)
+        if (glyph[row] & (0x80 >> bit))
+          strip[static_cast<std::size_t>((top + row) * width_ + note_margin + 8 * i + bit)] = 0xFFFFFFFFu;
+  }
+  SDL_UpdateTexture(strip_texture_, nullptr, strip.data(), width_ * static_cast<int>(sizeof(uint32_t)));
 }
 
 void SdlWindow::show(const Framebuffer& frame) {
@@ -169,6 +204,8 @@ void SdlWindow::resize_for_view() {
 
 void SdlWindow::reload() {
   if (!window_) return;
+  if (strip_texture_) SDL_DestroyTexture(strip_texture_);
+  strip_texture_ = nullptr;
   if (texture_) SDL_DestroyTexture(texture_);
   if (make_texture()) upload();
   // The view comes back with its next frame.
@@ -182,7 +219,7 @@ void SdlWindow::redraw() {
   int out_w, out_h;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
   const bool with_view = view_shown_ && view_texture_;
-  const WindowLayout layout = window_layout(out_w, out_h, width_, with_view);
+  const WindowLayout layout = window_layout(out_w, out_h, width_, with_view, strip_rows_);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   // Shrunk below its own size, a screen would lose whole lines to nearest
@@ -194,6 +231,7 @@ void SdlWindow::redraw() {
   };
   copy(texture_, width_, layout.picture);
   if (with_view) copy(view_texture_, view_w_, layout.view);
+  if (strip_texture_) copy(strip_texture_, width_, layout.strip);
   SDL_RenderPresent(renderer_);
 }
 

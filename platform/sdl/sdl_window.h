@@ -10,9 +10,10 @@
 
 class SdlWindow {
  public:
-  // Starts SDL's video and opens the window for a framebuffer of this size; on
-  // failure `error` says why, in one line for the user.
-  bool open(int width, int height, std::string& error);
+  // Starts SDL's video and opens the window for a framebuffer of this size, with
+  // room for the note strip below it when `strip` is true; on failure `error`
+  // says why, in one line for the user.
+  bool open(int width, int height, bool strip, std::string& error);
   void close();
   bool is_open() const { return window_ != nullptr; }
 
@@ -23,6 +24,9 @@ class SdlWindow {
   // The texture may be lost with the render device; upload the frame again.
   void reload();
   void toggle_fullscreen();
+  // Writes the text on the note strip, in the machine's bitmap font; an empty
+  // text clears it. Without a strip, nothing happens.
+  void show_note(const std::string& text);
   // The title, followed by the note when it is not empty.
   void set_title_note(const std::string& note);
 
@@ -36,7 +40,10 @@ class SdlWindow {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  SDL_Texture* strip_texture_ = nullptr;
   int width_ = 0, height_ = 0;
+  int strip_rows_ = 0;  // 0: no strip
+  std::string note_;
   std::vector<uint8_t> shown_;  // the framebuffer as last uploaded
   std::vector<uint32_t> rgb_;
   bool have_frame_ = false;
@@ -50,5 +57,6 @@ class SdlWindow {
 
   bool make_texture();
   void upload();
+  void upload_note();
   void resize_for_view();
 };
