@@ -77,6 +77,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // Read-back, twice: W of the file's own values, then W of what decomposing the
   // file's values as a signal gives (huge ones may overflow to values that are
   // no numbers); R of what W wrote each time.
+  // A side's values in the order a coefficient file holds them.
+  const auto file_values = [n, l](const TransformSide& side) {
+    std::vector<double> values{side.alpha, side.beta};
+    for (int16_t i = 0; i < l; ++i) {
+      values.insert(values.end(), side.pyramid.bands[i].detail, side.pyramid.bands[i].detail + band_entries(n, i));
+    }
+    const double* coarsest = side.pyramid.bands[l - 1].approximation;
+    values.insert(values.end(), coarsest, coarsest + band_entries(n, l - 1));
+    return values;
+  };
   TransformSide& dec = app.decomposition;
   pyramid_copy(dec.pyramid, rec.pyramid);
   dec.alpha = rec.alpha;
@@ -88,22 +98,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       app.side = Side::decomposition;
       execute_transform(app);
     }
-    std::vector<double> values{dec.alpha, dec.beta};
-    for (int16_t i = 0; i < l; ++i) values.insert(values.end(), dec.pyramid.bands[i].detail, dec.pyramid.bands[i].detail + band_entries(n, i));
-    values.insert(values.end(), dec.pyramid.bands[l - 1].approximation,
-                  dec.pyramid.bands[l - 1].approximation + band_entries(n, l - 1));
-    bool finite = true;
-    for (double v : values) finite = finite && std::isfinite(v);
-    const bool written = run_named(app, write_coefficients, "OUT");
-    expect(written == finite, written ? "coefficients that are no numbers were written" : "finite coefficients were not written");
-    if (!written) continue;
+    const std::vector<double> values = file_values(dec);
+    if (!write_if_finite(app, write_coefficients, values)) continue;
     expect(run_named(app, read_coefficients, "OUT"), "R refused what W wrote");
     expect(app.signal_length == n && app.levels == l, "N and L did not read back");
-    std::vector<double> back{rec.alpha, rec.beta};
-    for (int16_t i = 0; i < l; ++i) back.insert(back.end(), rec.pyramid.bands[i].detail, rec.pyramid.bands[i].detail + band_entries(n, i));
-    back.insert(back.end(), rec.pyramid.bands[l - 1].approximation,
-                rec.pyramid.bands[l - 1].approximation + band_entries(n, l - 1));
-    expect_read_back(values, back.data(), "coefficient");
+    expect_read_back(values, file_values(rec).data(), "coefficient");
   }
   return 0;
 }

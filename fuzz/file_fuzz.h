@@ -109,6 +109,16 @@ inline bool run_named(AppState& app, void (*command)(AppState&), const char* nam
   return headless_log().find("\"CANNOT ") == std::string::npos;
 }
 
+// A write command stores values that are all finite numbers and refuses any
+// other; true when it stored them.
+inline bool write_if_finite(AppState& app, void (*command)(AppState&), const std::vector<double>& values) {
+  bool finite = true;
+  for (double v : values) finite = finite && std::isfinite(v);
+  const bool written = run_named(app, command, "OUT");
+  expect(written == finite, written ? "values that are no numbers were written" : "finite values were not written");
+  return written;
+}
+
 // What a write command stored comes back through its read command: every value
 // finite, and equal to what was written to the 15 significant digits printed.
 inline void expect_read_back(const std::vector<double>& written, const double* read, const char* what) {

@@ -57,11 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       execute_transform(app);
     }
     const std::vector<double> output(app.reconstruction.signal, app.reconstruction.signal + n);
-    bool finite = true;
-    for (double v : output) finite = finite && std::isfinite(v);
-    const bool written = run_named(app, write_output_signal, "OUT");
-    expect(written == finite, written ? "an output that is no number was written" : "a finite output was not written");
-    if (!written) continue;
+    if (!write_if_finite(app, write_output_signal, output)) continue;
     expect(run_named(app, read_input_signal, "OUT"), "I refused what O wrote");
     expect(app.signal_length == n, "the count did not read back");
     expect_read_back(output, app.decomposition.signal, "sample");

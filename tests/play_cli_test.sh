@@ -70,6 +70,15 @@ grep -q 'cannot make' "$work/err" || fail "the view folder's error should say so
   fail "Esc should end the program with status 0"
 [ "$(tail -n 1 "$work/out")" = "exit 0" ] || fail "--log - should write the log to standard output"
 
+# I of a pipe whose writer stays and sends nothing is refused within seconds.
+mkfifo "$work/pipe"
+exec 3<>"$work/pipe"
+printf '{F1}IPIPE{Enter}{Esc}' >"$work/pipe.keys"
+(cd "$work" && timeout 10 "$play" --log "$work/pipe.log" "$work/pipe.keys")
+[ $? = 0 ] || fail "I of a pipe that sends nothing should be refused, and Esc end the program"
+grep -q 'stroked "CANNOT READ THIS FILE' "$work/pipe.log" || fail "I of a pipe that sends nothing should say CANNOT READ"
+exec 3>&-
+
 # A script that is a folder is refused like any unreadable one.
 mkdir "$work/folder.keys"
 [ "$(status_of "$play" "$work/folder.keys")" = 2 ] || fail "a folder as SCRIPT should give status 2"

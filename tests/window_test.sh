@@ -361,6 +361,25 @@ for closed in '2>&-' '<&- >&- 2>&-'; do
   finish 0 "$what: Esc"
 done
 
+# SIGTERM while I reads a pipe whose writer stays and sends nothing: the read
+# gives up at once and the program ends.
+mkfifo pipe
+exec 3<>pipe
+start && {
+  xdotool key --delay 30 F1 i
+  xdotool type --delay 30 'pipe'
+  xdotool key Return
+  sleep 0.2
+  sent=$(now_ms)
+  kill -TERM "$pid"
+  finish 0 "SIGTERM while reading a pipe"
+  elapsed=$(($(now_ms) - sent))
+  [ "$elapsed" -lt 1500 ] && pass "SIGTERM while reading a pipe ended it after $elapsed ms" ||
+    fail "SIGTERM while reading a pipe took $elapsed ms"
+}
+exec 3>&-
+rm -f pipe
+
 # A PrintScreen that cannot be saved (its folder is gone) says so in the title
 # for a few seconds and on the note strip; the program carries on.
 mkdir gone
@@ -368,10 +387,16 @@ mkdir gone
 pid=$!
 wid=$(timeout 10 xdotool search --sync --name "$title" | head -1)
 if [ -n "$wid" ]; then
+  xdotool windowmove "$wid" 0 0
+  xdotool mousemove 10 10
+  sleep 0.3
   rmdir gone
   xdotool key Print
-  sleep 0.5
-  named=$(xdotool getwindowname "$wid")
+  for _ in $(seq 30); do
+    named=$(xdotool getwindowname "$wid")
+    [ "$named" != "$title" ] && break
+    sleep 0.1
+  done
   [[ $named == "$title - cannot save the screen as WAVE0001.PNG: "* ]] &&
     pass "failed PrintScreen shown in the title: $named" || fail "failed PrintScreen: title '$named'"
   xdotool windowmove "$wid" 0 0
