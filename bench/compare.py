@@ -2,13 +2,17 @@
 """Times wavedemo against the tools a user would pick instead, on this machine, in one run.
 
 Run it through bench/compare, which installs the Python packages and builds the release
-binaries. It prints a table of medians:
+binaries. Each tool runs once a round, in turn with the others, for a number of rounds,
+so that other work on the machine weighs on each alike; it prints the median of the
+rounds and their range:
 
 - the engine's round trip (decompose, copy, reconstruct, error) against PyWavelets'
   wavedec + waverec on the same input with the same six-tap filters, after checking that
   both compute the same coefficients;
 - a full redraw of the level bands against matplotlib drawing the same screen (Agg,
   rendered to a pixel buffer);
+- with --baseline, the same engine and redraw figures of another build, such as the
+  parent commit's, timed in the same rounds;
 - the program's start-up to its first frame and its peak memory.
 
 Other work on the machine moves every figure; the load average is printed with them.
@@ -135,13 +139,14 @@ def check_same_transform(d):
     return checked
 
 
-def median_seconds(function, repetitions):
+def seconds_per_call(function):
+    """One measurement: the best of three timings of as many calls as fill 0.2 s."""
     timer = timeit.Timer(function)
     number, _ = timer.autorange()
-    return statistics.median(t / number for t in timer.repeat(repetitions, number))
+    return min(t / number for t in timer.repeat(3, number))
 
 
-def pywt_times(d, repetitions):
+def pywt_times(d):
     levels = d["levels"]
     wavelet = pywt_wavelet(d)
     x = np.array(d["input"])[::-1].copy()
@@ -149,11 +154,10 @@ def pywt_times(d, repetitions):
         warnings.simplefilter("ignore")
         coefficients = pywt.wavedec(x, wavelet, mode="zero", level=levels)
         return {
-            "round_trip": median_seconds(
-                lambda: pywt.waverec(pywt.wavedec(x, wavelet, mode="zero", level=levels), wavelet, mode="zero"),
-                repetitions),
-            "decompose": median_seconds(lambda: pywt.wavedec(x, wavelet, mode="zero", level=levels), repetitions),
-            "reconstruct": median_seconds(lambda: pywt.waverec(coefficients, wavelet, mode="zero"), repetitions),
+            "round_trip": seconds_per_call(
+                lambda: pywt.waverec(pywt.wavedec(x, wavelet, mode="zero", level=levels), wavelet, mode="zero")),
+            "decompose": seconds_per_call(lambda: pywt.wavedec(x, wavelet, mode="zero", level=levels)),
+            "reconstruct": seconds_per_call(lambda: pywt.waverec(coefficients, wavelet, mode="zero")),
         }
 
 
@@ -239,34 +243,61 @@ def render(fig):
     return fig.canvas.buffer_rgba()
 
 
-def matplotlib_times(d, repetitions):
-    screen = screen_figure(d)
-    everything = screen_figure(d, all_levels=True)
-    pixels = np.asarray(render(screen))
-    if pixels.shape[:2] != (SCREEN_H, SCREEN_W):
-        fail(f"matplotlib drew {pixels.shape[1]} x {pixels.shape[0]} pixels, not {SCREEN_W} x {SCREEN_H}")
-    return {
-        "redraw": median_seconds(lambda: render(screen), repetitions),
-        "build_and_draw": median_seconds(lambda: render(screen_figure(d)), max(3, repetitions // 2)),
-        "all_levels": median_seconds(lambda: render(everything), repetitions),
-    }
+class Plots:
+    """matplotlib's figures of the screen, built once; each call of times() measures them once."""
+
+    def __init__(self, d):
+        self.d = d
+        self.screen = screen_figure(d)
+        self.everything = screen_figure(d, all_levels=True)
+        pixels = np.asarray(render(self.screen))
+        if pixels.shape[:2] != (SCREEN_H, SCREEN_W):
+            fail(f"matplotlib drew {pixels.shape[1]} x {pixels.shape[0]} pixels, not {SCREEN_W} x {SCREEN_H}")
+
+    def times(self):
+        return {
+            "redraw": seconds_per_call(lambda: render(self.screen)),
+            "build_and_draw": seconds_per_call(lambda: render(screen_figure(self.d))),
+            "all_levels": seconds_per_call(lambda: render(self.everything)),
+        }
 
 
-def benchmark_medians(binary, pattern, repetitions):
+def benchmark_once(binary, pattern):
+    """One run of a Google Benchmark binary: the time of each benchmark, in seconds."""
     result = subprocess.run(
-        [binary, f"--benchmark_filter={pattern}", "--benchmark_format=json",
-         f"--benchmark_repetitions={repetitions}", "--benchmark_report_aggregates_only=true"],
+        [binary, f"--benchmark_filter={pattern}", "--benchmark_format=json", "--benchmark_min_time=0.1"],
         capture_output=True, text=True)
     if result.returncode != 0:
         fail(f"{binary} failed: {result.stderr.strip()}")
-    medians = {}
+    times = {}
     scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
     for entry in json.loads(result.stdout)["benchmarks"]:
         if entry.get("error_occurred"):
             fail(f"{entry['name']}: {entry.get('error_message')}")
-        if entry.get("aggregate_name") == "median":
-            medians[entry["run_name"]] = entry["real_time"] * scale[entry["time_unit"]]
-    return medians
+        times[entry["name"]] = entry["real_time"] * scale[entry["time_unit"]]
+    return times
+
+
+class Rounds:
+    """Figures gathered round by round, reported as their median and range."""
+
+    def __init__(self):
+        self.values = {}
+
+    def add(self, prefix, figures):
+        for name, value in figures.items():
+            self.values.setdefault(f"{prefix}:{name}", []).append(value)
+
+    def median(self, key):
+        return statistics.median(self.values[key])
+
+    def ratio(self, slow, fast):
+        """Median over the rounds of one round's slow time over its fast time."""
+        return statistics.median(s / f for s, f in zip(self.values[slow], self.values[fast]))
+
+    def text(self, key):
+        v = sorted(self.values[key])
+        return f"{seconds(statistics.median(v))} ({seconds(v[0])}–{seconds(v[-1])})"
 
 
 def startup(build, runs):
@@ -316,10 +347,14 @@ def seconds(value):
     return f"{value / 1e-9:.3g} ns"
 
 
+ENGINE = "(round_trip|decompose|reconstruct)_312/levels:(3|6)/taps:6$"
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--build", default="build/release", help="release build directory")
-    parser.add_argument("--repetitions", type=int, default=10, help="repetitions of each timing")
+    parser.add_argument("--baseline", help="another release build (an older commit's) timed in the same rounds")
+    parser.add_argument("--rounds", type=int, default=10, help="rounds of every timing")
     parser.add_argument("--startup-runs", type=int, default=200, help="runs of the program for its start-up")
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
@@ -327,64 +362,78 @@ def main():
 
     six_taps = {levels: dump(args.build, levels, *SIX_TAP_ANGLES) for levels in (3, 6)}
     checked = {levels: check_same_transform(d) for levels, d in six_taps.items()}
-    theirs = {levels: pywt_times(d, args.repetitions) for levels, d in six_taps.items()}
-
     screen = dump(args.build, 6, 0.0, 0.0)  # the display benchmark's state: start-up wavelet, 6 levels
-    plots = matplotlib_times(screen, args.repetitions)
+    plots = Plots(screen)
 
-    engine = benchmark_medians(os.path.join(args.build, "bench", "engine_bench"),
-                               "(round_trip|decompose|reconstruct)_312/levels:(3|6)/taps:6", args.repetitions)
-    display = benchmark_medians(os.path.join(args.build, "bench", "display_bench"), ".", args.repetitions)
+    # Every tool in every round, one after the other, so that other work on the
+    # machine weighs on each alike.
+    rounds = Rounds()
+    engine_bench = os.path.join(args.build, "bench", "engine_bench")
+    display_bench = os.path.join(args.build, "bench", "display_bench")
+    for _ in range(args.rounds):
+        rounds.add("engine", benchmark_once(engine_bench, ENGINE))
+        for levels, d in six_taps.items():
+            rounds.add(f"pywt{levels}", pywt_times(d))
+        if args.baseline:
+            rounds.add("baseline", benchmark_once(os.path.join(args.baseline, "bench", "engine_bench"), ENGINE))
+            rounds.add("baseline", benchmark_once(os.path.join(args.baseline, "bench", "display_bench"),
+                                                  "draw_levels_6/log:0"))
+        rounds.add("display", benchmark_once(display_bench, "."))
+        rounds.add("matplotlib", plots.times())
     start = startup(args.build, args.startup_runs)
 
     rows = []
 
-    def pair(what, ours, other, other_time, goal=None):
-        ratio = other_time / ours
-        verdict = ""
-        if goal is not None:
-            verdict = f"at least {goal}×: " + ("met" if ratio >= goal else "missed")
-        rows.append((what, seconds(ours), other, seconds(other_time), f"{ratio:.0f}×", verdict))
+    def pair(what, ours, other, theirs):
+        rows.append((what, rounds.text(ours), other, rounds.text(theirs), f"{rounds.ratio(theirs, ours):.1f}×"))
 
     for levels in (3, 6):
         note = "" if checked[levels] == levels else f"; same values to level {checked[levels] - 1} only"
         pair(f"Round trip, 312 samples, {levels} levels, 6 taps{note}",
-             engine[f"round_trip_312/levels:{levels}/taps:6"], "PyWavelets wavedec + waverec",
-             theirs[levels]["round_trip"], 20 if levels == 3 else None)
-    pair("Decomposition, 312 samples, 3 levels, 6 taps", engine["decompose_312/levels:3/taps:6"],
-         "PyWavelets wavedec", theirs[3]["decompose"])
-    pair("Reconstruction, 312 samples, 3 levels, 6 taps", engine["reconstruct_312/levels:3/taps:6"],
-         "PyWavelets waverec", theirs[3]["reconstruct"])
-    redraw = display["draw_levels_6/log:0"]
+             f"engine:round_trip_312/levels:{levels}/taps:6", "PyWavelets wavedec + waverec",
+             f"pywt{levels}:round_trip")
+    pair("Decomposition, 312 samples, 3 levels, 6 taps", "engine:decompose_312/levels:3/taps:6",
+         "PyWavelets wavedec", "pywt3:decompose")
+    pair("Reconstruction, 312 samples, 3 levels, 6 taps", "engine:reconstruct_312/levels:3/taps:6",
+         "PyWavelets waverec", "pywt3:reconstruct")
+    redraw = "display:draw_levels_6/log:0"
     pair("Full redraw, draw_levels (VGA, 6 levels, 3 bands)", redraw,
-         "matplotlib, canvas.draw of the same screen", plots["redraw"], 100)
+         "matplotlib, canvas.draw of the same screen", "matplotlib:redraw")
     pair("Full redraw, draw_levels", redraw, "matplotlib, the same figure built and drawn",
-         plots["build_and_draw"])
+         "matplotlib:build_and_draw")
     pair("Full redraw, draw_levels", redraw, "matplotlib, canvas.draw of the signal and all 6 levels",
-         plots["all_levels"])
+         "matplotlib:all_levels")
+    if args.baseline:
+        for name, label in (("round_trip_312/levels:3/taps:6", "Round trip, 312 samples, 3 levels, 6 taps"),
+                            ("decompose_312/levels:3/taps:6", "Decomposition, 312 samples, 3 levels, 6 taps"),
+                            ("reconstruct_312/levels:3/taps:6", "Reconstruction, 312 samples, 3 levels, 6 taps"),
+                            ("draw_levels_6/log:0", "Full redraw, draw_levels")):
+            source = "display" if name.startswith("draw") else "engine"
+            pair(label, f"{source}:{name}", f"wavedemo built from {args.baseline}", f"baseline:{name}")
 
     print(f"{platform.processor() or platform.machine()}, {cpu_name()}; PyWavelets {pywt.__version__}, "
           f"NumPy {np.__version__}, matplotlib {matplotlib.__version__}, Python {platform.python_version()}.")
     print("Load average before and after: " + ", ".join(f"{a:.2f}" for a in load_before) + " and " +
           ", ".join(f"{a:.2f}" for a in os.getloadavg()) + ".")
-    print(f"Medians of {args.repetitions} repetitions. The round trip is decompose, copy, reconstruct "
-          "and error; wavedemo's\ndisplay figures are on the headless machine without its event log.\n")
-    print("| Measure | wavedemo | Other tool | Other tool's time | Ratio | Goal |")
-    print("|---|---|---|---|---|---|")
+    print(f"Medians of {args.rounds} rounds, each tool once a round in turn, the range over the rounds in "
+          "brackets;\nthe ratio is the median of each round's ratio. The round trip is decompose, copy, "
+          "reconstruct and error;\nwavedemo's display figures are on the headless machine without its "
+          "event log.\n")
+    print("| Measure | wavedemo | Other | Other's time | Ratio |")
+    print("|---|---|---|---|---|")
     for row in rows:
         print("| " + " | ".join(row) + " |")
 
-    print("\n| wavedemo alone | Median | With the headless event log |")
+    print("\n| wavedemo alone | Median (range) | With the headless event log |")
     print("|---|---|---|")
     labels = {"draw_levels_6": "Full redraw, draw_levels", "scroll_step": "One ScrollGraph step (PgDn or PgUp)",
               "panel": "draw_panel", "table_page": "One table page, table_show(0)",
               "e_command": "E command: decompose, error, redraw"}
     for name, label in labels.items():
-        print(f"| {label} | {seconds(display[name + '/log:0'])} | {seconds(display[name + '/log:1'])} |")
-    verdict = "met" if start["time"] < 0.050 else "missed"
+        print(f"| {label} | {rounds.text(f'display:{name}/log:0')} | {rounds.text(f'display:{name}/log:1')} |")
     print(f"| Start-up to first frame and exit, whole process (wavedemo-play, {{Esc}}, "
           f"{args.startup_runs} runs; /bin/true the same way: {seconds(start['true'])}) | "
-          f"{seconds(start['time'])} | under 50 ms: {verdict} |")
+          f"{seconds(start['time'])} | |")
     print(f"| Peak memory of that run (maximum resident set) | {start['memory'] / 1024:.1f} MiB | |")
 
 

@@ -43,10 +43,11 @@ void plot_series(const ScreenLayout& layout, int16_t x1, int16_t y1, int16_t x2,
             static_cast<int16_t>(y2 - layout.cell_height));
   line(x1, mid, x2, mid);
 
+  // Each bar is one filled span from the midline to its top.
   for (int16_t i = 0; i < count; ++i) {
     const int16_t column = static_cast<int16_t>(x1 + 1 + i * bar_width);
     const int16_t top = static_cast<int16_t>(mid - bar_height(values[i], peak, scale));
-    for (int16_t c = column; c < column + bar_width; ++c) line(c, mid, c, top);
+    bar(column, mid, static_cast<int16_t>(column + bar_width - 1), top);
   }
 
   draw_peak_label(x1, static_cast<int16_t>(y1 - 1), peak);

@@ -10,6 +10,7 @@
 // same source serves SSE2, AVX2, AVX-512 and WebAssembly SIMD.
 
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/decompose.h"
 #include "engine/limits.h"
@@ -189,32 +190,35 @@ void synthesis_lanes(const double* approximation, const double* detail, int16_t 
                                parity_tap_sum(approximation, last, lowpass, filter_length, 1);
 }
 
-template <int lanes>
-void analysis_level_lanes(const double* input, int16_t n, const double* lowpass,
-                          const double* highpass, int16_t filter_length, double* approximation,
-                          double* detail) {
+// The tap count as a constant, so that the short sums unroll.
+template <typename Body>
+void with_taps(int16_t filter_length, Body body) {
   switch (filter_length) {
-    case 1: return analysis_lanes<lanes, 1>(input, n, lowpass, highpass, approximation, detail);
-    case 2: return analysis_lanes<lanes, 2>(input, n, lowpass, highpass, approximation, detail);
-    case 3: return analysis_lanes<lanes, 3>(input, n, lowpass, highpass, approximation, detail);
-    case 4: return analysis_lanes<lanes, 4>(input, n, lowpass, highpass, approximation, detail);
-    case 5: return analysis_lanes<lanes, 5>(input, n, lowpass, highpass, approximation, detail);
-    default: return analysis_lanes<lanes, 6>(input, n, lowpass, highpass, approximation, detail);
-  }
-}
-
-template <int lanes>
-void synthesis_level_lanes(const double* approximation, const double* detail, int16_t n,
-                           const double* lowpass, const double* highpass, int16_t filter_length,
-                           double* target) {
-  switch (filter_length) {
-    case 1: return synthesis_lanes<lanes, 1>(approximation, detail, n, lowpass, highpass, target);
-    case 2: return synthesis_lanes<lanes, 2>(approximation, detail, n, lowpass, highpass, target);
-    case 3: return synthesis_lanes<lanes, 3>(approximation, detail, n, lowpass, highpass, target);
-    case 4: return synthesis_lanes<lanes, 4>(approximation, detail, n, lowpass, highpass, target);
-    case 5: return synthesis_lanes<lanes, 5>(approximation, detail, n, lowpass, highpass, target);
-    default: return synthesis_lanes<lanes, 6>(approximation, detail, n, lowpass, highpass, target);
+    case 1: return body(std::integral_constant<int, 1>{});
+    case 2: return body(std::integral_constant<int, 2>{});
+    case 3: return body(std::integral_constant<int, 3>{});
+    case 4: return body(std::integral_constant<int, 4>{});
+    case 5: return body(std::integral_constant<int, 5>{});
+    default: return body(std::integral_constant<int, 6>{});
   }
 }
 
 }  // namespace
+
+// The two entry points of one width, for the file that builds it with that width's
+// target flags.
+#define WAVEDEMO_LANE_KERNELS(suffix, lanes)                                                     \
+  void analysis_level_##suffix(const double* input, int16_t n, const double* lowpass,           \
+                               const double* highpass, int16_t filter_length,                  \
+                               double* approximation, double* detail) {                        \
+    with_taps(filter_length, [&](auto taps) {                                                   \
+      analysis_lanes<lanes, taps()>(input, n, lowpass, highpass, approximation, detail);        \
+    });                                                                                         \
+  }                                                                                             \
+  void synthesis_level_##suffix(const double* approximation, const double* detail, int16_t n,  \
+                                const double* lowpass, const double* highpass,                 \
+                                int16_t filter_length, double* target) {                       \
+    with_taps(filter_length, [&](auto taps) {                                                   \
+      synthesis_lanes<lanes, taps()>(approximation, detail, n, lowpass, highpass, target);      \
+    });                                                                                         \
+  }

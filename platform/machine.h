@@ -67,6 +67,9 @@ inline constexpr std::size_t keyboard_buffer_keys = 15;
 void fill_screen_rect(const ClipRect& r, uint8_t colour);
 // Viewport coordinates; clipped here, once per call.
 void draw_line(int x1, int y1, int x2, int y2);
+// The same line in any raster of `width` bytes a row, in its own coordinates,
+// clipped to c.
+void raster_line(uint8_t* pixels, int width, const ClipRect& c, int x1, int y1, int x2, int y2);
 
 // Integer division rounded toward minus infinity.
 inline int64_t floor_div(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }

@@ -27,23 +27,38 @@ void narrow_to(int a, int step, int lo, int hi, int64_t& i0, int64_t& i1) {
   }
 }
 
+// Rows of a narrow span are stored byte by byte: a call to memset per row of a
+// one-pixel bar costs more than the pixels.
+void fill_span(uint8_t* pixels, int width, const ClipRect& r, uint8_t colour) {
+  uint8_t* row = pixels + static_cast<std::size_t>(r.top) * width + r.left;
+  const int count = r.right - r.left + 1;
+  if (count <= 8) {
+    for (int y = r.top; y <= r.bottom; ++y, row += width)
+      for (int i = 0; i < count; ++i) row[i] = colour;
+    return;
+  }
+  for (int y = r.top; y <= r.bottom; ++y, row += width) std::fill_n(row, count, colour);
+}
+
 }  // namespace
 
 void fill_screen_rect(const ClipRect& r, uint8_t colour) {
   Machine& m = machine();
-  for (int y = r.top; y <= r.bottom; ++y)
-    std::fill_n(&m.pixels[static_cast<std::size_t>(y) * m.width + r.left], r.right - r.left + 1, colour);
+  fill_span(m.pixels.data(), m.width, r, colour);
 }
 
 // Step i of n along the major axis moves the minor axis by floor((2 i dm + n) / 2n),
 // dm being the minor distance: the nearest pixel, halves rounded up. Clipping only
 // narrows the range of i, so the pixels inside the clip rectangle are the same as
-// those of the unclipped line.
-void draw_line(int x1, int y1, int x2, int y2) {
-  Machine& m = machine();
-  const ClipRect& c = m.clip;
+// those of the unclipped line. A vertical or horizontal run, where the minor axis
+// never moves, is filled straight.
+void raster_line(uint8_t* pixels, int width, const ClipRect& c, int x1, int y1, int x2, int y2) {
   if (c.empty()) return;
-  x1 += m.origin_x, x2 += m.origin_x, y1 += m.origin_y, y2 += m.origin_y;
+  if (x1 == x2 || y1 == y2) {
+    const ClipRect run = intersect({std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)}, c);
+    if (!run.empty()) fill_span(pixels, width, run, drawing_colour);
+    return;
+  }
   const bool x_major = std::abs(x2 - x1) >= std::abs(y2 - y1);
   const int a1 = x_major ? x1 : y1, a2 = x_major ? x2 : y2;
   const int b1 = x_major ? y1 : x1, b2 = x_major ? y2 : x2;
@@ -65,13 +80,19 @@ void draw_line(int x1, int y1, int x2, int y2) {
 
   const int64_t den = std::max<int64_t>(2 * n, 1);
   int64_t num = 2 * i0 * dm + n, k = num / den, rest = num % den;
-  const int pa = x_major ? sa : sa * m.width, pb = x_major ? sb * m.width : sb;
-  const int64_t start = x_major ? static_cast<int64_t>(b1) * m.width + a1 : static_cast<int64_t>(a1) * m.width + b1;
+  const int pa = x_major ? sa : sa * width, pb = x_major ? sb * width : sb;
+  const int64_t start = x_major ? static_cast<int64_t>(b1) * width + a1 : static_cast<int64_t>(a1) * width + b1;
   for (int64_t i = i0; i <= i1; ++i) {
-    m.pixels[start + pa * i + pb * k] = drawing_colour;
+    pixels[start + pa * i + pb * k] = drawing_colour;
     rest += 2 * dm;
     if (rest >= den) rest -= den, ++k;
   }
+}
+
+void draw_line(int x1, int y1, int x2, int y2) {
+  Machine& m = machine();
+  raster_line(m.pixels.data(), m.width, m.clip, x1 + m.origin_x, y1 + m.origin_y, x2 + m.origin_x,
+              y2 + m.origin_y);
 }
 
 void setviewport(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t clip) {

@@ -2,6 +2,8 @@
 // strokes are one-pixel lines between scaled, rounded points.
 #include <algorithm>
 #include <cstring>
+#include <cstdint>
+#include <vector>
 
 #include "platform/font_data.h"
 #include "platform/graphics.h"
@@ -52,19 +54,118 @@ int text_height(const Machine& m) {
   return cap_offset + round_scaled(cap_units, s.num_y, s.den_y);
 }
 
+// A glyph's strokes at one scale and sub-pixel phase, drawn once into an image of
+// its own. A point's pixel column is floor((2 u num + den) / 2 den) for its distance
+// u in font units from the text's start; with the glyph's start at pen units, that
+// is floor(2 pen num / 2 den) plus a column that depends only on the point and on
+// phase = 2 pen num mod 2 den. Lines are the same pixels wherever they are drawn and
+// clipping only takes some away, so copying the image's lit pixels into the clip
+// rectangle gives exactly what drawing the strokes there gives.
+struct GlyphKey {
+  const StrokeGlyph* glyph;
+  Scale scale;
+  int phase;
+  bool operator==(const GlyphKey& o) const {
+    return glyph == o.glyph && scale.num_x == o.scale.num_x && scale.den_x == o.scale.den_x &&
+           scale.num_y == o.scale.num_y && scale.den_y == o.scale.den_y && phase == o.phase;
+  }
+};
+
+struct GlyphImage {
+  int left = 0, top = 0, width = 0, height = 0;  // from the glyph's pixel origin
+  std::vector<uint8_t> pixels;                   // drawing_colour where lit
+};
+
+int phase_column(const StrokePoint& q, const StrokeGlyph& g, const Scale& s, int phase) {
+  return static_cast<int>(floor_div(phase + 2 * static_cast<int64_t>(q.x - g.left) * s.num_x + s.den_x,
+                                    2 * static_cast<int64_t>(s.den_x)));
+}
+
+GlyphImage rasterise(const StrokeGlyph& g, const Scale& s, int phase) {
+  const StrokePoint* pts = &stroke_points[g.first];
+  GlyphImage image;
+  bool any = false;
+  int right = 0, bottom = 0;
+  for (int i = 0; i < g.count; ++i) {
+    if (pts[i].x == stroke_pen_up) continue;
+    const int x = phase_column(pts[i], g, s, phase), y = round_scaled(pts[i].y - cap_top, s.num_y, s.den_y);
+    if (!any) image.left = right = x, image.top = bottom = y, any = true;
+    image.left = std::min(image.left, x), image.top = std::min(image.top, y);
+    right = std::max(right, x), bottom = std::max(bottom, y);
+  }
+  if (!any) return image;
+  image.width = right - image.left + 1;
+  image.height = bottom - image.top + 1;
+  image.pixels.assign(static_cast<std::size_t>(image.width) * image.height, 0);
+  const ClipRect all{0, 0, image.width - 1, image.height - 1};
+  for (int i = 1; i < g.count; ++i) {
+    if (pts[i].x == stroke_pen_up || pts[i - 1].x == stroke_pen_up) continue;
+    auto px = [&](const StrokePoint& q) { return phase_column(q, g, s, phase) - image.left; };
+    auto py = [&](const StrokePoint& q) { return round_scaled(q.y - cap_top, s.num_y, s.den_y) - image.top; };
+    raster_line(image.pixels.data(), image.width, all, px(pts[i - 1]), py(pts[i - 1]), px(pts[i]), py(pts[i]));
+  }
+  return image;
+}
+
+std::size_t slot_of(const GlyphKey& k) {
+  std::size_t h = reinterpret_cast<std::uintptr_t>(k.glyph) / sizeof(StrokeGlyph);
+  for (int v : {k.scale.num_x, k.scale.den_x, k.scale.num_y, k.scale.den_y, k.phase}) {
+    h = h * 31u + static_cast<std::size_t>(v);
+  }
+  return h;
+}
+
+// One image a slot, the newer taking the place of an older one with the same
+// slot: few fonts, scales and phases are ever used, and odd user sizes cannot
+// make it grow without end.
+const GlyphImage& cached_glyph(const StrokeGlyph& g, const Scale& s, int phase) {
+  struct Slot {
+    bool used = false;
+    GlyphKey key{};
+    GlyphImage image;
+  };
+  constexpr std::size_t slots = 2048;
+  static std::vector<Slot> cache(slots);
+  const GlyphKey key{&g, s, phase};
+  Slot& slot = cache[slot_of(key) % slots];
+  if (!slot.used || !(slot.key == key)) {
+    slot.image = rasterise(g, s, phase);
+    slot.key = key;
+    slot.used = true;
+  }
+  return slot.image;
+}
+
+void copy_lit(const GlyphImage& image, int x, int y) {
+  Machine& m = machine();
+  const ClipRect place{x, y, x + image.width - 1, y + image.height - 1};
+  const ClipRect& c = m.clip;
+  const int x0 = std::max(place.left, c.left), x1 = std::min(place.right, c.right);
+  const int y0 = std::max(place.top, c.top), y1 = std::min(place.bottom, c.bottom);
+  for (int py = y0; py <= y1; ++py) {
+    const uint8_t* from = &image.pixels[static_cast<std::size_t>(py - y) * image.width + (x0 - x)];
+    uint8_t* to = &m.pixels[static_cast<std::size_t>(py) * m.width + x0];
+    // Lit pixels hold drawing_colour, every bit a colour can have, so OR sets them
+    // and leaves the others as they are, without a branch a pixel.
+    for (int i = 0; i <= x1 - x0; ++i) to[i] = static_cast<uint8_t>(to[i] | from[i]);
+  }
+}
+
 void draw_stroked(int x, int y, const char* text) {
   const Machine& m = machine();
+  if (m.clip.empty()) return;
   const Scale s = stroke_scale(m);
+  const int64_t span = 2 * static_cast<int64_t>(s.den_x);
   int pen = 0;
   for (const char* p = text; *p; ++p) {
     const StrokeGlyph* g = glyph_of(*p);
     if (!g) continue;
-    const StrokePoint* pts = &stroke_points[g->first];
-    for (int i = 1; i < g->count; ++i) {
-      if (pts[i].x == stroke_pen_up || pts[i - 1].x == stroke_pen_up) continue;
-      auto px = [&](const StrokePoint& q) { return x + round_scaled(pen + q.x - g->left, s.num_x, s.den_x); };
-      auto py = [&](const StrokePoint& q) { return y + cap_offset + round_scaled(q.y - cap_top, s.num_y, s.den_y); };
-      draw_line(px(pts[i - 1]), py(pts[i - 1]), px(pts[i]), py(pts[i]));
+    const int64_t start = 2 * static_cast<int64_t>(pen) * s.num_x;
+    const int phase = static_cast<int>(start - floor_div(start, span) * span);
+    const GlyphImage& image = cached_glyph(*g, s, phase);
+    if (!image.pixels.empty()) {
+      const int column = static_cast<int>(floor_div(start, span));
+      copy_lit(image, m.origin_x + x + column + image.left, m.origin_y + y + cap_offset + image.top);
     }
     pen += g->right - g->left;
   }

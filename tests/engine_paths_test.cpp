@@ -78,38 +78,38 @@ class VectorPath : public testing::TestWithParam<const KernelPath*> {
   }
 };
 
-TEST_P(VectorPath, OneLevelMatchesThePortableCodeBitForBit) {
+// Every angle pair, signal and length of the tables, with its description.
+template <typename Check>
+void for_each_case(Check check) {
   for (const AnglePair& angles : angle_pairs) {
     const FilterPair analysis = filter_pair(angles.alpha, angles.beta, FilterUse::analysis);
     const FilterPair synthesis = filter_pair(angles.alpha, angles.beta, FilterUse::synthesis);
     for (Signal kind : signals) {
       for (int16_t n : lengths) {
-        const std::vector<double> input = signal(kind, n);
-        EXPECT_EQ(level_difference(*GetParam(), input.data(), n, analysis, synthesis), "")
-            << angles.name << " (" << angles.alpha << ", " << angles.beta << "), "
-            << signal_name(kind) << ", n = " << n;
+        const std::string name = std::string(angles.name) + " (" + std::to_string(angles.alpha) + ", " +
+                                 std::to_string(angles.beta) + "), " + signal_name(kind) +
+                                 ", n = " + std::to_string(n);
+        check(signal(kind, n), n, analysis, synthesis, name);
       }
     }
   }
 }
 
+TEST_P(VectorPath, OneLevelMatchesThePortableCodeBitForBit) {
+  for_each_case([&](const std::vector<double>& input, int16_t n, const FilterPair& analysis,
+                    const FilterPair& synthesis, const std::string& name) {
+    EXPECT_EQ(level_difference(*GetParam(), input.data(), n, analysis, synthesis), "") << name;
+  });
+}
+
 TEST_P(VectorPath, PyramidsOutputsAndErrorsMatchBitForBit) {
-  for (const AnglePair& angles : angle_pairs) {
-    const FilterPair analysis = filter_pair(angles.alpha, angles.beta, FilterUse::analysis);
-    const FilterPair synthesis = filter_pair(angles.alpha, angles.beta, FilterUse::synthesis);
-    for (Signal kind : signals) {
-      for (int16_t n : lengths) {
-        const std::vector<double> input = signal(kind, n);
-        for (int16_t levels = 1; levels <= max_levels && (n >> levels) >= 1; ++levels) {
-          EXPECT_EQ(transform_difference(*GetParam(), input.data(), n, levels, analysis,
-                                         synthesis),
-                    "")
-              << angles.name << " (" << angles.alpha << ", " << angles.beta << "), "
-              << signal_name(kind) << ", n = " << n << ", " << levels << " levels";
-        }
-      }
+  for_each_case([&](const std::vector<double>& input, int16_t n, const FilterPair& analysis,
+                    const FilterPair& synthesis, const std::string& name) {
+    for (int16_t levels = 1; levels <= max_levels && (n >> levels) >= 1; ++levels) {
+      EXPECT_EQ(transform_difference(*GetParam(), input.data(), n, levels, analysis, synthesis), "")
+          << name << ", " << levels << " levels";
     }
-  }
+  });
 }
 
 std::vector<const KernelPath*> vector_paths() {

@@ -3,7 +3,7 @@ file rule, with the note it gives, through wavedemo-play's event log; a refused
 write leaves no file behind.
 Argument 1: the build folder."""
 import os
-import stat
+import resource
 import subprocess
 import sys
 import tempfile
@@ -117,12 +117,17 @@ CASES = [
     ("W on a full disk", "{F1}W/DEV/FULL{Enter}", ["DISK FULL: THE OLD FILE IS KEPT"]),
     ("O of values that are no finite numbers", "{F1}TRBIG.COF{Enter}EOOUT.TXT{Enter}",
      ["A VALUE IS NO FINITE NUMBER: NO FILE WAS MADE"]),
+    # Run with a file-size limit of 100 bytes (see run).
+    ("W beyond the file-size limit", "{F1}WLIMITED.COF{Enter}", ["THE FILE-SIZE LIMIT IS REACHED: NO FILE WAS MADE"]),
 ]
 
 
 def run(work, keys):
+    def limit_file_size():
+        if "LIMITED" in keys:
+            resource.setrlimit(resource.RLIMIT_FSIZE, (100, 100))
     result = subprocess.run([PLAY, "--log", "-", "-"], input=(keys + "{Esc}{Esc}{Esc}").encode(), cwd=work,
-                            capture_output=True, timeout=60)
+                            capture_output=True, timeout=60, preexec_fn=limit_file_size)
     return result.stdout.decode().splitlines()
 
 

@@ -76,6 +76,19 @@ const GoldenCase golden_cases[] = {
        outtextxy(119, 0, "DETAIL LEVEL");
        settextjustify(justify_left, justify_top);
      }},
+    // Every sub-pixel start of a glyph at an uneven user size, cut by a viewport
+    // through the middle of letters on all four sides.
+    {"stroked_clipped", 160, 40,
+     [] {
+       settextstyle(font_small, direction_horizontal, size_user);
+       setusercharsize(13, 9, 5, 3);
+       rectangle(9, 6, 150, 29);
+       setviewport(10, 7, 149, 28, 1);
+       outtextxy(-4, -3, "WAVELET (A)LPHA: 0.5E-3");
+       outtextxy(-9, 16, "MW&@ a - f #%$ 9876");
+       setviewport(0, 0, 639, 479, 1);
+       setusercharsize(1, 1, 1, 1);
+     }},
     {"bitmap_text", 96, 16,
      [] {
        outtextxy(0, 0, "Esc - EXIT");

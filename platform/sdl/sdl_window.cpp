@@ -51,6 +51,40 @@ bool start_video(std::string& error) {
   return true;
 }
 
+// Mesa's names for its rasterisers that run on the CPU.
+bool software_rasteriser(const char* gl_renderer) {
+  for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+    if (std::strstr(gl_renderer, name)) return true;
+  }
+  return false;
+}
+
+// OpenGL drawn by the CPU costs several times what SDL's own software renderer
+// takes for this one texture copy, and wakes dozens of threads for each frame; a
+// GPU's OpenGL is kept. A renderer the user asked for is kept too.
+bool gl_on_the_cpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned gl_renderer = 0x1F01;
+  const unsigned char* name = get_string ? get_string(gl_renderer) : nullptr;
+  return name && software_rasteriser(reinterpret_cast<const char*>(name));
+}
+
+SDL_Renderer* create_renderer(SDL_Window* window) {
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (renderer && !(asked && *asked) && gl_on_the_cpu(renderer)) {
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+    // Else SDL may present the software renderer's surface through OpenGL again.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  return renderer;
+}
+
 // The window size: the 4:3 screen at the largest whole multiple of the
 // framebuffer's width that leaves some of the desktop free, and the strip below.
 void initial_size(int frame_w, int strip_rows, int& w, int& h) {
@@ -75,10 +109,7 @@ bool SdlWindow::open(int width, int height, bool strip, std::string& error) {
     QuietStderr quiet;
     window_ = SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_) {
-      renderer_ = SDL_CreateRenderer(window_, -1, 0);
-      if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
+    if (window_) renderer_ = create_renderer(window_);
   }
   if (!renderer_ || !make_texture()) {
     error = std::string("No window could be opened (") + SDL_GetError() +
@@ -88,7 +119,6 @@ bool SdlWindow::open(int width, int height, bool strip, std::string& error) {
   }
   SDL_StartTextInput();
   shown_.assign(static_cast<std::size_t>(width) * height, 0);
-  rgb_.assign(shown_.size(), 0);
   have_frame_ = false;
   upload();
   redraw();
@@ -154,17 +184,22 @@ void SdlWindow::show(const Framebuffer& frame) {
 
 namespace {
 
-void to_rgb(const uint8_t* pixels, std::size_t count, std::vector<uint32_t>& rgb) {
-  rgb.resize(count);
-  for (std::size_t i = 0; i < count; ++i) rgb[i] = pixels[i] ? 0xFFFFFFFFu : 0xFF000000u;
+// Straight into a streaming texture's own memory, which is written whole.
+void write_texture(SDL_Texture* texture, const uint8_t* pixels, int width, int height) {
+  void* target = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &target, &pitch) != 0) return;
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* from = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target) + static_cast<std::size_t>(y) * pitch);
+    for (int x = 0; x < width; ++x) to[x] = from[x] ? 0xFFFFFFFFu : 0xFF000000u;
+  }
+  SDL_UnlockTexture(texture);
 }
 
 }  // namespace
 
-void SdlWindow::upload() {
-  to_rgb(shown_.data(), shown_.size(), rgb_);
-  SDL_UpdateTexture(texture_, nullptr, rgb_.data(), width_ * static_cast<int>(sizeof(uint32_t)));
-}
+void SdlWindow::upload() { write_texture(texture_, shown_.data(), width_, height_); }
 
 void SdlWindow::show_view(const Framebuffer& view) {
   if (!window_) return;
@@ -176,8 +211,7 @@ void SdlWindow::show_view(const Framebuffer& view) {
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, view_w_, view_h_);
     if (!view_texture_) return;
   }
-  to_rgb(view.pixels, static_cast<std::size_t>(view.width) * static_cast<std::size_t>(view.height), view_rgb_);
-  SDL_UpdateTexture(view_texture_, nullptr, view_rgb_.data(), view_w_ * static_cast<int>(sizeof(uint32_t)));
+  write_texture(view_texture_, view.pixels, view_w_, view_h_);
   if (view_shown_) redraw();
 }
 
@@ -221,7 +255,19 @@ void SdlWindow::redraw() {
   const bool with_view = view_shown_ && view_texture_;
   const WindowLayout layout = window_layout(out_w, out_h, width_, with_view, strip_rows_);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  if (with_view) {
+    SDL_RenderClear(renderer_);
+  } else {
+    // Only the borders beside the picture are cleared; the picture covers the rest.
+    const ScreenRect& r = layout.picture;
+    const SDL_Rect borders[] = {{0, 0, out_w, r.y},
+                                {0, r.y + r.h, out_w, out_h - r.y - r.h},
+                                {0, r.y, r.x, r.h},
+                                {r.x + r.w, r.y, out_w - r.x - r.w, r.h}};
+    for (const SDL_Rect& border : borders) {
+      if (border.w > 0 && border.h > 0) SDL_RenderFillRect(renderer_, &border);
+    }
+  }
   // Shrunk below its own size, a screen would lose whole lines to nearest
   // sampling; blended, they stay visible.
   auto copy = [&](SDL_Texture* texture, int frame_w, const ScreenRect& r) {

@@ -45,7 +45,6 @@ class SdlWindow {
   int strip_rows_ = 0;  // 0: no strip
   std::string note_;
   std::vector<uint8_t> shown_;  // the framebuffer as last uploaded
-  std::vector<uint32_t> rgb_;
   bool have_frame_ = false;
   bool covering_ = false;  // sized to the display, for want of a window manager
   SDL_Rect windowed_{};    // where the window was before it covered the display
@@ -53,7 +52,6 @@ class SdlWindow {
   SDL_Texture* view_texture_ = nullptr;
   int view_w_ = 0, view_h_ = 0;
   bool view_shown_ = false;
-  std::vector<uint32_t> view_rgb_;
 
   bool make_texture();
   void upload();
