@@ -11,62 +11,9 @@
 #include "engine/reconstruct.h"
 #include "engine/signal_error.h"
 #include "engine/wavelet.h"
+#include "round_trip.h"
 
 namespace {
-
-struct Side {
-  double wavelet[6];
-  double lowpass[6];
-  double highpass[6];
-  int16_t filter_length;
-};
-
-// Two taps from the start-up angles, six from a general pair.
-Side side_for_taps(int64_t taps, FilterUse use) {
-  Side side;
-  const double alpha = taps == 2 ? 0.0 : 0.3;
-  const double beta = taps == 2 ? 0.0 : 0.7;
-  design_wavelet(alpha, beta, side.wavelet);
-  side.filter_length = derive_filters(side.wavelet, side.lowpass, side.highpass,
-                                      use);
-  return side;
-}
-
-// Both sides, their pyramids and signals, as the program holds them; the signals
-// are sized by the caller's N, not by the program's limit.
-struct Workbench {
-  Workbench(int16_t size_n, int16_t depth, int64_t taps)
-      : n(size_n), levels(depth), analysis(side_for_taps(taps, FilterUse::analysis)),
-        synthesis(side_for_taps(taps, FilterUse::synthesis)), input(n + tail_entries, 0.0),
-        output(n + tail_entries, 0.0), coefficients(pyramid_alloc(n, levels)),
-        edited(pyramid_alloc(n, levels)) {
-    for (int16_t i = 0; i < n; ++i) input[i] = std::sin(0.02 * M_PI * i);
-    decompose_input();
-    pyramid_copy(edited, coefficients);
-  }
-  bool taps_match(int64_t taps) const {
-    return analysis.filter_length == taps && synthesis.filter_length == taps;
-  }
-  void decompose_input() {
-    decompose(input.data(), n, analysis.lowpass, analysis.highpass, analysis.filter_length,
-              levels, coefficients);
-  }
-  void reconstruct_output() {
-    reconstruct(edited, n, synthesis.lowpass, synthesis.highpass, synthesis.filter_length,
-                levels, output.data());
-  }
-  double round_trip() {
-    decompose_input();
-    pyramid_copy(edited, coefficients);
-    reconstruct_output();
-    return relative_error(input.data(), output.data(), n);
-  }
-
-  int16_t n, levels;
-  Side analysis, synthesis;
-  std::vector<double> input, output;
-  Pyramid coefficients, edited;
-};
 
 bool prepared(benchmark::State& state, const Workbench& bench, int64_t taps) {
   if (bench.taps_match(taps)) return true;

@@ -53,7 +53,7 @@ install(FILES ${WAVEDEMO_CHANGELOG} ${PROJECT_SOURCE_DIR}/packaging/copyright DE
 # example decomposed, as in the README's picture) and scaled to the theme's sizes.
 if(TARGET wavedemo AND TARGET wavedemo-play)
   add_executable(wavedemo-icons ${PROJECT_SOURCE_DIR}/frontends/icon_main.cpp)
-  target_link_libraries(wavedemo-icons PRIVATE wavedemo_machine)
+  target_link_libraries(wavedemo-icons PRIVATE wavedemo_png)
   set(icon_dir ${PROJECT_BINARY_DIR}/icons)
   set(icon_sizes 16 22 24 32 48 64 128)
   set(icon_files)

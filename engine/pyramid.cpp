@@ -3,6 +3,14 @@
 #include <algorithm>
 #include <cassert>
 
+namespace {
+
+// Iterator algorithms: the WebAssembly toolchain's library lacks the ranges ones.
+void copy_band(std::span<const double> from, std::span<double> to) { std::copy(from.begin(), from.end(), to.begin()); }
+void zero_band(std::span<double> band) { std::fill(band.begin(), band.end(), 0.0); }
+
+}  // namespace
+
 Pyramid pyramid_alloc(int16_t n, int16_t levels) {
   assert(levels >= 1 && levels <= max_levels);
   Pyramid pyramid;
@@ -30,24 +38,24 @@ void pyramid_copy(Pyramid& destination, const Pyramid& source) {
   assert(destination.length == source.length && destination.levels == source.levels);
   for (int16_t i = 0; i < source.levels; ++i) {
     if (destination.bands[i].detail == nullptr || source.bands[i].detail == nullptr) continue;
-    std::ranges::copy(source.detail(i), destination.detail(i).begin());
+    copy_band(source.detail(i), destination.detail(i));
     // Only the coarsest approximation feeds reconstruction; the finer ones are
     // rebuilt there, so stale values must not survive the copy.
     if (i == source.levels - 1) {
-      std::ranges::copy(source.approximation(i), destination.approximation(i).begin());
+      copy_band(source.approximation(i), destination.approximation(i));
     } else {
-      std::ranges::fill(destination.approximation(i), 0.0);
+      zero_band(destination.approximation(i));
     }
   }
 }
 
 void pyramid_zero(Pyramid& pyramid) {
   for (int16_t i = 0; i < pyramid.levels; ++i) {
-    std::ranges::fill(pyramid.approximation(i), 0.0);
-    std::ranges::fill(pyramid.detail(i), 0.0);
+    zero_band(pyramid.approximation(i));
+    zero_band(pyramid.detail(i));
   }
 }
 
 void pyramid_prune(Pyramid& pyramid, int16_t k) {
-  for (int16_t i = 0; i < k && i < pyramid.levels; ++i) std::ranges::fill(pyramid.detail(i), 0.0);
+  for (int16_t i = 0; i < k && i < pyramid.levels; ++i) zero_band(pyramid.detail(i));
 }

@@ -7,12 +7,16 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <string_view>
 
 namespace {
+
+bool (*write_keeper)() = nullptr;
 
 bool write_all(int fd, std::string_view text) {
   while (!text.empty()) {
@@ -134,13 +138,44 @@ FileStatus write_to(const std::string& named, std::string_view text) {
   return replace_file(path, &info, text);
 }
 
+std::optional<std::string> read_regular(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string text;
+  char buffer[8192];
+  ssize_t got;
+  while ((got = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(got));
+  close(fd);
+  if (got < 0) return std::nullopt;
+  return text;
+}
+
+// The write is done here; it must also reach where the keeper keeps the files.
+FileStatus write_kept(const std::string& path, std::string_view text) {
+  struct stat info {};
+  const bool existed = stat(path.c_str(), &info) == 0;
+  const std::optional<std::string> old = read_regular(path);
+  if (existed && !old) return write_to(path, text);  // a device or pipe has nothing to keep
+  const FileStatus status = write_to(path, text);
+  if (status != FileStatus::done || write_keeper()) return status;
+  if (old)
+    write_to(path, *old);
+  else
+    unlink(path.c_str());
+  return FileStatus::cannot_write;
+}
+
 }  // namespace
 
 FileStatus write_file_safely(const std::string& path, std::string_view text) {
   // Beyond the file-size limit a write then fails with an error instead of the
   // signal ending the program.
   const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  const FileStatus status = write_to(path, text);
+  const FileStatus status = write_keeper ? write_kept(path, text) : write_to(path, text);
   if (previous != SIG_ERR) std::signal(SIGXFSZ, previous);
   return status;
 }
+
+void set_write_keeper(bool (*keep)()) { write_keeper = keep; }

@@ -13,3 +13,9 @@
 // cannot_open (nothing could be created or opened; nothing changed) or cannot_write
 // (the text could not all be stored; an existing file is as it was).
 FileStatus write_file_safely(const std::string& path, std::string_view text);
+
+// Where the files live somewhere beyond this file system as well (the page keeps
+// them in the browser's storage), the front end sets how a finished write gets
+// there. When that fails, the write is undone (the old file is put back, a new one
+// removed) and reported as cannot_write.
+void set_write_keeper(bool (*keep)());

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/portable_trig.h"
 #include "engine/wavelet.h"
 
 TransformSide& current_side(AppState& app) { return app.side == Side::decomposition ? app.decomposition : app.reconstruction; }
@@ -37,7 +38,7 @@ static void fill_default_sine(double* signal, int16_t n) {
   const long double step = static_cast<long double>(0.02) * static_cast<long double>(std::numbers::pi);
   for (int16_t i = 0; i < n; ++i) {
     const double phase = static_cast<double>(step * static_cast<long double>(i));
-    signal[i] = std::sin(phase);
+    signal[i] = portable_sin(phase);
   }
 }
 

@@ -62,6 +62,27 @@ TEST(FilesStorage, DevicesAreWrittenInPlace) {
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
+// Files that must also reach another store (the page's): when that fails the
+// write is undone, whether it replaced a file or made a new one.
+TEST(FilesStorage, AWriteTheKeeperCannotKeepIsUndone) {
+  TestDirectory dir;
+  put_file("COEF.TXT", "old\n");
+  static bool keeps;
+  static int asked;
+  set_write_keeper([] { return ++asked, keeps; });
+  keeps = false;
+  EXPECT_EQ(write_file_safely("COEF.TXT", "new\n"), FileStatus::cannot_write);
+  EXPECT_EQ(write_file_safely("NEW.TXT", "new\n"), FileStatus::cannot_write);
+  EXPECT_EQ(file_text("COEF.TXT"), "old\n");
+  EXPECT_EQ(listing(dir.path()), "COEF.TXT ");
+  EXPECT_EQ(write_file_safely("missing/NEW.TXT", "x"), FileStatus::cannot_open);
+  EXPECT_EQ(asked, 2) << "only a write that was done needs keeping";
+  keeps = true;
+  EXPECT_EQ(write_file_safely("COEF.TXT", "new\n"), FileStatus::done);
+  EXPECT_EQ(file_text("COEF.TXT"), "new\n");
+  set_write_keeper(nullptr);
+}
+
 // The limit is set in a child, which reports the result as its exit status.
 TEST(FilesStorage, WriteBeyondTheFileSizeLimitFailsAndKeepsTheOldFile) {
   TestDirectory dir;

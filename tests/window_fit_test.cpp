@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "platform/sdl/screen_fit.h"
+#include "platform/screen_fit.h"
 
 std::ostream& operator<<(std::ostream& out, const ScreenRect& r) {
   return out << r.w << "x" << r.h << " at " << r.x << "," << r.y;

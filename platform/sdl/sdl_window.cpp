@@ -5,7 +5,7 @@
 
 #include "platform/font_data.h"
 #include "platform/sdl/quiet_stderr.h"
-#include "platform/sdl/screen_fit.h"
+#include "platform/screen_fit.h"
 #include "platform/sdl/window_manager.h"
 
 namespace {

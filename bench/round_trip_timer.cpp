@@ -1,0 +1,39 @@
+// Times the engine's round trip (312 samples, 3 levels, six taps) by the clock, the
+// same way natively and in the browser, so that bench/web can set the two side by side:
+//   round_trip_timer [BATCH] [BATCHES]
+// prints "round-trip-ns MEDIAN" (one round trip, the median over the batches) and
+// "path NAME" (the engine's kernel path).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/kernel_paths.h"
+#include "round_trip.h"
+
+int main(int argc, char** argv) {
+  const int batch = argc > 1 ? std::atoi(argv[1]) : 20000;
+  const int batches = argc > 2 ? std::atoi(argv[2]) : 15;
+  if (batch < 1 || batches < 1) {
+    std::fprintf(stderr, "usage: round_trip_timer [BATCH] [BATCHES]\n");
+    return 2;
+  }
+  Workbench bench(max_samples, 3, 6);
+  if (!bench.taps_match(6)) {
+    std::fprintf(stderr, "round_trip_timer: the wavelet does not have six taps\n");
+    return 1;
+  }
+  volatile double sink = 0;
+  std::vector<double> per_trip;
+  for (int b = 0; b < batches; ++b) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < batch; ++i) sink = sink + bench.round_trip();
+    const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
+    per_trip.push_back(took.count() / batch);
+  }
+  std::sort(per_trip.begin(), per_trip.end());
+  std::printf("round-trip-ns %.1f\n", per_trip[per_trip.size() / 2]);
+  std::printf("path %s\n", active_kernel_path().name);
+  return 0;
+}

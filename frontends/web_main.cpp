@@ -1,0 +1,35 @@
+// The page's program: argv[1] names the adapter, argv[2] (may be empty) is a key
+// script the page types after the start, from the address's #keys=.
+#include <sys/stat.h>
+
+#include <optional>
+#include <string>
+
+#include "appstate/program.h"
+#include "files/safe_write.h"
+#include "frontends/view_hook.h"
+#include "platform/adapter_names.h"
+#include "platform/graphics.h"
+#include "platform/key_script.h"
+#include "platform/web/web_backend.h"
+
+int main(int argc, char** argv) {
+  const std::optional<int16_t> adapter = adapter_from_name(argc > 1 ? argv[1] : "vga");
+  web_install(adapter.value_or(adapter_vga));
+  if (argc > 2) {
+    const KeyScript script = parse_key_script(argv[2]);
+    if (script.error) {
+      web_report_script_error(script.error->line, script.error->column, script.error->message);
+    } else {
+      // Shots are for wavedemo-play; the page has its own "Save picture".
+      for (const ScriptStep& step : script.steps)
+        if (step.shot.empty()) web_queue_key(step.key);
+    }
+  }
+  // Emscripten starts with a umask of 0777, which would make every new file
+  // unreadable; a login shell's is 022.
+  umask(022);
+  if (!web_open_storage()) return 1;
+  set_write_keeper(web_store_files);
+  machine_exit(program_main(wavelet_view_between_commands()));
+}

@@ -1,0 +1,43 @@
+# The page's site: the program as wavedemo.js + wavedemo.wasm, the page around it
+# and the example files, in one folder that any static web host can serve.
+set(WAVEDEMO_SITE_DIR ${PROJECT_BINARY_DIR}/site)
+set(WEB_DIR ${PROJECT_SOURCE_DIR}/web)
+
+file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/*.cpp)
+add_executable(wavedemo_web ${PROJECT_SOURCE_DIR}/frontends/web_main.cpp ${WEB_BACKEND_SOURCES})
+target_link_libraries(wavedemo_web PRIVATE wavedemo_program wavedemo_waveview)
+set_target_properties(wavedemo_web PROPERTIES OUTPUT_NAME wavedemo SUFFIX .js
+  RUNTIME_OUTPUT_DIRECTORY ${WAVEDEMO_SITE_DIR})
+# Asyncify lets the program's blocking waits yield to the browser; each start of
+# the demonstration is a new instance of the module.
+target_link_options(wavedemo_web PRIVATE
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sMODULARIZE=1 -sEXPORT_NAME=createWavedemo -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -lidbfs.js
+  -sEXPORTED_FUNCTIONS=_main,_web_text,_web_key,_web_named_key,_web_fit_width,_web_typed_keys
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8)
+
+file(GLOB WEB_PAGE_FILES CONFIGURE_DEPENDS ${WEB_DIR}/*.html ${WEB_DIR}/*.js ${WEB_DIR}/*.css)
+file(GLOB WEB_EXAMPLES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*.txt)
+set(example_names)
+foreach(example ${WEB_EXAMPLES})
+  get_filename_component(name ${example} NAME)
+  list(APPEND example_names "\"${name}\"")
+endforeach()
+list(JOIN example_names ", " example_list)
+file(WRITE ${PROJECT_BINARY_DIR}/examples.json.in "[${example_list}]\n")
+configure_file(${PROJECT_BINARY_DIR}/examples.json.in ${WAVEDEMO_SITE_DIR}/examples/index.json COPYONLY)
+
+set(site_files)
+foreach(source ${WEB_PAGE_FILES} ${WEB_EXAMPLES})
+  get_filename_component(name ${source} NAME)
+  if(source IN_LIST WEB_EXAMPLES)
+    set(target ${WAVEDEMO_SITE_DIR}/examples/${name})
+  else()
+    set(target ${WAVEDEMO_SITE_DIR}/${name})
+  endif()
+  add_custom_command(OUTPUT ${target} COMMAND ${CMAKE_COMMAND} -E copy ${source} ${target} DEPENDS ${source})
+  list(APPEND site_files ${target})
+endforeach()
+add_custom_target(wavedemo_site ALL DEPENDS ${site_files} wavedemo_web)
+include(${PROJECT_SOURCE_DIR}/bench/web_bench.cmake)
