@@ -255,17 +255,22 @@ start && {
   kill -TERM "$pid"
   finish 0 "SIGTERM while idle"
 }
-start && {
+# signal_after_name SIGNAL NAME WHAT LIMIT_MS: SIGNAL once NAME is typed for I;
+# the program must end with status 0 within LIMIT_MS.
+signal_after_name() {
+  start || return
   xdotool key --delay 30 F1 i
-  xdotool type --delay 30 'nosuchfile'
+  xdotool type --delay 30 "$2"
   xdotool key Return
   sleep 0.3
+  local sent elapsed
   sent=$(now_ms)
-  kill -INT "$pid"
-  finish 0 "SIGINT during a message pause"
+  kill -"$1" "$pid"
+  finish 0 "$3"
   elapsed=$(($(now_ms) - sent))
-  [ "$elapsed" -lt 600 ] && pass "SIGINT ended it after $elapsed ms" || fail "SIGINT took $elapsed ms"
+  [ "$elapsed" -lt "$4" ] && pass "$3: ended after $elapsed ms" || fail "$3: took $elapsed ms"
 }
+signal_after_name INT nosuchfile "SIGINT during a message pause" 600
 
 # Alt+Enter and back: fullscreen shows the whole screen where it fits, 1:1 and
 # centred with the note strip's 12 rows below it on the 1024x768 display, with
@@ -365,18 +370,7 @@ done
 # gives up at once and the program ends.
 mkfifo pipe
 exec 3<>pipe
-start && {
-  xdotool key --delay 30 F1 i
-  xdotool type --delay 30 'pipe'
-  xdotool key Return
-  sleep 0.2
-  sent=$(now_ms)
-  kill -TERM "$pid"
-  finish 0 "SIGTERM while reading a pipe"
-  elapsed=$(($(now_ms) - sent))
-  [ "$elapsed" -lt 1500 ] && pass "SIGTERM while reading a pipe ended it after $elapsed ms" ||
-    fail "SIGTERM while reading a pipe took $elapsed ms"
-}
+signal_after_name TERM pipe "SIGTERM while reading a pipe" 1500
 exec 3>&-
 rm -f pipe
 
