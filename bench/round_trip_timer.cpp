@@ -1,12 +1,14 @@
 // Times the engine's round trip (312 samples, 3 levels, six taps) by the clock, the
 // same way natively and in the browser, so that bench/web can set the two side by side:
-//   round_trip_timer [BATCH] [BATCHES]
+//   round_trip_timer [BATCH] [BATCHES] [PATH]
 // prints "round-trip-ns MEDIAN" (one round trip, the median over the batches) and
-// "path NAME" (the engine's kernel path).
+// "path NAME" (the engine's kernel path: the widest usable one, or PATH by name;
+// "paths" lists the usable ones).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "engine/kernel_paths.h"
@@ -19,6 +21,23 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: round_trip_timer [BATCH] [BATCHES]\n");
     return 2;
   }
+  if (argc > 3) {
+    bool found = false;
+    for (const KernelPath& path : kernel_paths()) {
+      if (path.usable && std::strcmp(path.name, argv[3]) == 0) {
+        choose_kernel_path(path);
+        found = true;
+      }
+    }
+    if (!found) {
+      std::fprintf(stderr, "round_trip_timer: no usable kernel path %s\n", argv[3]);
+      return 2;
+    }
+  }
+  std::printf("paths");
+  for (const KernelPath& path : kernel_paths())
+    if (path.usable) std::printf(" %s", path.name);
+  std::printf("\n");
   Workbench bench(max_samples, 3, 6);
   if (!bench.taps_match(6)) {
     std::fprintf(stderr, "round_trip_timer: the wavelet does not have six taps\n");

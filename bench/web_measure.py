@@ -5,7 +5,9 @@
   in headless Chromium, against the native build of the same commit: both are
   bench/round_trip_timer.cpp, timed in batches by the clock, median of the batches.
 - E on the decomposition side with its redraw on the page: from the key event to the
-  program waiting for the next key, the screen and the wavelet view presented.
+  program waiting for the next key, the screen and the wavelet view presented. Each
+  E follows a Z (not timed), so that E has new bands to draw and the page a new
+  frame to paint: a frame like the last one is not painted again.
 - Load to the first frame from 127.0.0.1, the browser's cache off, the page's storage
   already filled (a second visit); and once with the storage empty (a first visit,
   which fetches the example files).
@@ -28,10 +30,17 @@ def round_trips(driver, bench_server, batch, batches):
     driver.get(bench_server.url('round_trip.html?%d&%d' % (batch, batches)))
     ws.wait_for(lambda: driver.title.startswith('done'), 'the timer in the browser', timeout=300)
     web = dict(line.split(' ', 1) for line in driver.find_element('id', 'out').text.splitlines())
-    run = subprocess.run([os.path.join(ROOT, 'build/release/bench/round_trip_timer'), str(batch), str(batches)],
-                         capture_output=True, text=True, check=True)
-    native = dict(line.split(' ', 1) for line in run.stdout.splitlines())
-    return float(web['round-trip-ns']), web['path'], float(native['round-trip-ns']), native['path']
+    timer = os.path.join(ROOT, 'build/release/bench/round_trip_timer')
+
+    def native(*path):
+        run = subprocess.run([timer, str(batch), str(batches), *path], capture_output=True, text=True, check=True)
+        return dict(line.split(' ', 1) for line in run.stdout.splitlines())
+
+    best = native()
+    # Each narrower path as well, the portable one first: what a machine without
+    # the widest instructions gets.
+    others = [(name, float(native(name)['round-trip-ns'])) for name in best['paths'].split() if name != best['path']]
+    return float(web['round-trip-ns']), web['path'], float(best['round-trip-ns']), best['path'], others
 
 
 def e_with_redraw(driver, site, repetitions):
@@ -39,14 +48,15 @@ def e_with_redraw(driver, site, repetitions):
     ws.wait_idle(driver)
     driver.execute_script('document.dispatchEvent(new KeyboardEvent("keydown", {key: "F1", code: "F1"}))')
     ws.wait_idle(driver)
+    key = 'document.getElementById("screen").dispatchEvent(new KeyboardEvent("keydown", {key: "%s", code: "Key%s", bubbles: true}))'
     times = []
     for _ in range(repetitions):
+        driver.execute_script(key % ('Z', 'Z'))
+        ws.wait_idle(driver)
         times.append(driver.execute_async_script(
             'const done = arguments[arguments.length - 1];'
             'const start = performance.now();'
-            'wavedemoTest.nextWait().then((end) => done(end - start));'
-            'document.getElementById("screen").dispatchEvent('
-            '  new KeyboardEvent("keydown", {key: "E", code: "KeyE", bubbles: true}));'))
+            'wavedemoTest.nextWait().then((end) => done(end - start));' + key % ('E', 'E')))
         ws.wait_idle(driver)
     return statistics.median(times)
 
@@ -92,7 +102,8 @@ def main():
     site, bench_site = ws.Server(site_dir), ws.Server(os.path.join(ROOT, 'build/web/bench-site'))
     browser = ws.Browser()
     try:
-        web_ns, web_path, native_ns, native_path = round_trips(browser.driver, bench_site, args.batch, args.batches)
+        web_ns, web_path, native_ns, native_path, other_paths = round_trips(
+            browser.driver, bench_site, args.batch, args.batches)
         e_ms = e_with_redraw(browser.driver, site, args.repetitions)
         first_visit_ms, load_ms = load_times(browser.driver, site, args.loads)
         version = browser.driver.capabilities.get('browserVersion', '?')
@@ -109,7 +120,9 @@ def main():
     ratio = web_ns / native_ns
     print('| Round trip, 312 samples, 3 levels, 6 taps: WebAssembly SIMD (%s) | %.0f ns | |' % (web_path, web_ns))
     print('| The same, native build of this commit (%s) | %.0f ns | |' % (native_path, native_ns))
-    print('| WebAssembly against native | %.2f× | within 2×: %s |' % (ratio, verdict(ratio <= 2)))
+    for name, ns in other_paths:
+        print('| The same, native, the %s path (WebAssembly against it: %.2f×) | %.0f ns | |' % (name, web_ns / ns, ns))
+    print('| WebAssembly against native (%s) | %.2f× | within 2×: %s |' % (native_path, ratio, verdict(ratio <= 2)))
     print('| E with its redraw on the page (VGA, median of %d) | %.2f ms | under 2 ms: %s |'
           % (args.repetitions, e_ms, verdict(e_ms < 2)))
     print('| Load to first frame from 127.0.0.1, cache off (median of %d) | %.0f ms | under 300 ms: %s |'

@@ -43,8 +43,14 @@ const wavedemoPage = (() => {
     ctx.putImageData(new ImageData(rgba, width, height), 0, 0);
   }
 
+  let pendingView = null;  // the view's latest frame, not painted while hidden
+
   function showView(shown) {
     viewShown = shown;
+    if (shown && pendingView) {
+      paint(viewContext, viewCanvas, pendingView.pixels(), pendingView.width, pendingView.height);
+      pendingView = null;
+    }
     $('toggle-view').setAttribute('aria-pressed', String(shown));
     viewCanvas.hidden = !shown || canvas.hidden || !viewCanvas.width;
     fit();
@@ -141,6 +147,7 @@ const wavedemoPage = (() => {
         canvas.hidden = false;
         viewCanvas.width = 0;
         viewCanvas.hidden = true;
+        pendingView = null;
         setState('running');
         fit();
         focusScreen();
@@ -153,8 +160,13 @@ const wavedemoPage = (() => {
       },
       presentView(pixels, width, height) {
         if (gone) return;
+        if (!viewShown && viewCanvas.width) {
+          pendingView = { pixels, width, height };
+          return;
+        }
         const first = !viewCanvas.width;
-        paint(viewContext, viewCanvas, pixels, width, height);
+        pendingView = null;
+        paint(viewContext, viewCanvas, pixels(), width, height);
         if (first) showView(viewShown);
       },
       takeKey() { return keys.length ? keys.shift() : -1; },

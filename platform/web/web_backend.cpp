@@ -18,8 +18,10 @@ EM_JS(void, page_open_screen, (int width, int height), { Module.page.openScreen(
 EM_JS(void, page_present, (const uint32_t* rgba, int width, int height), {
   Module.page.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
 });
+// The view's pixels stay where they are until its next frame, so a hidden view
+// is painted only when it is shown.
 EM_JS(void, page_present_view, (const uint32_t* rgba, int width, int height), {
-  Module.page.presentView(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+  Module.page.presentView(() => new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
 });
 EM_JS(int, page_take_key, (), { return Module.page.takeKey(); });
 EM_ASYNC_JS(void, page_wait_for_key, (), { await Module.page.keyArrived(); });
