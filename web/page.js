@@ -78,11 +78,21 @@ const wavedemoPage = (() => {
       const gain = ctx.createGain();
       gain.gain.value = 0.08;
       gain.connect(ctx.destination);
-      ctx.resume().catch(() => {});
-      audio = { ctx, gain, oscillator: null };
+      audio = { ctx, gain, oscillator: null, linger: 0 };
+      suspendAudioLater();
     } catch (error) {
       audioRefused = true;
     }
+  }
+
+  // A running audio context keeps the browser's audio thread busy even in
+  // silence: between tones it is suspended, 2 s after the last, as the window
+  // gives back its sound device.
+  function suspendAudioLater() {
+    clearTimeout(audio.linger);
+    audio.linger = setTimeout(() => {
+      if (audio && !audio.oscillator) audio.ctx.suspend().catch(() => {});
+    }, 2000);
   }
 
   function toneOff() {
@@ -90,11 +100,14 @@ const wavedemoPage = (() => {
     audio.oscillator.stop();
     audio.oscillator.disconnect();
     audio.oscillator = null;
+    suspendAudioLater();
   }
 
   function toneOn(hz) {
     toneOff();
     if (!audio) return;
+    clearTimeout(audio.linger);
+    audio.ctx.resume().catch(() => {});
     const oscillator = audio.ctx.createOscillator();
     oscillator.type = 'square';
     oscillator.frequency.value = hz;

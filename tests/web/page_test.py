@@ -266,7 +266,8 @@ class PageTest(unittest.TestCase):
         start = ws.cpu_seconds(renderers)
         time.sleep(10)
         used = (ws.cpu_seconds(renderers) - start) / 10
-        self.assertLess(used, 0.05, 'renderer CPU share while idle')
+        # Well under 5 %: a polling loop, or an audio context left running, is above.
+        self.assertLess(used, 0.02, 'renderer CPU share while idle')
         self.assertTrue(ws.is_idle(self.d))
 
     def test_a_refused_key_beeps_at_500_hz_and_says_why_under_the_screen(self):
