@@ -9,7 +9,8 @@ bands and redraws the whole screen:
 - CPU per key: the process's user and system time over a run of keys typed 40 ms
   apart, divided by the number of keys (an idle window uses none);
 - latency: from sending one key through the X test extension (libxdo) to the
-  window's pixels having changed, read back with XGetImage about every 0.2 ms.
+  window's pixels having changed, a band of rows near its top read back with
+  XGetImage again and again.
 
 The binaries alternate in rounds, so that other work on the machine weighs on each
 alike; medians and the spread over the rounds are printed.
@@ -50,8 +51,12 @@ class X:
         self.xdo.xdo_send_keysequence_window(self.keyboard, 0, name.encode(), 0)
 
     def pixels(self, window, width, height):
-        """The window's pixels as bytes (XImage: 4 ints, then the data pointer)."""
-        image = self.lib.XGetImage(self.display, window, 0, 0, width, height, 0xFFFFFFFF, 2)
+        """A band of the window's rows near its top, where the bands and the panel change
+        with every scroll, as bytes (XImage: 4 ints, then the data pointer); the band
+        keeps each read short."""
+        top = height // 10
+        height = min(height - top, 64)
+        image = self.lib.XGetImage(self.display, window, 0, top, width, height, 0xFFFFFFFF, 2)
         if not image:
             return b""
         data = ctypes.cast(image + 16, ctypes.POINTER(ctypes.c_void_p))[0]

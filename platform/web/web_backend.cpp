@@ -90,7 +90,7 @@ class WebBackend final : public Backend {
       page_wait_for_key();
       key = page_take_key();
     }
-    for (; key >= 0; key = page_take_key()) machine_push_key(static_cast<uint16_t>(key));
+    for (; key >= 0; key = page_take_key()) machine_type_key(static_cast<uint16_t>(key));
   }
 
   void tone_on(uint16_t hz) override { page_tone_on(hz); }
