@@ -1,7 +1,6 @@
 #pragma once
 // Integers and floats stored in a byte order other than the machine's, read by
 // value so that neither alignment nor the host's order matters.
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -23,7 +22,24 @@ inline int64_t signed_at(std::string_view bytes, std::size_t at, std::size_t siz
   return static_cast<int64_t>(value << shift) >> shift;
 }
 
+// IEEE single or double precision. memcpy, since the browser's C++ library has
+// no std::bit_cast.
 inline double float_at(std::string_view bytes, std::size_t at, std::size_t size, bool big_endian) {
-  if (size == 4) return static_cast<double>(std::bit_cast<float>(static_cast<uint32_t>(unsigned_at(bytes, at, 4, big_endian))));
-  return std::bit_cast<double>(unsigned_at(bytes, at, 8, big_endian));
+  if (size == 4) {
+    const auto bits = static_cast<uint32_t>(unsigned_at(bytes, at, 4, big_endian));
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof value);
+    return static_cast<double>(value);
+  }
+  const uint64_t bits = unsigned_at(bytes, at, 8, big_endian);
+  double value = 0.0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+inline bool machine_is_big_endian() {
+  const uint16_t one = 1;
+  uint8_t first = 0;
+  std::memcpy(&first, &one, 1);
+  return first == 0;
 }

@@ -147,7 +147,7 @@ bool read_npy_column(std::string_view bytes, int column, std::vector<double>& va
     error = "arrays of type '" + descr + "' are not read: save integers or float32 or float64";
     return false;
   }
-  const bool big_endian = order == '>' || (order == '=' && std::endian::native == std::endian::big);
+  const bool big_endian = order == '>' || (order == '=' && machine_is_big_endian());
   if (header.shape.empty() || header.shape.size() > 2) {
     error = "the array has " + std::to_string(header.shape.size()) + " dimensions; only 1 or 2 are read";
     return false;

@@ -1,17 +1,33 @@
 // The page's program: argv[1] names the adapter, argv[2] (may be empty) is a key
 // script the page types after the start, from the address's #keys=.
+#include <emscripten.h>
 #include <sys/stat.h>
 
 #include <optional>
 #include <string>
 
 #include "appstate/program.h"
+#include "files/import_formats.h"
 #include "files/safe_write.h"
 #include "frontends/view_hook.h"
 #include "platform/adapter_names.h"
 #include "platform/graphics.h"
 #include "platform/key_script.h"
 #include "platform/web/web_backend.h"
+
+// The upload turns other programs' files (text columns, WAV, .npy) into signal
+// files, as wavedemo-import does: the signal file's text, or "!" and why the
+// file was refused. The text lives until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_import(const char* bytes, int size, int column) {
+  static std::string result;
+  ImportOptions options;
+  options.column = column;
+  SignalFileData data;
+  std::string error;
+  const std::string_view file(bytes, static_cast<std::size_t>(size));
+  result = import_signal(file, options, data, error) ? format_signal_file(data) : "!" + error;
+  return result.c_str();
+}
 
 int main(int argc, char** argv) {
   const std::optional<int16_t> adapter = adapter_from_name(argc > 1 ? argv[1] : "vga");

@@ -293,6 +293,15 @@ const wavedemoPage = (() => {
         return module._web_named_key();
       },
       typedKeys() { return module.UTF8ToString(module._web_typed_keys()); },
+      // Another program's file as a signal file's text, or "!" and why not.
+      importSignal(bytes, column) {
+        const at = module._malloc(Math.max(1, bytes.length));
+        module.HEAPU8.set(bytes, at);
+        const result = module.UTF8ToString(module._web_import(at, bytes.length, column));
+        module._free(at);
+        return result;
+      },
+      showNote(text) { page.note(text); },
       fitWidth(w, h, frameWidth) { return module._web_fit_width(w, h, frameWidth); },
       files() { return FS; },
       abandon() { gone = true; toneOff(); },
@@ -429,12 +438,27 @@ const wavedemoPage = (() => {
     }
   }
 
+  // Recordings, arrays and spreadsheet exports become signal files on the way in,
+  // under their name with .txt; everything else is stored as it is.
+  const importable = /\.(wav|npy|csv)$/i;
+
   async function upload(files) {
     const FS = current && current.files();
     if (!FS) return;
     for (const file of files) {
       const name = file.name.replace(/^.*[\\/]/, '');
-      if (name && !name.startsWith('.')) FS.writeFile(folder + '/' + name, new Uint8Array(await file.arrayBuffer()));
+      if (!name || name.startsWith('.')) continue;
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      if (!importable.test(name)) {
+        FS.writeFile(folder + '/' + name, bytes);
+        continue;
+      }
+      const signal = current.importSignal(bytes, Number($('upload-column').value) || 1);
+      if (signal.startsWith('!')) {
+        current.showNote((name + ': ' + signal.slice(1)).toUpperCase());
+      } else {
+        FS.writeFile(folder + '/' + name.replace(importable, '.txt'), signal);
+      }
     }
     await sync(FS, false).catch(() => {});
     listFiles();
@@ -442,10 +466,18 @@ const wavedemoPage = (() => {
 
   function savePicture() {
     if (canvas.hidden) return;
+    // Each screen pixel becomes a block of scale by scale, with crisp edges.
+    const scale = Number($('picture-scale').value) || 1;
+    const picture = document.createElement('canvas');
+    picture.width = canvas.width * scale;
+    picture.height = canvas.height * scale;
+    const drawn = picture.getContext('2d');
+    drawn.imageSmoothingEnabled = false;
+    drawn.drawImage(canvas, 0, 0, picture.width, picture.height);
     let saved = 0;
     try { saved = Number(localStorage.getItem(picturesKey)) || 0; } catch (error) { /* not kept */ }
     const name = 'WAVE' + String(saved % 9999 + 1).padStart(4, '0') + '.PNG';
-    canvas.toBlob((blob) => { if (blob) download(blob, name); }, 'image/png');
+    picture.toBlob((blob) => { if (blob) download(blob, name); }, 'image/png');
     try { localStorage.setItem(picturesKey, String(saved + 1)); } catch (error) { /* not kept */ }
   }
 

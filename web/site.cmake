@@ -14,8 +14,8 @@ target_link_options(wavedemo_web PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sMODULARIZE=1 -sEXPORT_NAME=createWavedemo -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -lidbfs.js
-  -sEXPORTED_FUNCTIONS=_main,_web_text,_web_key,_web_named_key,_web_fit_width,_web_typed_keys
-  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8)
+  -sEXPORTED_FUNCTIONS=_main,_web_text,_web_key,_web_named_key,_web_fit_width,_web_typed_keys,_web_import,_malloc,_free
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,HEAPU8)
 
 file(GLOB WEB_PAGE_FILES CONFIGURE_DEPENDS ${WEB_DIR}/*.html ${WEB_DIR}/*.js ${WEB_DIR}/*.css)
 file(GLOB WEB_EXAMPLES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*.txt)

@@ -6,11 +6,14 @@ Every picture is compared, at each emulated pixel, with what wavedemo-play draws
 for the same keys.
 """
 import os
+import struct
+import subprocess
 import sys
 import tempfile
 import time
 import unittest
 import urllib.parse
+import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import web_support as ws  # noqa: E402
@@ -182,6 +185,52 @@ class PageTest(unittest.TestCase):
         self.assertNotIn('BAD.TXT', ws.listed_files(self.d))
         self.assertEqual(ws.listed_files(self.d)[:4], ['COEF.TXT', 'chirp.txt', 'impulse.txt', 'noisy.txt'])
 
+    def test_recordings_arrays_and_columns_are_converted_on_the_way_in(self):
+        self.open()
+        with tempfile.TemporaryDirectory() as up:
+            # A 16-bit WAV of 8 samples, and a semicolon CSV whose second column holds them.
+            samples = [0, 1000, -2000, 3000, -4000, 5000, -6000, 7000]
+            recording = os.path.join(up, 'word.wav')
+            with wave.open(recording, 'wb') as w:
+                w.setnchannels(1)
+                w.setsampwidth(2)
+                w.setframerate(8000)
+                w.writeframes(struct.pack('<8h', *samples))
+            sheet = os.path.join(up, 'sheet.csv')
+            with open(sheet, 'w') as f:
+                f.write('t;v\n' + ''.join('%d;%s\n' % (i, str(v / 1000).replace('.', ',')) for i, v in enumerate(samples)))
+            self.d.find_element(By.ID, 'upload').send_keys(recording)
+            ws.wait_for(lambda: 'word.txt' in ws.listed_files(self.d), 'the converted recording in the list')
+            self.d.find_element(By.ID, 'upload-column').clear()
+            self.d.find_element(By.ID, 'upload-column').send_keys('2')
+            self.d.find_element(By.ID, 'upload').send_keys(sheet)
+            ws.wait_for(lambda: 'sheet.txt' in ws.listed_files(self.d), 'the converted sheet in the list')
+            # The files are what wavedemo-import writes, and I reads them.
+            converted = {}
+            for source, name, column in [(recording, 'word.txt', []), (sheet, 'sheet.txt', ['--column', '2'])]:
+                out = os.path.join(up, name)
+                subprocess.run([os.path.join(os.path.dirname(PLAY), 'wavedemo-import'), source, *column, '-o', out],
+                               check=True)
+                with open(out, 'rb') as f:
+                    converted[name] = f.read()
+                self.d.find_element(By.CSS_SELECTOR, '#files li[data-name="%s"] .download' % name).click()
+                self.assertEqual(ws.downloaded(self.downloads.name, name), converted[name])
+            self.d.find_element(By.ID, 'screen').click()
+            self.typed('{F1}L1{Enter}IWORD.TXT{Enter}E')
+            self.assert_screen('{F1}L1{Enter}IWORD.TXT{Enter}E', files=converted)
+
+            # A file the importer refuses is not stored; the line under the screen says why.
+            long_sheet = os.path.join(up, 'long.csv')
+            with open(long_sheet, 'w') as f:
+                f.write(''.join('%d\n' % i for i in range(400)))
+            self.d.find_element(By.ID, 'upload-column').clear()
+            self.d.find_element(By.ID, 'upload-column').send_keys('1')
+            self.d.find_element(By.ID, 'upload').send_keys(long_sheet)
+            note = self.d.find_element(By.ID, 'note')
+            ws.wait_for(lambda: note.is_displayed() and 'LONG.CSV' in note.text, 'the refusal under the screen')
+            self.assertIn('THE INPUT HAS 400 VALUES', note.text)
+            self.assertNotIn('long.txt', ws.listed_files(self.d))
+
     def test_a_write_the_storage_refuses_keeps_the_old_file(self):
         self.open()
         first = '{F1}EWCOEF.TXT{Enter}'
@@ -217,6 +266,15 @@ class PageTest(unittest.TestCase):
             self.assertEqual((width, height), (640, 200))
             self.assertEqual('%dx%d:%s' % (width, height, ws.bits_of_grey(grey)), ws.canvas_bits(self.d))
         self.assertEqual(self.d.switch_to.active_element.get_attribute('id'), 'screen')
+        # Bigger pictures for slides: the 1x picture with each pixel a block.
+        one = ws.bits_of_grey(grey)
+        for scale, name in [(2, 'WAVE0003.PNG'), (4, 'WAVE0004.PNG')]:
+            Select(self.d.find_element(By.ID, 'picture-scale')).select_by_value(str(scale))
+            self.d.find_element(By.ID, 'save-picture').click()
+            width, height, grey = ws.read_png(ws.downloaded(self.downloads.name, name))
+            self.assertEqual((width, height), (640 * scale, 200 * scale))
+            scaled = ''.join(one[(y // scale) * 640 + x // scale] for y in range(height) for x in range(width))
+            self.assertEqual(ws.bits_of_grey(grey), scaled, '%dx picture' % scale)
 
     def test_esc_ends_and_the_page_starts_again(self):
         self.open()
