@@ -51,40 +51,6 @@ bool start_video(std::string& error) {
   return true;
 }
 
-// Mesa's names for its rasterisers that run on the CPU.
-bool software_rasteriser(const char* gl_renderer) {
-  for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
-    if (std::strstr(gl_renderer, name)) return true;
-  }
-  return false;
-}
-
-// OpenGL drawn by the CPU costs several times what SDL's own software renderer
-// takes for this one texture copy, and wakes dozens of threads for each frame; a
-// GPU's OpenGL is kept. A renderer the user asked for is kept too.
-bool gl_on_the_cpu(SDL_Renderer* renderer) {
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
-  using GetString = const unsigned char* (*)(unsigned);
-  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  constexpr unsigned gl_renderer = 0x1F01;
-  const unsigned char* name = get_string ? get_string(gl_renderer) : nullptr;
-  return name && software_rasteriser(reinterpret_cast<const char*>(name));
-}
-
-SDL_Renderer* create_renderer(SDL_Window* window) {
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  if (renderer && !(asked && *asked) && gl_on_the_cpu(renderer)) {
-    SDL_DestroyRenderer(renderer);
-    renderer = nullptr;
-    // Else SDL may present the software renderer's surface through OpenGL again.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  }
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  return renderer;
-}
-
 // The window size: the 4:3 screen at the largest whole multiple of the
 // framebuffer's width that leaves some of the desktop free, and the strip below.
 void initial_size(int frame_w, int strip_rows, int& w, int& h) {
@@ -109,7 +75,10 @@ bool SdlWindow::open(int width, int height, bool strip, std::string& error) {
     QuietStderr quiet;
     window_ = SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_) renderer_ = create_renderer(window_);
+    if (window_) {
+      renderer_ = SDL_CreateRenderer(window_, -1, 0);
+      if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
   }
   if (!renderer_ || !make_texture()) {
     error = std::string("No window could be opened (") + SDL_GetError() +
