@@ -1,63 +1,65 @@
 #include "appstate/file_commands.h"
 
 #include "appstate/file_prompt.h"
-#include "display/screen_setup.h"
 #include "files/coef_format.h"
 #include "files/signal_format.h"
 #include "state/app_state.h"
 
-void read_input_signal() {
+void read_input_signal(AppState& app) {
+  const ScreenLayout& layout = app.layout;
   TransformSide& dec = app.decomposition;
   TypedName typed;
   std::string text;
-  if (!take_file_name(384, layout.panel_row[1], FileUse::read, typed) || !read_named_file(typed, text)) return;
+  if (!take_file_name(layout, input_name_field, FileUse::read, typed) || !read_named_file(layout, typed, text)) return;
   SignalFileData data;
   FormatProblem problem;
   if (!parse_signal_file(text, app.levels, data, &problem)) {
-    report_format_problem(problem, "SAMPLES");
+    report_format_problem(layout, problem, "SAMPLES");
     return;
   }
   store_name(dec.signal_name, typed);
   if (data.signal_length != app.signal_length) {
-    replace_pyramids(data.signal_length, app.levels);
+    replace_pyramids(app, data.signal_length, app.levels);
     app.signal_length = data.signal_length;
   }
   for (int16_t i = 0; i < app.signal_length; ++i) dec.signal[i] = data.samples[i];
-  clear_input_after_samples();
+  clear_input_after_samples(app);
 }
 
-void write_output_signal() {
+void write_output_signal(AppState& app) {
+  const ScreenLayout& layout = app.layout;
   TransformSide& rec = app.reconstruction;
   TypedName typed;
-  if (!take_file_name(392, layout.panel_row[1], FileUse::write, typed)) return;
+  if (!take_file_name(layout, output_name_field, FileUse::write, typed)) return;
   SignalFileData data;
   data.signal_length = app.signal_length;
   for (int16_t i = 0; i < app.signal_length; ++i) data.samples[i] = rec.signal[i];
   if (!writable(data)) {
-    report_unwritable(typed);
+    report_unwritable(layout, typed);
     return;
   }
-  write_named_file(typed, format_signal_file(data), rec.signal_name);
+  write_named_file(layout, typed, format_signal_file(data), rec.signal_name);
 }
 
-void read_coefficients() {
+void read_coefficients(AppState& app) {
+  const ScreenLayout& layout = app.layout;
   TransformSide& rec = app.reconstruction;
   TypedName typed;
   std::string text;
-  if (!take_file_name(384, layout.panel_row[3], FileUse::read, typed) || !read_named_file(typed, text)) return;
+  if (!take_file_name(layout, coef_in_name_field, FileUse::read, typed) || !read_named_file(layout, typed, text)) return;
   CoefFileData data;
   FormatProblem problem;
   if (!parse_coef_file(text, data, &problem)) {
-    report_format_problem(problem, "VALUES");
+    report_format_problem(layout, problem, "VALUES");
     return;
   }
   store_name(rec.coef_name, typed);
   if (data.signal_length != app.signal_length || data.levels != app.levels) {
-    replace_pyramids(data.signal_length, data.levels);
+    replace_pyramids(app, data.signal_length, data.levels);
     app.signal_length = data.signal_length;
     app.levels = data.levels;
     // Samples of the longer input would otherwise enter the next decomposition.
-    clear_input_after_samples();
+    clear_input_after_samples(app);
   }
   rec.alpha = data.alpha;
   rec.beta = data.beta;
@@ -70,13 +72,14 @@ void read_coefficients() {
   for (int16_t j = 0; j < band_entries(n, levels - 1); ++j) {
     bands[levels - 1].approximation[j] = data.approximation[j];
   }
-  redesign_side(rec);
+  redesign_side(app, rec);
 }
 
-void write_coefficients() {
+void write_coefficients(AppState& app) {
+  const ScreenLayout& layout = app.layout;
   TransformSide& dec = app.decomposition;
   TypedName typed;
-  if (!take_file_name(392, layout.panel_row[3], FileUse::write, typed)) return;
+  if (!take_file_name(layout, coef_out_name_field, FileUse::write, typed)) return;
   const int16_t n = app.signal_length;
   const int16_t levels = app.levels;
   CoefFileData data;
@@ -92,8 +95,8 @@ void write_coefficients() {
     data.approximation[j] = bands[levels - 1].approximation[j];
   }
   if (!writable(data)) {
-    report_unwritable(typed);
+    report_unwritable(layout, typed);
     return;
   }
-  write_named_file(typed, format_coef_file(data), dec.coef_name);
+  write_named_file(layout, typed, format_coef_file(data), dec.coef_name);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
-void read_input_signal();
-void write_output_signal();
-void read_coefficients();
-void write_coefficients();
+#include "state/app_state.h"
+
+void read_input_signal(AppState& app);
+void write_output_signal(AppState& app);
+void read_coefficients(AppState& app);
+void write_coefficients(AppState& app);

@@ -6,7 +6,6 @@
 
 #include "display/line_editor.h"
 #include "display/notes.h"
-#include "display/screen_setup.h"
 #include "files/file_trouble.h"
 #include "files/name_resolve.h"
 #include "files/safe_write.h"
@@ -46,21 +45,21 @@ bool exists(const std::string& path) {
 
 }  // namespace
 
-bool take_file_name(int16_t x, int16_t y, FileUse use, TypedName& typed) {
-  if (edit_field(x, y, typed.text, file_name_width) != 0) return true;
+bool take_file_name(const ScreenLayout& layout, const PanelField& field, FileUse use, TypedName& typed) {
+  if (edit_panel_field(layout, field, typed.text) != 0) return true;
   give_note(use == FileUse::read ? Note::no_file_read : Note::no_file_written);
   return false;
 }
 
-bool read_named_file(const TypedName& typed, std::string& text) {
+bool read_named_file(const ScreenLayout& layout, const TypedName& typed, std::string& text) {
   const std::string path = resolve_name(typed.text);
   const FileStatus status = read_whole_file(path, text);
   if (status == FileStatus::done) return true;
-  report_file_problem(status, read_note(status, path, typed));
+  report_file_problem(layout, status, read_note(status, path, typed));
   return false;
 }
 
-void write_named_file(const TypedName& typed, std::string_view text, char* name) {
+void write_named_file(const ScreenLayout& layout, const TypedName& typed, std::string_view text, char* name) {
   const std::string path = resolve_name(typed.text);
   const bool existed = exists(path);
   errno = 0;
@@ -69,21 +68,21 @@ void write_named_file(const TypedName& typed, std::string_view text, char* name)
   if (status == FileStatus::done) {
     store_name(name, typed);
   } else if (status == FileStatus::cannot_open) {
-    report_file_problem(status, create_note(path, typed));
+    report_file_problem(layout, status, create_note(path, typed));
   } else {
     const FileTrouble trouble = store_trouble(error);
-    report_file_problem(status, trouble == FileTrouble::disk_full    ? note_text(Note::write_disk_full, {kept(existed)})
+    report_file_problem(layout, status, trouble == FileTrouble::disk_full    ? note_text(Note::write_disk_full, {kept(existed)})
                                 : trouble == FileTrouble::size_limit ? note_text(Note::write_size_limit, {kept(existed)})
                                                                      : note_text(Note::write_failed, {typed.text, kept(existed)}));
   }
 }
 
-void report_unwritable(const TypedName& typed) {
-  report_file_problem(FileStatus::cannot_write,
+void report_unwritable(const ScreenLayout& layout, const TypedName& typed) {
+  report_file_problem(layout, FileStatus::cannot_write,
                       note_text(Note::write_not_finite, {kept(exists(resolve_name(typed.text)))}));
 }
 
-void report_format_problem(const FormatProblem& problem, const char* values) {
+void report_format_problem(const ScreenLayout& layout, const FormatProblem& problem, const char* values) {
   using Kind = FormatProblem::Kind;
   const std::string line = std::to_string(problem.line);
   const std::string& token = problem.token;
@@ -108,16 +107,16 @@ void report_format_problem(const FormatProblem& problem, const char* values) {
       break;
     case Kind::none: break;
   }
-  report_file_problem(FileStatus::cannot_read, why);
+  report_file_problem(layout, FileStatus::cannot_read, why);
 }
 
-void report_file_problem(FileStatus status, const std::string& why) {
+void report_file_problem(const ScreenLayout& layout, FileStatus status, const std::string& why) {
   if (!why.empty()) note(why.c_str());
   // Each text is 30 characters wide, to cover the editor's prompt on that row.
   const char* text = status == FileStatus::cannot_open    ? "CANNOT OPEN THIS FILE         "
                      : status == FileStatus::cannot_read  ? "CANNOT READ THIS FILE         "
                                                           : "CANNOT WRITE THIS FILE        ";
-  show_message(328, layout.panel_row[7], text);
+  show_message(layout, message_field.x, layout.panel_row[message_field.row], text);
   beep();
   delay(1000);
 }

@@ -21,12 +21,12 @@ constexpr uint8_t esc = 27;
 constexpr uint8_t scan_f1 = 0x3B, scan_up = 0x48, scan_pgup = 0x49, scan_down = 0x50,
                   scan_pgdn = 0x51;
 
-void set_alpha() { enter_angle(Angle::alpha); }
-void set_beta() { enter_angle(Angle::beta); }
+void set_alpha(AppState& app) { enter_angle(app, Angle::alpha); }
+void set_beta(AppState& app) { enter_angle(app, Angle::beta); }
 
 using enum Top;
 using enum Help;
-using enum Side;
+using enum OnSide;
 using enum Table;
 using enum Redraw;
 
@@ -60,14 +60,14 @@ constexpr KeyRow rows[] = {
 // The first of the row's conditions that the mode does not meet, as the note that
 // explains it; nothing when the row holds. The order is the one a user would put
 // things right in: close the table, scroll back up, show the page, switch sides.
-std::optional<Note> unmet(const KeyRow& row) {
-  if (row.table == closed && app.table_active != 0) return Note::needs_table_closed;
-  if (row.table == open && app.table_active == 0) return Note::needs_table_open;
+std::optional<Note> unmet(const AppState& app, const KeyRow& row) {
+  if (row.table == closed && app.table_active) return Note::needs_table_closed;
+  if (row.table == open && !app.table_active) return Note::needs_table_open;
   if (row.top == zero && app.top_level != 0) return Note::needs_top_band;
   if (row.help == parameters && app.help_page != 0) return Note::needs_parameter_page;
   if (row.help == help_pages && app.help_page != 1 && app.help_page != 2) return Note::needs_help_page;
-  if (row.side == decomposition && app.recon_mode != 0) return Note::needs_decomposition;
-  if (row.side == reconstruction && app.recon_mode != 1) return Note::needs_reconstruction;
+  if (row.side == decomposition && app.side != Side::decomposition) return Note::needs_decomposition;
+  if (row.side == reconstruction && app.side != Side::reconstruction) return Note::needs_reconstruction;
   return std::nullopt;
 }
 
@@ -86,21 +86,21 @@ void double_beep() {
 
 std::span<const KeyRow> key_table() { return rows; }
 
-void handle_key(uint16_t key) {
-  const uint8_t character = key & 0xFF;
-  const uint8_t scan_code = key >> 8;
+void handle_key(AppState& app, uint16_t key) {
+  const auto character = static_cast<uint8_t>(key & 0xFF);
+  const auto scan_code = static_cast<uint8_t>(key >> 8);
   std::optional<Note> refused;
   bool known = false;
   for (const KeyRow& row : rows) {
     if (!matches(row, character, scan_code)) continue;
     known = true;
-    if (const std::optional<Note> why = unmet(row)) {
+    if (const std::optional<Note> why = unmet(app, row)) {
       if (!refused) refused = why;
       continue;
     }
-    row.command();
-    if (row.redraw == panel) draw_panel();
-    if (row.redraw == level_view) draw_levels();
+    row.command(app);
+    if (row.redraw == panel) draw_panel(app);
+    if (row.redraw == level_view) draw_levels(app);
     return;
   }
   give_note(known ? *refused : Note::no_command, {note_key_name(key)});

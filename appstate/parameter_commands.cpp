@@ -6,14 +6,13 @@
 #include "appstate/number_text.h"
 #include "display/line_editor.h"
 #include "display/notes.h"
-#include "display/screen_setup.h"
 #include "state/app_state.h"
 
-void enter_angle(Angle which) {
-  char text[16];
+void enter_angle(AppState& app, Angle which) {
+  static_assert(alpha_field.width == beta_field.width);
+  char text[alpha_field.width + 1];
   const bool alpha = which == Angle::alpha;
-  const uint8_t count = alpha ? edit_field(376, layout.panel_row[4], text, 15)
-                              : edit_field(368, layout.panel_row[5], text, 15);
+  const uint8_t count = edit_panel_field(app.layout, alpha ? alpha_field : beta_field, text);
   const double value = read_decimal(text);
   const char* name = alpha ? "ALPHA" : "BETA";
   if (count == 0) {
@@ -24,9 +23,9 @@ void enter_angle(Angle which) {
       give_note(Note::angle_range, {name});
       beep();
     } else {
-      TransformSide& side = current_side();
+      TransformSide& side = current_side(app);
       (alpha ? side.alpha : side.beta) = value;
-      redesign_side(side);
+      redesign_side(app, side);
     }
   }
 }
@@ -35,14 +34,14 @@ static bool levels_fit(int16_t signal_length, int16_t levels) {
   return (signal_length >> levels) >= 1;
 }
 
-void enter_levels() {
-  char text[2];
-  const uint8_t count = edit_field(384, layout.panel_row[6], text, 1);
+void enter_levels(AppState& app) {
+  char text[levels_field.width + 1];
+  const uint8_t count = edit_panel_field(app.layout, levels_field, text);
   const int16_t n = read_integer(text);
   // A level count the signal is too short for would leave the coarsest levels
   // without storage, so it is refused like any other out-of-range count.
   if (count != 0 && n >= 1 && n <= max_levels && levels_fit(app.signal_length, n)) {
-    replace_pyramids(app.signal_length, n);
+    replace_pyramids(app, app.signal_length, n);
     app.levels = n;
     return;
   }
@@ -56,13 +55,14 @@ void enter_levels() {
   beep();
 }
 
-void enter_prune_depth() {
-  char text[2];
-  show_message(424, layout.panel_row[6], "ZERO DETAIL IN TOP   LEVELS");
-  const uint8_t count = edit_field(550, layout.panel_row[6], text, 1);
+void enter_prune_depth(AppState& app) {
+  const ScreenLayout& layout = app.layout;
+  char text[prune_field.width + 1];
+  show_message(layout, prune_prompt_field.x, layout.panel_row[prune_prompt_field.row], "ZERO DETAIL IN TOP   LEVELS");
+  const uint8_t count = edit_panel_field(layout, prune_field, text);
   const int16_t k = read_integer(text);
   if (count != 0 && k >= 1 && k <= app.levels) {
-    pyramid_prune(current_side().pyramid, app.signal_length, k);
+    pyramid_prune(current_side(app).pyramid, k);
   } else if (count == 0) {
     give_note(Note::prune_unchanged);
   } else {

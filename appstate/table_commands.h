@@ -1,8 +1,10 @@
 #pragma once
 
-void open_table();
-void table_row_up();
-void table_row_down();
-void table_page_up();
-void table_page_down();
-void close_table();
+#include "state/app_state.h"
+
+void open_table(AppState& app);
+void table_row_up(AppState& app);
+void table_row_down(AppState& app);
+void table_page_up(AppState& app);
+void table_page_down(AppState& app);
+void close_table(AppState& app);

@@ -37,16 +37,16 @@ class Silent final : public Backend {
 enum LogMode : int64_t { without_log = 0, with_log = 1 };
 
 // VGA, the parameter page, six levels and a decomposition, as after F1, L 6 and E.
-bool prepare(benchmark::State& state) {
+bool prepare(benchmark::State& state, AppState& app) {
   static Silent silent;
   if (state.range(0) == with_log) {
     headless_install(adapter_vga);
   } else {
     machine_install(&silent, adapter_vga);
   }
-  if (!set_up_six_levels(state)) return false;
-  execute_transform();
-  draw_levels();
+  if (!set_up_six_levels(state, app)) return false;
+  execute_transform(app);
+  draw_levels(app);
   headless_clear_log();
   return true;
 }
@@ -62,9 +62,10 @@ void finish() {
 }
 
 void draw_levels_6(benchmark::State& state) {
-  if (!prepare(state)) return;
+  AppState app;
+  if (!prepare(state, app)) return;
   for (auto _ : state) {
-    draw_levels();
+    draw_levels(app);
     end_step(state);
   }
   finish();
@@ -73,12 +74,13 @@ void draw_levels_6(benchmark::State& state) {
 // Alternates PgDn and PgUp from the top, so each iteration is one step and half of
 // them bring the signal band and the panel back.
 void scroll_step(benchmark::State& state) {
-  if (!prepare(state)) return;
+  AppState app;
+  if (!prepare(state, app)) return;
   for (auto _ : state) {
     if (app.top_level == 0) {
-      scroll_down();
+      scroll_down(app);
     } else {
-      scroll_up();
+      scroll_up(app);
     }
     end_step(state);
   }
@@ -86,36 +88,37 @@ void scroll_step(benchmark::State& state) {
 }
 
 void panel(benchmark::State& state) {
-  if (!prepare(state)) return;
+  AppState app;
+  if (!prepare(state, app)) return;
   for (auto _ : state) {
-    draw_panel();
+    draw_panel(app);
     end_step(state);
   }
   finish();
 }
 
 void table_page(benchmark::State& state) {
-  if (!prepare(state)) return;
-  table_open(app.decomposition.signal, app.reconstruction.signal, app.decomposition.pyramid,
-             app.reconstruction.pyramid);
-  if (app.table_active == 0) {
+  AppState app;
+  if (!prepare(state, app)) return;
+  if (!table_open(app.table, app)) {
     state.SkipWithError("table storage could not be had");
     return;
   }
   for (auto _ : state) {
-    table_show(0);
+    table_show(app.table, app.layout, 0);
     end_step(state);
   }
-  table_close();
+  table_close(app.table, app.layout);
   finish();
 }
 
 // The whole E command: decomposition, error, redraw.
 void e_command(benchmark::State& state) {
-  if (!prepare(state)) return;
+  AppState app;
+  if (!prepare(state, app)) return;
   const uint16_t e = *key_for_char('E');
   for (auto _ : state) {
-    handle_key(e);
+    handle_key(app, e);
     end_step(state);
   }
   finish();

@@ -19,7 +19,7 @@ void print_array(const char* name, const double* values, int count, const char* 
   std::printf("]%s\n", after);
 }
 
-void print_levels(const char* name, const Pyramid& pyramid, bool detail, const char* after) {
+void print_levels(const AppState& app, const char* name, const Pyramid& pyramid, bool detail, const char* after) {
   std::printf("\"%s\": [\n", name);
   for (int16_t i = 0; i < app.levels; ++i) {
     const LevelBands& band = pyramid.bands[i];
@@ -55,18 +55,19 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  init_state();
+  AppState app;
+  init_state(app);
   for (TransformSide* side : {&app.decomposition, &app.reconstruction}) {
     side->alpha = alpha;
     side->beta = beta;
-    redesign_side(*side);
+    redesign_side(app, *side);
   }
-  replace_pyramids(app.signal_length, static_cast<int16_t>(levels));
+  replace_pyramids(app, app.signal_length, static_cast<int16_t>(levels));
   app.levels = static_cast<int16_t>(levels);
-  execute_transform();
-  toggle_side();
-  copy_other_side();
-  execute_transform();
+  execute_transform(app);
+  toggle_side(app);
+  copy_other_side(app);
+  execute_transform(app);
 
   std::printf("{\"n\": %d, \"levels\": %d, \"alpha\": %.17g, \"beta\": %.17g, \"error\": %.17g,\n",
               app.signal_length, app.levels, alpha, beta, app.signal_mse);
@@ -74,9 +75,9 @@ int main(int argc, char** argv) {
   print_filters("analysis", app.decomposition);
   print_filters("synthesis", app.reconstruction);
   print_array("input", app.decomposition.signal, signal_capacity, ",");
-  print_levels("approximation", app.decomposition.pyramid, false, ",");
-  print_levels("detail", app.decomposition.pyramid, true, ",");
-  print_levels("rebuilt_approximation", app.reconstruction.pyramid, false, ",");
+  print_levels(app, "approximation", app.decomposition.pyramid, false, ",");
+  print_levels(app, "detail", app.decomposition.pyramid, true, ",");
+  print_levels(app, "rebuilt_approximation", app.reconstruction.pyramid, false, ",");
   print_array("output", app.reconstruction.signal, signal_capacity, "}");
   return 0;
 }

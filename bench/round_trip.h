@@ -21,13 +21,12 @@ struct Side {
 };
 
 // Two taps from the start-up angles, six from a general pair.
-Side side_for_taps(int64_t taps, int16_t reconstruction_flag) {
+Side side_for_taps(int64_t taps, FilterUse use) {
   Side side;
   const double alpha = taps == 2 ? 0.0 : 0.3;
   const double beta = taps == 2 ? 0.0 : 0.7;
   design_wavelet(alpha, beta, side.wavelet);
-  side.filter_length = derive_filters(side.wavelet, side.lowpass, side.highpass,
-                                      reconstruction_flag);
+  side.filter_length = derive_filters(side.wavelet, side.lowpass, side.highpass, use);
   return side;
 }
 
@@ -35,17 +34,13 @@ Side side_for_taps(int64_t taps, int16_t reconstruction_flag) {
 // are sized by the caller's N, not by the program's limit.
 struct Workbench {
   Workbench(int16_t samples, int16_t level_count, int64_t taps)
-      : n(samples), levels(level_count), analysis(side_for_taps(taps, 0)),
-        synthesis(side_for_taps(taps, 1)), input(static_cast<std::size_t>(samples + tail_entries), 0.0),
+      : n(samples), levels(level_count), analysis(side_for_taps(taps, FilterUse::analysis)),
+        synthesis(side_for_taps(taps, FilterUse::synthesis)), input(static_cast<std::size_t>(samples + tail_entries), 0.0),
         output(static_cast<std::size_t>(samples + tail_entries), 0.0),
         coefficients(pyramid_alloc(samples, level_count)), edited(pyramid_alloc(samples, level_count)) {
     for (int16_t i = 0; i < n; ++i) input[i] = std::sin(0.02 * M_PI * i);
     decompose_input();
-    pyramid_copy(edited, coefficients, n, levels);
-  }
-  ~Workbench() {
-    pyramid_free(edited, levels);
-    pyramid_free(coefficients, levels);
+    pyramid_copy(edited, coefficients);
   }
   bool taps_match(int64_t taps) const {
     return analysis.filter_length == taps && synthesis.filter_length == taps;
@@ -60,7 +55,7 @@ struct Workbench {
   }
   double round_trip() {
     decompose_input();
-    pyramid_copy(edited, coefficients, n, levels);
+    pyramid_copy(edited, coefficients);
     reconstruct_output();
     return relative_error(input.data(), output.data(), n);
   }

@@ -7,14 +7,14 @@
 #include "state/app_state.h"
 
 // False, with the benchmark skipped, when graphics cannot be set up.
-inline bool set_up_six_levels(benchmark::State& state) {
-  if (graphics_setup() != 0) {
+inline bool set_up_six_levels(benchmark::State& state, AppState& app) {
+  if (graphics_setup(app.layout) != 0) {
     state.SkipWithError("graphics could not be set up");
     return false;
   }
-  init_state();
+  init_state(app);
   app.help_page = 0;
-  replace_pyramids(app.signal_length, 6);
+  replace_pyramids(app, app.signal_length, 6);
   app.levels = 6;
   return true;
 }

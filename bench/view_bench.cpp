@@ -19,21 +19,22 @@ namespace {
 
 // Six levels decomposed with the six-tap wavelet and the four-tap wavelet on the
 // reconstruction side: every part of the view has something to draw.
-bool prepare(benchmark::State& state, int16_t adapter) {
+bool prepare(benchmark::State& state, AppState& app, int16_t adapter) {
   headless_install(adapter);
-  if (!set_up_six_levels(state)) return false;
+  if (!set_up_six_levels(state, app)) return false;
   app.decomposition.alpha = 1.35980373244182;
   app.decomposition.beta = -0.782106384744400;
-  redesign_side(app.decomposition);
+  redesign_side(app, app.decomposition);
   app.reconstruction.alpha = 1.04719755119660;
-  redesign_side(app.reconstruction);
-  execute_transform();
+  redesign_side(app, app.reconstruction);
+  execute_transform(app);
   headless_clear_log();
   return true;
 }
 
 void view_draw(benchmark::State& state) {
-  if (!prepare(state, static_cast<int16_t>(state.range(0)))) return;
+  AppState app;
+  if (!prepare(state, app, static_cast<int16_t>(state.range(0)))) return;
   WaveletView view(machine().width, machine().height);
   for (auto _ : state) {
     view.draw(app);
@@ -44,11 +45,12 @@ void view_draw(benchmark::State& state) {
 
 // The E key as the window runs it with the view open: the command, then the view.
 void e_key_with_view(benchmark::State& state) {
-  if (!prepare(state, adapter_vga)) return;
+  AppState app;
+  if (!prepare(state, app, adapter_vga)) return;
   WaveletView view(machine().width, machine().height);
   const uint16_t e = *key_for_char('E');
   for (auto _ : state) {
-    handle_key(e);
+    handle_key(app, e);
     view.draw(app);
     headless_clear_log();
   }

@@ -1,8 +1,13 @@
 #pragma once
 #include <cstdint>
 
-void draw_levels();
+#include "state/app_state.h"
+
+void draw_levels(const AppState& app);
 // Scrolls the view one band; `level` is the band that comes into view.
-void ScrollGraph(int16_t level, int16_t levels, int16_t expose_top);
-// 1 when the bands were moved, 0 when the scroll buffer could not be had.
-int16_t shift_bands(int16_t expose_top);
+// PgUp scrolls up, bringing a band in at the top; PgDn brings one in at the bottom.
+enum class Scroll : int8_t { up, down };
+
+void ScrollGraph(const AppState& app, int16_t level, Scroll direction);
+// False when the scroll buffer could not be had and nothing moved.
+bool shift_bands(const ScreenLayout& layout, Scroll direction);

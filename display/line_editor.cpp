@@ -1,9 +1,11 @@
 #include "display/line_editor.h"
 
+#include "display/clear_area.h"
 #include "display/notes.h"
+#include "display/panel_fields.h"
 #include "display/screen_setup.h"
-#include "platform/keys.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 
 namespace {
 
@@ -14,12 +16,12 @@ constexpr int8_t char_esc = 27;
 
 int16_t cell_x(int16_t x, int count) { return static_cast<int16_t>(x + pitch * count); }
 
-void clear_cells(int16_t x, int16_t y, int first, int last) {
-  bar(cell_x(x, first), static_cast<int16_t>(y + 1), static_cast<int16_t>(cell_x(x, last) + pitch - 1),
-      static_cast<int16_t>(y + layout.cell_height));
+void clear_cells(const ScreenLayout& layout, int16_t x, int16_t y, int first, int last) {
+  clear_area(cell_x(x, first), static_cast<int16_t>(y + 1), static_cast<int16_t>(cell_x(x, last) + pitch - 1),
+             static_cast<int16_t>(y + layout.cell_height));
 }
 
-void draw_cursor(int16_t x, int16_t y, int count) {
+void draw_cursor(const ScreenLayout& layout, int16_t x, int16_t y, int count) {
   const int16_t left = cell_x(x, count);
   const int16_t row = static_cast<int16_t>(y + layout.text_height);
   line(left, row, static_cast<int16_t>(left + 6), row);
@@ -41,15 +43,13 @@ void refuse_in_field(int8_t c, int16_t width) {
 
 }  // namespace
 
-// The fill stays empty for the whole entry, so every cell clear uses it.
-uint8_t edit_field(int16_t x, int16_t y, char* buffer, int16_t width) {
-  outtextxy(328, layout.panel_row[7], "PRESS ESC TO CANCEL ENTRY");
-  setfillstyle(fill_empty, 0);
-  bar(x, static_cast<int16_t>(y + 1), static_cast<int16_t>(cell_x(x, width) - 1),
-      static_cast<int16_t>(y + layout.text_height));
+uint8_t edit_field(const ScreenLayout& layout, int16_t x, int16_t y, char* buffer, int16_t width) {
+  outtextxy(message_field.x, layout.panel_row[message_field.row], "PRESS ESC TO CANCEL ENTRY");
+  clear_area(x, static_cast<int16_t>(y + 1), static_cast<int16_t>(cell_x(x, width) - 1),
+             static_cast<int16_t>(y + layout.text_height));
   int16_t count = 0;
   for (;;) {
-    draw_cursor(x, y, count);
+    draw_cursor(layout, x, y, count);
     const int code = getch();
     if (code == 0) {
       // A key without a character code: its scan code follows and is no character.
@@ -62,13 +62,13 @@ uint8_t edit_field(int16_t x, int16_t y, char* buffer, int16_t width) {
     int8_t c = static_cast<int8_t>(code);
     if (c >= 32 && c <= 126 && count < width) {
       if (c >= 'a' && c <= 'z') c = static_cast<int8_t>(c & ~0x20);
-      clear_cells(x, y, count, count);
+      clear_cells(layout, x, y, count, count);
       const char text[2] = {static_cast<char>(c), '\0'};
       outtextxy(cell_x(x, count), y, text);
       buffer[count] = text[0];
       ++count;
     } else if (c == char_backspace && count > 0) {
-      clear_cells(x, y, count - 1, count);
+      clear_cells(layout, x, y, count - 1, count);
       --count;
     } else if (c == char_enter) {
       buffer[count] = '\0';
@@ -81,6 +81,9 @@ uint8_t edit_field(int16_t x, int16_t y, char* buffer, int16_t width) {
       refuse_in_field(c, width);
     }
   }
-  setfillstyle(fill_solid, colour_white);
   return static_cast<uint8_t>(count);
+}
+
+uint8_t edit_panel_field(const ScreenLayout& layout, const PanelField& field, char* buffer) {
+  return edit_field(layout, field.x, layout.panel_row[field.row], buffer, field.width);
 }

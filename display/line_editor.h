@@ -1,8 +1,13 @@
 #pragma once
 #include <cstdint>
 
+#include "display/panel_fields.h"
+#include "state/screen_layout.h"
+
 // Reads a value typed into a panel field; returns the number of characters
 // entered (0 after Esc or Enter on an empty field). buffer holds width + 1 bytes.
-uint8_t edit_field(int16_t x, int16_t y, char* buffer, int16_t width);
-void show_message(int16_t x, int16_t y, const char* text);
+uint8_t edit_field(const ScreenLayout& layout, int16_t x, int16_t y, char* buffer, int16_t width);
+// The field at its place in the panel, as wide as the field.
+uint8_t edit_panel_field(const ScreenLayout& layout, const PanelField& field, char* buffer);
+void show_message(const ScreenLayout& layout, int16_t x, int16_t y, const char* text);
 void beep();

@@ -1,3 +1,6 @@
 #pragma once
 
-void draw_panel();
+#include "state/app_state.h"
+
+
+void draw_panel(const AppState& app);

@@ -6,8 +6,6 @@
 
 #include "platform/graphics.h"
 
-ScreenLayout layout;
-
 namespace {
 
 // The adapters that have a layout, in the order of the columns below.
@@ -53,7 +51,7 @@ int layout_column(int16_t adapter) {
   return -1;
 }
 
-void set_layout(int column) {
+void set_layout(ScreenLayout& layout, int column) {
   for (int r = 0; r < 8; ++r) layout.panel_row[r] = panel_rows[r][column];
   for (const LayoutRow& row : layout_rows) layout.*row.field = row.value[column];
 }
@@ -67,7 +65,7 @@ void say_graphics_failure(const std::string& message) {
 
 }  // namespace
 
-int16_t graphics_setup() {
+int16_t graphics_setup(ScreenLayout& layout) {
   int16_t driver = 0, mode = 0;
   detectgraph(&driver, &mode);
   // Without a layout every band and text row would collapse to nothing.
@@ -83,16 +81,16 @@ int16_t graphics_setup() {
     say_graphics_failure(grapherrormsg(result));
     return result;
   }
-  set_layout(column);
+  set_layout(layout, column);
   layout.max_y = getmaxy();
   if (driver == adapter_hercules) setviewport(40, 0, 679, 347, 1);
-  select_panel_text_style();
+  select_panel_text_style(layout);
   return 0;
 }
 
 void graphics_shutdown() { closegraph(); }
 
-void select_panel_text_style() {
+void select_panel_text_style(const ScreenLayout& layout) {
   settextstyle(font_small, direction_horizontal, size_user);
   setusercharsize(7, 6, layout.char_mult_y, layout.char_div_y);
 }

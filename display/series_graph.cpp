@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "display/band.h"
+#include "display/clear_area.h"
 #include "display/screen_setup.h"
 #include "platform/graphics.h"
 
@@ -11,7 +12,8 @@ namespace {
 // no bar rather than an undefined conversion.
 int16_t bar_height(double value, double peak, double scale) {
   const double h = (value / peak) * scale;
-  return std::isfinite(h) ? static_cast<int16_t>(h) : 0;
+  if (!std::isfinite(h)) return 0;
+  return static_cast<int16_t>(h);
 }
 
 void draw_peak_label(int16_t x, int16_t y, double value) {
@@ -22,7 +24,7 @@ void draw_peak_label(int16_t x, int16_t y, double value) {
 
 }  // namespace
 
-void plot_series(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const double* values,
+void plot_series(const ScreenLayout& layout, int16_t x1, int16_t y1, int16_t x2, int16_t y2, const double* values,
                  int16_t count, int16_t bar_width) {
   const int available = x2 - x1 - 1;
   const int16_t mid = static_cast<int16_t>((y1 + y2) / 2);
@@ -36,12 +38,10 @@ void plot_series(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const double* v
   }
   if (peak == 0.0) peak = 1.0;
 
-  setfillstyle(fill_empty, 0);
-  bar(x1, y1, x2, y2);
+  clear_area(x1, y1, x2, y2);
   rectangle(x1, static_cast<int16_t>(y1 + layout.cell_height), x2,
             static_cast<int16_t>(y2 - layout.cell_height));
   line(x1, mid, x2, mid);
-  setfillstyle(fill_solid, colour_white);
 
   // Each bar is one filled span from the midline to its top.
   for (int16_t i = 0; i < count; ++i) {

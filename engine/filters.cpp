@@ -26,15 +26,14 @@ WaveletSpan wavelet_span(const double wavelet[6]) {
   return {first_index, static_cast<int16_t>(last_index - first_index + 1)};
 }
 
-int16_t derive_filters(const double wavelet[6], double lowpass[6], double highpass[6],
-                       int16_t reconstruction_flag) {
+int16_t derive_filters(const double wavelet[6], double lowpass[6], double highpass[6], FilterUse use) {
   const auto [first_index, filter_length] = wavelet_span(wavelet);
   const int16_t last_index = static_cast<int16_t>(first_index + filter_length - 1);
 
   for (int16_t i = 0; i < filter_length; ++i) {
     const int16_t forward = static_cast<int16_t>(first_index + i);
     const int16_t backward = static_cast<int16_t>(last_index - i);
-    if (reconstruction_flag == 0) {
+    if (use == FilterUse::analysis) {
       lowpass[i] = wavelet[backward] / 2.0;
       highpass[i] = parity_sign(forward) * wavelet[forward] / 2.0;
     } else {

@@ -18,8 +18,8 @@ double synthesis_even_taps(const double* coefficients, int16_t j, const double* 
 
 namespace {
 
-void store(double* target, int16_t r, double value, int16_t accumulate) {
-  target[r] = accumulate == 0 ? value : value + target[r];
+void store(double* target, int16_t r, double value, PassOutput output) {
+  target[r] = output == PassOutput::store ? value : value + target[r];
 }
 
 // Upsampling by two, filtering and dropping the first filter_length - 1 outputs of
@@ -28,40 +28,40 @@ void store(double* target, int16_t r, double value, int16_t accumulate) {
 // sum is still formed in the same order.
 template <int16_t filter_length>
 void synthesis_pass_taps(const double* coefficients, int16_t n, const double* filter,
-                         int16_t accumulate, double* target) {
+                         PassOutput output, double* target) {
   int16_t j = static_cast<int16_t>(filter_length / 2 - 1);
   const int16_t last = static_cast<int16_t>(n + filter_length - 2);
   int16_t r = 0;
   while (j < last) {
-    store(target, r, synthesis_odd_taps(coefficients, j, filter, filter_length), accumulate);
+    store(target, r, synthesis_odd_taps(coefficients, j, filter, filter_length), output);
     store(target, static_cast<int16_t>(r + 1),
           synthesis_even_taps(coefficients, static_cast<int16_t>(j + 1), filter, filter_length),
-          accumulate);
+          output);
     r = static_cast<int16_t>(r + 2);
     ++j;
   }
-  store(target, r, synthesis_odd_taps(coefficients, j, filter, filter_length), accumulate);
+  store(target, r, synthesis_odd_taps(coefficients, j, filter, filter_length), output);
 }
 
 }  // namespace
 
 void synthesis_pass(const double* coefficients, int16_t n, const double* filter,
-                    int16_t filter_length, int16_t accumulate, double* target) {
+                    int16_t filter_length, PassOutput output, double* target) {
   switch (filter_length) {
-    case 1: return synthesis_pass_taps<1>(coefficients, n, filter, accumulate, target);
-    case 2: return synthesis_pass_taps<2>(coefficients, n, filter, accumulate, target);
-    case 3: return synthesis_pass_taps<3>(coefficients, n, filter, accumulate, target);
-    case 4: return synthesis_pass_taps<4>(coefficients, n, filter, accumulate, target);
-    case 5: return synthesis_pass_taps<5>(coefficients, n, filter, accumulate, target);
-    default: return synthesis_pass_taps<6>(coefficients, n, filter, accumulate, target);
+    case 1: return synthesis_pass_taps<1>(coefficients, n, filter, output, target);
+    case 2: return synthesis_pass_taps<2>(coefficients, n, filter, output, target);
+    case 3: return synthesis_pass_taps<3>(coefficients, n, filter, output, target);
+    case 4: return synthesis_pass_taps<4>(coefficients, n, filter, output, target);
+    case 5: return synthesis_pass_taps<5>(coefficients, n, filter, output, target);
+    default: return synthesis_pass_taps<6>(coefficients, n, filter, output, target);
   }
 }
 
 void synthesis_level_portable(const double* approximation, const double* detail, int16_t n,
                               const double* lowpass, const double* highpass,
                               int16_t filter_length, double* target) {
-  synthesis_pass(approximation, n, lowpass, filter_length, 0, target);
-  synthesis_pass(detail, n, highpass, filter_length, 1, target);
+  synthesis_pass(approximation, n, lowpass, filter_length, PassOutput::store, target);
+  synthesis_pass(detail, n, highpass, filter_length, PassOutput::accumulate, target);
 }
 
 int16_t synthesis_level(const double* approximation, const double* detail, int16_t n,

@@ -15,8 +15,10 @@ int16_t synthesis_level(const double* approximation, const double* detail, int16
 void synthesis_level_portable(const double* approximation, const double* detail, int16_t n,
                               const double* lowpass, const double* highpass,
                               int16_t filter_length, double* target);
+// The lowpass pass stores its outputs, the highpass pass adds its own to them.
+enum class PassOutput : int8_t { store, accumulate };
 void synthesis_pass(const double* coefficients, int16_t n, const double* filter,
-                    int16_t filter_length, int16_t accumulate, double* target);
+                    int16_t filter_length, PassOutput output, double* target);
 double synthesis_odd_taps(const double* coefficients, int16_t j, const double* filter,
                           int16_t filter_length);
 double synthesis_even_taps(const double* coefficients, int16_t j, const double* filter,

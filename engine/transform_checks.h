@@ -10,7 +10,7 @@
 inline bool transform_arguments_valid(const Pyramid& pyramid, int16_t n,
                                       int16_t filter_length, int16_t levels) {
   return levels >= 1 && levels <= max_levels && filter_length >= 1 &&
-         filter_length <= wavelet_size && (n >> levels) >= 1 && pyramid.bands != nullptr &&
+         filter_length <= wavelet_size && (n >> levels) >= 1 && pyramid.levels >= levels &&
          pyramid.bands[levels - 1].approximation != nullptr &&
          pyramid.bands[levels - 1].detail != nullptr;
 }

@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
 
+// A side decomposes with analysis filters and reconstructs with synthesis filters.
+enum class FilterUse : int8_t { analysis, synthesis };
+
 // The six coefficients a..f of the two-angle wavelet; magnitudes below 1e-15 become 0.0.
 void design_wavelet(double alpha, double beta, double wavelet[6]);
 
@@ -12,7 +15,6 @@ WaveletSpan wavelet_span(const double wavelet[6]);
 
 // Trims the wavelet to its non-zero span, widened by one zero coefficient when the
 // span is odd so that the pair always reconstructs, and writes the side's filter
-// pair: analysis filters for flag 0, synthesis filters otherwise. Returns
+// pair for its use. Returns
 // filter_length (2, 4 or 6).
-int16_t derive_filters(const double wavelet[6], double lowpass[6], double highpass[6],
-                       int16_t reconstruction_flag);
+int16_t derive_filters(const double wavelet[6], double lowpass[6], double highpass[6], FilterUse use);

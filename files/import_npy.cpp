@@ -125,7 +125,8 @@ bool read_npy_column(std::string_view bytes, int column, std::vector<double>& va
     error = "the .npy header is cut short";
     return false;
   }
-  const std::size_t header_length = unsigned_at(bytes, 8, length_bytes, false);
+  // Two or four bytes, so it fits a size_t even where that has 32 bits.
+  const auto header_length = static_cast<std::size_t>(unsigned_at(bytes, 8, length_bytes, false));
   const std::size_t data_start = 8 + length_bytes + header_length;
   if (header_length > bytes.size() - 8 - length_bytes) {
     error = "the .npy header is cut short: it needs " + std::to_string(header_length) + " bytes";

@@ -216,7 +216,6 @@ int main(int argc, char** argv) {
   headless_set_log_sink(output.log);
   headless_on_shot_failure([](const std::string& path) { output.cannot_write(path, 0); });
   headless_on_exit([](int status) { return output.finish(status); });
-  if (!options.view_shots.empty()) show_wavelet_view_between_commands();
   // The script is fed one step at a time as the program asks for keys, so that
   // memory does not grow with its length.
   static KeyScriptReader steps(text);
@@ -232,5 +231,5 @@ int main(int argc, char** argv) {
       if (!final_view.empty() && !headless_save_view_png(final_view)) output.cannot_write(final_view, 0);
     }
   });
-  machine_exit(program_main());
+  machine_exit(program_main(options.view_shots.empty() ? nullptr : wavelet_view_between_commands()));
 }

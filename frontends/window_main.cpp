@@ -30,6 +30,5 @@ int main() {
   WindowOptions options;
   if (!adapter_from_environment(adapter) || !window_options_from_environment(options)) return status_bad_environment;
   sdl_install(adapter, options);
-  show_wavelet_view_between_commands();
-  machine_exit(program_main());
+  machine_exit(program_main(wavelet_view_between_commands()));
 }

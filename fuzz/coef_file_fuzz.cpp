@@ -9,21 +9,22 @@
 #include "files/coef_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  start_file_case(data, size);
+  AppState app;
+  start_file_case(app, data, size);
   // The reconstruction side's finer approximations hold values too.
-  app.recon_mode = 1;
+  app.side = Side::reconstruction;
   TransformSide& rec = app.reconstruction;
   rec.alpha = 0.3;
   rec.beta = 0.7;
-  redesign_side(rec);
-  pyramid_copy(rec.pyramid, app.decomposition.pyramid, app.signal_length, app.levels);
-  execute_transform();
+  redesign_side(app, rec);
+  pyramid_copy(rec.pyramid, app.decomposition.pyramid);
+  execute_transform(app);
   std::strcpy(rec.coef_name, "OLD");
-  const StateSnapshot before = take_snapshot();
+  const StateSnapshot before = take_snapshot(app);
 
-  read_coefficients();
-  if (!finish_file_case(rec.coef_name, before)) return 0;
-  const StateSnapshot after = take_snapshot();
+  read_coefficients(app);
+  if (!finish_file_case(app, rec.coef_name, before)) return 0;
+  const StateSnapshot after = take_snapshot(app);
 
   const int16_t n = app.signal_length;
   const int16_t l = app.levels;
@@ -87,19 +88,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     return values;
   };
   TransformSide& dec = app.decomposition;
-  pyramid_copy(dec.pyramid, rec.pyramid, n, l);
+  pyramid_copy(dec.pyramid, rec.pyramid);
   dec.alpha = rec.alpha;
   dec.beta = rec.beta;
-  redesign_side(dec);
+  redesign_side(app, dec);
   for (int pass = 0; pass < 2; ++pass) {
     if (pass == 1) {
       for (int16_t i = 0; i < n; ++i) dec.signal[i] = rec.pyramid.bands[0].detail[i % band_entries(n, 0)];
-      app.recon_mode = 0;
-      execute_transform();
+      app.side = Side::decomposition;
+      execute_transform(app);
     }
     const std::vector<double> values = file_values(dec);
-    if (!write_if_finite(write_coefficients, values)) continue;
-    expect(run_named(read_coefficients, "OUT"), "R refused what W wrote");
+    if (!write_if_finite(app, write_coefficients, values)) continue;
+    expect(run_named(app, read_coefficients, "OUT"), "R refused what W wrote");
     expect(app.signal_length == n && app.levels == l, "N and L did not read back");
     expect_read_back(values, file_values(rec).data(), "coefficient");
   }

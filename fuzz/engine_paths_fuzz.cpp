@@ -52,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (input.empty()) break;
     sample = input.take<double>();
   }
-  const FilterPair analysis = filter_pair(alpha, beta, 0);
-  const FilterPair synthesis = filter_pair(alpha, beta, 1);
+  const FilterPair analysis = filter_pair(alpha, beta, FilterUse::analysis);
+  const FilterPair synthesis = filter_pair(alpha, beta, FilterUse::synthesis);
   for (const KernelPath& path : kernel_paths().subspan(1)) {
     if (!path.usable) continue;
     check(level_difference(path, samples.data(), n, analysis, synthesis), path);

@@ -27,26 +27,27 @@ inline void expect(bool holds, const std::string& what) {
   if (!holds) fail(what);
 }
 
-// The scratch directory lives for the whole fuzzing run. Each input starts from
-// init_state with the parameters shown, a depth that varies with the input, so
+// The scratch directory and the screen live for the whole fuzzing run. Each input
+// starts from a fresh record with the start values and the parameters shown, a depth that varies with the input, so
 // that files too short for it are met, and a decomposed signal, so that a pyramid
 // left in place shows; the command's entry field is given the name IN.
-inline void start_file_case(const uint8_t* data, std::size_t size) {
+inline void start_file_case(AppState& app, const uint8_t* data, std::size_t size) {
   static const ScratchDirectory directory;
-  static const bool started = [] {
-    start_program();
+  static const ScreenLayout layout = [] {
+    AppState first;
+    start_program(first);
     headless_on_queue_empty([] { fail("the entry field found the key queue empty"); });
-    return true;
+    return first.layout;
   }();
-  (void)started;
   std::ofstream(directory.path() / "IN", std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  init_state();
+  app.layout = layout;
+  init_state(app);
   app.help_page = 0;
   const auto levels = static_cast<int16_t>(1 + size % max_levels);
-  replace_pyramids(app.signal_length, levels);
+  replace_pyramids(app, app.signal_length, levels);
   app.levels = levels;
-  execute_transform();
+  execute_transform(app);
   headless_queue_text("IN");
   headless_queue_key(key_enter);
   headless_clear_log();
@@ -54,15 +55,15 @@ inline void start_file_case(const uint8_t* data, std::size_t size) {
 
 // After the command: the name was taken, a refusal said so and changed nothing,
 // and the state is sound. True when the file was read.
-inline bool finish_file_case(const char* stored_name, const StateSnapshot& before) {
+inline bool finish_file_case(const AppState& app, const char* stored_name, const StateSnapshot& before) {
   expect(headless_queued() == 0 && machine().keys.empty(), "the entry field left keys unread");
   const bool accepted = std::string(stored_name) == "IN";
   const bool reported = headless_log().find("\"CANNOT READ THIS FILE         \"") != std::string::npos;
   expect(accepted != reported, accepted ? "an accepted file was reported" : "a refused file was not reported");
-  const std::string fault = check_invariants();
+  const std::string fault = check_invariants(app);
   expect(fault.empty(), fault);
   if (!accepted) {
-    const std::string changed = snapshot_difference(before, take_snapshot());
+    const std::string changed = snapshot_difference(before, take_snapshot(app));
     expect(changed.empty(), "a refused file changed " + changed);
   }
   return accepted;
@@ -99,21 +100,21 @@ inline void expect_read_as(const std::vector<std::string>& tokens, std::size_t& 
 
 // Runs a file command with `name` typed into its entry field; true unless it
 // reported a failure.
-inline bool run_named(void (*command)(), const char* name) {
+inline bool run_named(AppState& app, void (*command)(AppState&), const char* name) {
   headless_clear_log();
   headless_queue_text(name);
   headless_queue_key(key_enter);
-  command();
+  command(app);
   expect(headless_queued() == 0 && machine().keys.empty(), "the entry field left keys unread");
   return headless_log().find("\"CANNOT ") == std::string::npos;
 }
 
 // A write command stores values that are all finite numbers and refuses any
 // other; true when it stored them.
-inline bool write_if_finite(void (*command)(), const std::vector<double>& values) {
+inline bool write_if_finite(AppState& app, void (*command)(AppState&), const std::vector<double>& values) {
   bool finite = true;
   for (double v : values) finite = finite && std::isfinite(v);
-  const bool written = run_named(command, "OUT");
+  const bool written = run_named(app, command, "OUT");
   expect(written == finite, written ? "values that are no numbers were written" : "finite values were not written");
   return written;
 }

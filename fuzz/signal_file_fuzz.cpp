@@ -8,14 +8,15 @@
 #include "file_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  start_file_case(data, size);
-  pyramid_copy(app.reconstruction.pyramid, app.decomposition.pyramid, app.signal_length, app.levels);
+  AppState app;
+  start_file_case(app, data, size);
+  pyramid_copy(app.reconstruction.pyramid, app.decomposition.pyramid);
   std::strcpy(app.decomposition.signal_name, "OLD");
-  const StateSnapshot before = take_snapshot();
+  const StateSnapshot before = take_snapshot(app);
 
-  read_input_signal();
-  if (!finish_file_case(app.decomposition.signal_name, before)) return 0;
-  const StateSnapshot after = take_snapshot();
+  read_input_signal(app);
+  if (!finish_file_case(app, app.decomposition.signal_name, before)) return 0;
+  const StateSnapshot after = take_snapshot(app);
 
   const int16_t n = app.signal_length;
   const std::vector<std::string> tokens = tokens_of(data, size);
@@ -49,15 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (pass == 0) {
       std::memcpy(app.reconstruction.signal, app.decomposition.signal, sizeof(double) * static_cast<std::size_t>(n));
     } else {
-      app.recon_mode = 0;
-      execute_transform();
-      copy_other_side();
-      toggle_side();
-      execute_transform();
+      app.side = Side::decomposition;
+      execute_transform(app);
+      copy_other_side(app);
+      toggle_side(app);
+      execute_transform(app);
     }
     const std::vector<double> output(app.reconstruction.signal, app.reconstruction.signal + n);
-    if (!write_if_finite(write_output_signal, output)) continue;
-    expect(run_named(read_input_signal, "OUT"), "I refused what O wrote");
+    if (!write_if_finite(app, write_output_signal, output)) continue;
+    expect(run_named(app, read_input_signal, "OUT"), "I refused what O wrote");
     expect(app.signal_length == n, "the count did not read back");
     expect_read_back(output, app.decomposition.signal, "sample");
   }

@@ -64,7 +64,7 @@ uint16_t key_alt(char letter) { return word(scan_of(letter), 0); }
 std::string key_name(uint16_t key) {
   for (const NamedKey& k : named_keys)
     if (k.key == key) return std::string("{") + k.name + "}";
-  const uint8_t scan = key >> 8, ch = key & 0xFF;
+  const auto scan = static_cast<uint8_t>(key >> 8), ch = static_cast<uint8_t>(key & 0xFF);
   if (ch == '{' && key_for_char('{') == key) return "{{}";
   if (ch > 32 && ch < 127 && key_for_char(static_cast<char>(ch)) == key) return std::string(1, static_cast<char>(ch));
   for (char letter = 'A'; letter <= 'Z'; ++letter) {

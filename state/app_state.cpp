@@ -6,24 +6,28 @@
 #include "engine/portable_trig.h"
 #include "engine/wavelet.h"
 
-AppState app;
+TransformSide& current_side(AppState& app) { return app.side == Side::decomposition ? app.decomposition : app.reconstruction; }
 
-TransformSide& current_side() { return app.recon_mode == 0 ? app.decomposition : app.reconstruction; }
-
-void redesign_side(TransformSide& side) {
-  const int16_t reconstruction_flag = &side == &app.reconstruction ? 1 : 0;
-  design_wavelet(side.alpha, side.beta, side.wavelet);
-  side.filter_length = derive_filters(side.wavelet, side.lowpass, side.highpass, reconstruction_flag);
+const TransformSide& current_side(const AppState& app) {
+  return app.side == Side::decomposition ? app.decomposition : app.reconstruction;
 }
 
-void replace_pyramids(int16_t new_length, int16_t new_levels) {
-  pyramid_free(app.reconstruction.pyramid, app.levels);
-  pyramid_free(app.decomposition.pyramid, app.levels);
+TransformSide& other_side(AppState& app) { return app.side == Side::decomposition ? app.reconstruction : app.decomposition; }
+
+void redesign_side(AppState& app, TransformSide& side) {
+  const FilterUse use = &side == &app.reconstruction ? FilterUse::synthesis : FilterUse::analysis;
+  design_wavelet(side.alpha, side.beta, side.wavelet);
+  side.filter_length = derive_filters(side.wavelet, side.lowpass, side.highpass, use);
+}
+
+void replace_pyramids(AppState& app, int16_t new_length, int16_t new_levels) {
+  app.reconstruction.pyramid = Pyramid{};
+  app.decomposition.pyramid = Pyramid{};
   app.decomposition.pyramid = pyramid_alloc(new_length, new_levels);
   app.reconstruction.pyramid = pyramid_alloc(new_length, new_levels);
 }
 
-void clear_input_after_samples() {
+void clear_input_after_samples(AppState& app) {
   for (int16_t i = app.signal_length; i < max_samples; ++i) app.decomposition.signal[i] = 0.0;
 }
 
@@ -38,12 +42,10 @@ static void fill_default_sine(double* signal, int16_t n) {
   }
 }
 
-void init_state() {
-  if (app.decomposition.pyramid.bands != nullptr) {
-    pyramid_free(app.reconstruction.pyramid, app.levels);
-    pyramid_free(app.decomposition.pyramid, app.levels);
-  }
+void init_state(AppState& app) {
+  const ScreenLayout layout = app.layout;
   app = AppState{};
+  app.layout = layout;
 
   app.signal_length = max_samples;
   fill_default_sine(app.decomposition.signal, app.signal_length);
@@ -51,8 +53,8 @@ void init_state() {
   app.levels = 3;
   app.decomposition.pyramid = pyramid_alloc(app.signal_length, app.levels);
   app.reconstruction.pyramid = pyramid_alloc(app.signal_length, app.levels);
-  app.recon_mode = 0;
+  app.side = Side::decomposition;
   app.help_page = 1;
-  redesign_side(app.decomposition);
-  redesign_side(app.reconstruction);
+  redesign_side(app, app.decomposition);
+  redesign_side(app, app.reconstruction);
 }

@@ -8,8 +8,6 @@
 #include "platform/graphics.h"
 #include "state/app_state.h"
 
-TableView table_view;
-
 namespace {
 
 constexpr int16_t row_pitch = 8;  // the 8 by 8 bitmap font
@@ -94,21 +92,20 @@ void draw_row(const TableView& t, int16_t r, int16_t y) {
 
 }  // namespace
 
-void table_open(const double* dec_signal, const double* rec_signal, const Pyramid& dec_pyramid,
-                const Pyramid& rec_pyramid) {
+bool table_open(TableView& table, const AppState& app) {
   const int16_t n = app.signal_length;
   const int16_t row_count = static_cast<int16_t>(n + coefficient_rows(n, app.levels));
-  if (!obtain_rows(table_view.rows, row_count)) return;
+  if (!obtain_rows(table.rows, row_count)) return false;
 
-  table_view.signal_rows = n;
-  fill_rows(table_view, dec_signal, rec_signal, dec_pyramid, rec_pyramid, n, app.levels);
-  table_view.top_row = first_row_of_view_level(app.top_level, n);
+  table.signal_rows = n;
+  fill_rows(table, app.decomposition.signal, app.reconstruction.signal, app.decomposition.pyramid,
+            app.reconstruction.pyramid, n, app.levels);
+  table.top_row = first_row_of_view_level(app.top_level, n);
   settextstyle(font_bitmap, direction_horizontal, 1);
-  app.table_active = 1;
+  return true;
 }
 
-void table_show(int16_t delta) {
-  TableView& t = table_view;
+void table_show(TableView& t, const ScreenLayout& layout, int16_t delta) {
   clearviewport();
 
   int top = t.top_row + delta;
@@ -139,8 +136,7 @@ void table_show(int16_t delta) {
   }
 }
 
-void table_close() {
-  table_view = TableView{};
-  select_panel_text_style();
-  app.table_active = 0;
+void table_close(TableView& table, const ScreenLayout& layout) {
+  table = TableView{};
+  select_panel_text_style(layout);
 }

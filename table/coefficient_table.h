@@ -1,13 +1,13 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/pyramid.h"
-#include "state/table_rows.h"
+#include "state/app_state.h"
 
-extern TableView table_view;
-
-// Leaves table_active at 0 when the storage cannot be had.
-void table_open(const double* dec_signal, const double* rec_signal, const Pyramid& dec_pyramid,
-                const Pyramid& rec_pyramid);
-void table_show(int16_t delta);
-void table_close();
+// Takes a snapshot of both sides into `table`, at the first row of the level the
+// top band shows, and selects the table's font; false, with nothing changed, when
+// the storage cannot be had.
+bool table_open(TableView& table, const AppState& app);
+// Moves the first row shown by `delta`, kept within the rows, and draws the page.
+void table_show(TableView& table, const ScreenLayout& layout, int16_t delta);
+// Releases the rows and selects the panel's font again.
+void table_close(TableView& table, const ScreenLayout& layout);

@@ -7,14 +7,15 @@
 namespace {
 
 TEST(AppState, StartValues) {
-  init_state();
+  AppState app;
+  init_state(app);
   EXPECT_EQ(app.signal_length, 312);
   EXPECT_EQ(app.levels, 3);
   EXPECT_EQ(app.top_level, 0);
   EXPECT_EQ(app.help_page, 1);
-  EXPECT_EQ(app.recon_mode, 0);
+  EXPECT_EQ(app.side, Side::decomposition);
   EXPECT_EQ(app.signal_mse, 0.0);
-  EXPECT_EQ(app.table_active, 0);
+  EXPECT_FALSE(app.table_active);
   for (const TransformSide* side : {&app.decomposition, &app.reconstruction}) {
     EXPECT_EQ(side->alpha, 0.0);
     EXPECT_EQ(side->beta, 0.0);
@@ -26,12 +27,13 @@ TEST(AppState, StartValues) {
     ASSERT_NE(side->pyramid.bands, nullptr);
     EXPECT_EQ(side->pyramid.bands[2].approximation[43], 0.0);
   }
-  EXPECT_EQ(&current_side(), &app.decomposition);
+  EXPECT_EQ(&current_side(app), &app.decomposition);
   for (double v : app.reconstruction.signal) EXPECT_EQ(v, 0.0);
 }
 
 TEST(AppState, DefaultSine) {
-  init_state();
+  AppState app;
+  init_state(app);
   const double* s = app.decomposition.signal;
   EXPECT_EQ(s[0], 0.0);
   EXPECT_NEAR(s[1], 0.0627905195293134, 1e-16);
@@ -44,29 +46,32 @@ TEST(AppState, DefaultSine) {
 }
 
 TEST(AppState, ReplacingPyramidsClearsBothEvenWithTheSameShape) {
-  init_state();
+  AppState app;
+  init_state(app);
   app.decomposition.pyramid.bands[0].detail[5] = 1.0;
   app.reconstruction.pyramid.bands[2].approximation[0] = 2.0;
-  replace_pyramids(312, 3);
+  replace_pyramids(app, 312, 3);
   EXPECT_EQ(app.decomposition.pyramid.bands[0].detail[5], 0.0);
   EXPECT_EQ(app.reconstruction.pyramid.bands[2].approximation[0], 0.0);
 }
 
 TEST(AppState, CurrentSideFollowsTheModeAndTheNewPyramids) {
-  init_state();
-  app.recon_mode = 1;
-  replace_pyramids(256, 4);
+  AppState app;
+  init_state(app);
+  app.side = Side::reconstruction;
+  replace_pyramids(app, 256, 4);
   app.levels = 4;
-  EXPECT_EQ(&current_side(), &app.reconstruction);
-  EXPECT_EQ(current_side().pyramid.bands, app.reconstruction.pyramid.bands);
-  EXPECT_EQ(current_side().pyramid.bands[3].detail[level_count(256, 3) + 4], 0.0);
+  EXPECT_EQ(&current_side(app), &app.reconstruction);
+  EXPECT_EQ(current_side(app).pyramid.bands, app.reconstruction.pyramid.bands);
+  EXPECT_EQ(current_side(app).pyramid.bands[3].detail[level_count(256, 3) + 4], 0.0);
 }
 
 TEST(AppState, RedesignUsesTheSidesOwnFlag) {
-  init_state();
+  AppState app;
+  init_state(app);
   app.reconstruction.alpha = 0.3;
   app.reconstruction.beta = 0.7;
-  redesign_side(app.reconstruction);
+  redesign_side(app, app.reconstruction);
   EXPECT_EQ(app.reconstruction.filter_length, 6);
   // Synthesis lowpass is the wavelet unscaled; analysis would halve it.
   EXPECT_EQ(app.reconstruction.lowpass[0], app.reconstruction.wavelet[0]);

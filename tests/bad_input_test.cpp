@@ -17,18 +17,19 @@ namespace {
 
 class BadInput : public ::testing::Test {
  protected:
+  AppState app;
   void SetUp() override {
-    start_program();
-    handle_key(key_f1);
+    start_program(app);
+    handle_key(app, key_f1);
   }
 
   // Types `text` into the field that `command` opens; returns the beeps heard.
   int enter(char command, const std::string& text) {
     type(text);
     headless_clear_log();
-    handle_key(*key_for_char(command));
+    handle_key(app, *key_for_char(command));
     EXPECT_EQ(headless_queued(), 0u) << text;
-    EXPECT_EQ(check_invariants(), "") << text;
+    EXPECT_EQ(check_invariants(app), "") << text;
     return beeps();
   }
 };
@@ -59,7 +60,7 @@ TEST_F(BadInput, AnglesGiveTheirValueOrNothing) {
       SetUp();
       double& angle = which == 'A' ? app.decomposition.alpha : app.decomposition.beta;
       angle = before;
-      redesign_side(app.decomposition);
+      redesign_side(app, app.decomposition);
       EXPECT_EQ(enter(which, c.text), c.beeps);
       EXPECT_TRUE(std::isfinite(angle));
       EXPECT_EQ(angle, c.stored.value_or(before));
@@ -94,9 +95,9 @@ TEST_F(BadInput, PruneDepthsGiveTheirCountOrNothing) {
   for (const CountCase& c : cases) {
     SCOPED_TRACE(std::string("P typed as \"") + c.text + "\"");
     SetUp();
-    handle_key(*key_for_char('E'));
-    handle_key(*key_for_char('T'));
-    handle_key(*key_for_char('C'));
+    handle_key(app, *key_for_char('E'));
+    handle_key(app, *key_for_char('T'));
+    handle_key(app, *key_for_char('C'));
     EXPECT_EQ(enter('P', c.text), c.beeps);
     const Pyramid& pyramid = app.reconstruction.pyramid;
     for (int16_t i = 0; i < app.levels; ++i) {

@@ -20,9 +20,9 @@ namespace {
 using namespace display_test;
 
 // The state after start-up and an E on the decomposition side, parameters shown.
-void start_decomposed(int16_t adapter) {
-  start_machine(adapter);
-  init_state();
+void start_decomposed(AppState& app, int16_t adapter) {
+  start_machine(adapter, app.layout);
+  init_state(app);
   app.help_page = 0;
   TransformSide& dec = app.decomposition;
   decompose(dec.signal, app.signal_length, dec.lowpass, dec.highpass, dec.filter_length, app.levels,
@@ -39,8 +39,8 @@ std::vector<DrawnText> captions() {
   return found;
 }
 
-std::string detail_peak_label(int level, int sign) {
-  const double* detail = current_side().pyramid.bands[level - 1].detail;
+std::string detail_peak_label(const AppState& app, int level, int sign) {
+  const double* detail = current_side(app).pyramid.bands[level - 1].detail;
   double peak = 0.0;
   for (int i = 0; i < app.signal_length >> level; ++i) peak = std::max(peak, std::fabs(detail[i]));
   char text[32];
@@ -48,17 +48,17 @@ std::string detail_peak_label(int level, int sign) {
   return text;
 }
 
-std::vector<DrawnText> expected_captions(int top_level) {
+std::vector<DrawnText> expected_captions(const AppState& app, int top_level) {
   std::vector<DrawnText> expected;
   for (int k = 0; k < 3; ++k) {
     const int level = top_level + k;
-    const int y = k * layout.band_height + layout.band_extent - layout.text_height;
+    const int y = k * app.layout.band_height + app.layout.band_extent - app.layout.text_height;
     if (level == 0) {
-      expected.push_back({290, y, app.recon_mode == 0 ? "INPUT" : "OUTPUT"});
+      expected.push_back({290, y, app.side == Side::decomposition ? "INPUT" : "OUTPUT"});
     } else if (level <= app.levels) {
       expected.push_back({290, y, level == app.levels ? "APPROXIMATION LEVEL 0" : "INTERMEDIATE APPROXIMATION"});
-      expected.push_back({326, k * layout.band_height - 1, detail_peak_label(level, 1)});
-      expected.push_back({326, y, detail_peak_label(level, -1)});
+      expected.push_back({326, k * app.layout.band_height - 1, detail_peak_label(app, level, 1)});
+      expected.push_back({326, y, detail_peak_label(app, level, -1)});
       expected.push_back({616, y, std::to_string(app.levels - level)});
       expected.push_back({600, y, "DETAIL LEVEL"});
     }
@@ -68,17 +68,18 @@ std::vector<DrawnText> expected_captions(int top_level) {
 
 class LevelsViewTest : public ::testing::TestWithParam<int16_t> {
  protected:
-  void SetUp() override { start_decomposed(GetParam()); }
+  AppState app;
+  void SetUp() override { start_decomposed(app, GetParam()); }
 };
 
 TEST_P(LevelsViewTest, BandsShowConsecutiveLevelsFromTheTop) {
-  for (int16_t mode : {0, 1}) {
-    app.recon_mode = mode;
+  for (const Side side : {Side::decomposition, Side::reconstruction}) {
+    app.side = side;
     for (int16_t top = 0; top <= app.levels; ++top) {
       app.top_level = top;
       headless_clear_log();
-      draw_levels();
-      EXPECT_EQ(captions(), expected_captions(top)) << "mode " << mode << " top_level " << top;
+      draw_levels(app);
+      EXPECT_EQ(captions(), expected_captions(app, top)) << "side " << static_cast<int>(side) << " top_level " << top;
     }
   }
 }
@@ -87,13 +88,13 @@ TEST_P(LevelsViewTest, ScrolledViewEqualsAFullRedraw) {
   // D for PgDn, U for PgUp.
   for (const char* keys : {"D", "DD", "DDD", "DDDU", "DDDUU", "DDDUUU", "DU"}) {
     app.top_level = 0;
-    draw_levels();
-    for (const char* k = keys; *k; ++k) *k == 'D' ? scroll_down() : scroll_up();
-    const std::vector<uint8_t> scrolled = screen_rows(0, layout.max_y);
-    draw_levels();
-    const std::vector<uint8_t> redrawn = screen_rows(0, layout.max_y);
+    draw_levels(app);
+    for (const char* k = keys; *k; ++k) *k == 'D' ? scroll_down(app) : scroll_up(app);
+    const std::vector<uint8_t> scrolled = screen_rows(0, app.layout.max_y);
+    draw_levels(app);
+    const std::vector<uint8_t> redrawn = screen_rows(0, app.layout.max_y);
     int differing = 0;
-    for (int y = 0; y <= layout.max_y; ++y)
+    for (int y = 0; y <= app.layout.max_y; ++y)
       for (int x = 0; x < 640; ++x) {
         const std::size_t at = static_cast<std::size_t>(y) * 640 + x;
         if (scrolled[at] != redrawn[at]) {
@@ -105,12 +106,12 @@ TEST_P(LevelsViewTest, ScrolledViewEqualsAFullRedraw) {
 }
 
 TEST_P(LevelsViewTest, ScrollDrawsOnlyTheBandComingIntoView) {
-  const int b = layout.band_height;
-  draw_levels();
+  const int b = app.layout.band_height;
+  draw_levels(app);
   for (const char* k = "DDDUUU"; *k; ++k) {
     headless_clear_log();
     const bool down = *k == 'D';
-    down ? scroll_down() : scroll_up();
+    down ? scroll_down(app) : scroll_up(app);
     const std::vector<DrawnText> texts = drawn_texts();
     // The level that came into view, if it exists, was drawn, and nothing else.
     const int level = down ? app.top_level + 2 : app.top_level;
@@ -127,16 +128,18 @@ TEST_P(LevelsViewTest, ScrollDrawsOnlyTheBandComingIntoView) {
 
 INSTANTIATE_TEST_SUITE_P(Adapters, LevelsViewTest,
                          ::testing::Values(adapter_cga, adapter_ega_mono, adapter_hercules, adapter_vga),
-                         [](const auto& info) { return std::string(adapter_name(info.param)); });
+                         [](const auto& instance) { return std::string(adapter_name(instance.param)); });
 
 std::vector<uint8_t> screen_before_failure;
+int screen_bottom = 0;
 
 // Runs as the program ends: the failure comes before anything was moved.
 void report_whether_screen_moved() {
-  std::printf("%s\n", screen_rows(0, layout.max_y) == screen_before_failure ? "unmoved" : "moved");
+  std::printf("%s\n", screen_rows(0, screen_bottom) == screen_before_failure ? "unmoved" : "moved");
 }
 
 TEST(ScrollGraph, MissingBufferEndsWithStatusOneAndTheMessage) {
+  AppState app;
   int pipe_fds[2];
   ASSERT_EQ(pipe(pipe_fds), 0);
   std::fflush(stdout);
@@ -145,12 +148,13 @@ TEST(ScrollGraph, MissingBufferEndsWithStatusOneAndTheMessage) {
   if (child == 0) {
     close(pipe_fds[0]);
     dup2(pipe_fds[1], STDOUT_FILENO);
-    start_decomposed(adapter_vga);
-    draw_levels();
-    screen_before_failure = screen_rows(0, layout.max_y);
+    start_decomposed(app, adapter_vga);
+    draw_levels(app);
+    screen_bottom = app.layout.max_y;
+    screen_before_failure = screen_rows(0, screen_bottom);
     std::atexit(report_whether_screen_moved);
     headless_fail_image_alloc(true);
-    scroll_down();
+    scroll_down(app);
     _exit(99);
   }
   close(pipe_fds[1]);

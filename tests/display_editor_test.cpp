@@ -41,14 +41,15 @@ const std::vector<uint16_t> backspace = {key_backspace};
 class EditFieldTest : public ::testing::TestWithParam<EditCase> {};
 
 TEST_P(EditFieldTest, StoresCountsAndBeeps) {
+  AppState app;
   const EditCase& c = GetParam();
-  start_machine(adapter_vga);
+  start_machine(adapter_vga, app.layout);
   for (uint16_t key : c.keys) headless_queue_key(key);
   char buffer[16];
   std::fill(std::begin(buffer), std::end(buffer), 'x');
   headless_clear_log();
 
-  const int count = edit_field(376, layout.panel_row[4], buffer, c.width);
+  const int count = edit_field(app.layout, 376, app.layout.panel_row[4], buffer, c.width);
 
   EXPECT_EQ(count, c.count);
   EXPECT_EQ(std::string(buffer), c.buffer);
@@ -76,26 +77,27 @@ INSTANTIATE_TEST_SUITE_P(
                  "12", 2, 3},
         EditCase{"EscAfterTyping", 15, text_keys("123") + esc, "", 0, 0},
         EditCase{"EnterOnEmpty", 15, enter, "", 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(EditField, DrawsPromptCharactersAndCursorAtEightPixelPitch) {
-  start_machine(adapter_vga);
+  AppState app;
+  start_machine(adapter_vga, app.layout);
   headless_queue_text("ab");
   headless_queue_key(key_backspace);
   headless_queue_key(key_enter);
-  const int16_t x = 376, y = layout.panel_row[4];
+  const int16_t x = 376, y = app.layout.panel_row[4];
   headless_clear_log();
   char buffer[16];
-  edit_field(x, y, buffer, 15);
+  edit_field(app.layout, x, y, buffer, 15);
 
   const std::vector<DrawnText> expected = {
-      {328, layout.panel_row[7], "PRESS ESC TO CANCEL ENTRY"}, {x, y, "A"}, {x + 8, y, "B"}};
+      {328, app.layout.panel_row[7], "PRESS ESC TO CANCEL ENTRY"}, {x, y, "A"}, {x + 8, y, "B"}};
   EXPECT_EQ(drawn_texts(), expected);
 
   // Backspace took the B and its cursor; the cursor stands in the second cell.
-  const int cursor_row = y + layout.text_height;
+  const int cursor_row = y + app.layout.text_height;
   for (int px = x + 8; px < x + 8 * 15; ++px) {
-    for (int py = y + 1; py <= y + layout.cell_height; ++py) {
+    for (int py = y + 1; py <= y + app.layout.cell_height; ++py) {
       const bool cursor = py == cursor_row && px <= x + 8 + 6;
       EXPECT_EQ(pixel(px, py), cursor ? 15 : 0) << px << "," << py;
     }
@@ -103,23 +105,25 @@ TEST(EditField, DrawsPromptCharactersAndCursorAtEightPixelPitch) {
 }
 
 TEST(EditField, LeavesTheSolidFill) {
-  start_machine(adapter_cga);
+  AppState app;
+  start_machine(adapter_cga, app.layout);
   headless_queue_key(key_esc);
   char buffer[4];
-  edit_field(384, layout.panel_row[6], buffer, 1);
+  edit_field(app.layout, 384, app.layout.panel_row[6], buffer, 1);
   bar(0, 100, 3, 100);
   EXPECT_EQ(pixel(0, 100), 15);
 }
 
 TEST(ShowMessage, ClearsEightPixelsPerCharacterBlanksIncluded) {
-  start_machine(adapter_cga);
-  const int16_t x = 424, y = layout.panel_row[6];
-  bar(x, y, x + 40, y + layout.cell_height);
+  AppState app;
+  start_machine(adapter_cga, app.layout);
+  const int16_t x = 424, y = app.layout.panel_row[6];
+  bar(x, y, x + 40, y + app.layout.cell_height);
   headless_clear_log();
-  show_message(x, y, "AB  ");
+  show_message(app.layout, x, y, "AB  ");
 
   EXPECT_EQ(drawn_texts(), (std::vector<DrawnText>{{x, y, "AB  "}}));
-  for (int py = y + 1; py <= y + layout.text_height; ++py) {
+  for (int py = y + 1; py <= y + app.layout.text_height; ++py) {
     for (int px = x + 16; px < x + 32; ++px) EXPECT_EQ(pixel(px, py), 0) << px << "," << py;
     EXPECT_EQ(pixel(x + 32, py), 15);
   }
@@ -129,7 +133,8 @@ TEST(ShowMessage, ClearsEightPixelsPerCharacterBlanksIncluded) {
 }
 
 TEST(Beep, SoundsFiveHundredHertzForFiftyMilliseconds) {
-  start_machine(adapter_vga);
+  AppState app;
+  start_machine(adapter_vga, app.layout);
   const uint64_t start = headless_clock_ms();
   beep();
   EXPECT_EQ(headless_clock_ms() - start, 50u);

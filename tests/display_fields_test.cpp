@@ -39,7 +39,7 @@ const Field fields[] = {
 
 const int16_t adapters[] = {adapter_cga, adapter_ega_mono, adapter_hercules, adapter_vga};
 
-std::vector<uint8_t> whole_screen() { return screen_rows(0, layout.max_y); }
+std::vector<uint8_t> whole_screen(const ScreenLayout& layout) { return screen_rows(0, layout.max_y); }
 
 struct Screens {
   std::vector<uint8_t> before, opened, typed;
@@ -47,34 +47,37 @@ struct Screens {
 
 // Runs the field's command on a fresh program: the screen before the command,
 // when the empty field waits for a key, and when the full field does.
-Screens type_into(int16_t adapter, const Field& f) {
-  start_machine(adapter);
-  init_state();
-  draw_levels();
-  handle_key(key_f1);
-  for (const char* k = f.before; *k; ++k) handle_key(*key_for_char(*k));
+Screens type_into(AppState& app, int16_t adapter, const Field& f) {
+  app = AppState{};
+  start_machine(adapter, app.layout);
+  init_state(app);
+  draw_levels(app);
+  handle_key(app, key_f1);
+  for (const char* k = f.before; *k; ++k) handle_key(app, *key_for_char(*k));
   Screens s;
-  s.before = whole_screen();
+  s.before = whole_screen(app.layout);
   int waits = 0;
   headless_on_queue_empty([&] {
     if (++waits == 1) {
-      s.opened = whole_screen();
+      s.opened = whole_screen(app.layout);
       headless_queue_text(f.text);
     } else {
-      s.typed = whole_screen();
+      s.typed = whole_screen(app.layout);
       headless_queue_key(key_esc);
     }
   });
-  handle_key(*key_for_char(f.command));
+  handle_key(app, *key_for_char(f.command));
   headless_on_queue_empty(nullptr);
   return s;
 }
 
 TEST(PanelFields, TypingChangesNoOtherRow) {
+  AppState app;
+  const ScreenLayout& layout = app.layout;
   for (int16_t adapter : adapters)
     for (const Field& f : fields) {
       SCOPED_TRACE(std::string(adapter_name(adapter)) + ", " + f.name);
-      const Screens s = type_into(adapter, f);
+      const Screens s = type_into(app, adapter, f);
       ASSERT_FALSE(s.typed.empty()) << "the editor never waited with the field full";
       const int top = layout.panel_row[f.row];
       const int next = f.row < 7 ? layout.panel_row[f.row + 1] : layout.band_height;
@@ -98,10 +101,12 @@ TEST(PanelFields, TypingChangesNoOtherRow) {
 // The depth's cell, x 550 to 557, and the column on either side stand in the
 // gap of "TOP   LEVELS": no pixel of the prompt there, above the cursor.
 TEST(PanelFields, PrunePromptLeavesTheDepthsCellFree) {
+  AppState app;
+  const ScreenLayout& layout = app.layout;
   const Field& prune = fields[7];
   for (int16_t adapter : adapters) {
     SCOPED_TRACE(adapter_name(adapter));
-    const Screens s = type_into(adapter, prune);
+    const Screens s = type_into(app, adapter, prune);
     const int top = layout.panel_row[prune.row];
     int lit_in_cell = 0, lit_beside = 0;
     for (int y = top; y < top + layout.text_height; ++y)

@@ -29,8 +29,9 @@ void PrintTo(const AdapterGeometry& g, std::ostream* out) { *out << adapter_name
 
 class SeriesGraphTest : public ::testing::TestWithParam<AdapterGeometry> {
  protected:
+  AppState app;
   void SetUp() override {
-    start_machine(GetParam().adapter);
+    start_machine(GetParam().adapter, app.layout);
     headless_clear_log();
   }
   int mid() const { return GetParam().mid; }
@@ -38,17 +39,17 @@ class SeriesGraphTest : public ::testing::TestWithParam<AdapterGeometry> {
   // Column x is lit exactly from row `from` to row `to` (in either order) in the box.
   void expect_bar(int x, int from, int to) const {
     const int top = std::min(from, to), bottom = std::max(from, to);
-    for (int y = layout.cell_height + 1; y < layout.band_extent - layout.cell_height; ++y)
+    for (int y = app.layout.cell_height + 1; y < app.layout.band_extent - app.layout.cell_height; ++y)
       EXPECT_EQ(pixel(x, y), (y >= top && y <= bottom) ? 15 : 0) << "column " << x << " row " << y;
   }
   std::vector<DrawnText> labels(const char* peak, const char* negative) const {
-    return {{0, -1, peak}, {0, layout.band_extent - layout.text_height, negative}};
+    return {{0, -1, peak}, {0, app.layout.band_extent - app.layout.text_height, negative}};
   }
 };
 
 TEST_P(SeriesGraphTest, PeakFillsTheScaleBothWays) {
   const double values[] = {2.5, -2.5, 0.0, 1e-3};
-  plot_series(0, 0, 313, layout.band_extent, values, 4, 1);
+  plot_series(app.layout, 0, 0, 313, app.layout.band_extent, values, 4, 1);
   const int h = GetParam().peak_height;
   expect_bar(1, mid() - h, mid());
   expect_bar(2, mid(), mid() + h);
@@ -61,9 +62,9 @@ TEST_P(SeriesGraphTest, PeakFillsTheScaleBothWays) {
 
 TEST_P(SeriesGraphTest, WideBarsAndTruncationTowardZero) {
   const double values[] = {-1.0, 0.5};
-  plot_series(0, 0, 313, layout.band_extent, values, 2, 4);
+  plot_series(app.layout, 0, 0, 313, app.layout.band_extent, values, 2, 4);
   const int h = GetParam().peak_height;
-  const double scale = ((layout.band_extent - layout.plot_margin) / 2) * 0.95;
+  const double scale = ((app.layout.band_extent - app.layout.plot_margin) / 2) * 0.95;
   const int half = static_cast<int>(0.5 * scale);
   for (int x = 1; x <= 4; ++x) expect_bar(x, mid(), mid() + h);
   for (int x = 5; x <= 8; ++x) expect_bar(x, mid(), mid() - half);
@@ -72,14 +73,14 @@ TEST_P(SeriesGraphTest, WideBarsAndTruncationTowardZero) {
 
 TEST_P(SeriesGraphTest, AllZeroScalesByOne) {
   const double values[] = {0.0, 0.0, 0.0};
-  plot_series(0, 0, 313, layout.band_extent, values, 3, 1);
+  plot_series(app.layout, 0, 0, 313, app.layout.band_extent, values, 3, 1);
   for (int x = 1; x <= 3; ++x) expect_bar(x, mid(), mid());
   EXPECT_EQ(drawn_texts(), labels(" 1.0000e+00", "-1.0000e+00"));
 }
 
 TEST_P(SeriesGraphTest, NoValuesStillLabelsTheFirst) {
   const double values[] = {-3.5};
-  plot_series(0, 0, 313, layout.band_extent, values, 0, 1);
+  plot_series(app.layout, 0, 0, 313, app.layout.band_extent, values, 0, 1);
   expect_bar(1, mid(), mid());
   EXPECT_EQ(drawn_texts(), labels(" 3.5000e+00", "-3.5000e+00"));
 }
@@ -87,7 +88,7 @@ TEST_P(SeriesGraphTest, NoValuesStillLabelsTheFirst) {
 TEST_P(SeriesGraphTest, ValuesThatDoNotFitAreCutAndLeftOutOfThePeak) {
   // Ten columns inside: five bars of width 2 fit, the sixth value does not.
   const double values[] = {1.0, 1.0, 1.0, 1.0, 1.0, 100.0};
-  plot_series(0, 0, 11, layout.band_extent, values, 6, 2);
+  plot_series(app.layout, 0, 0, 11, app.layout.band_extent, values, 6, 2);
   const int h = GetParam().peak_height;
   for (int x = 1; x <= 10; ++x) expect_bar(x, mid() - h, mid());
   EXPECT_EQ(drawn_texts(), labels(" 1.0000e+00", "-1.0000e+00"));
@@ -96,20 +97,21 @@ TEST_P(SeriesGraphTest, ValuesThatDoNotFitAreCutAndLeftOutOfThePeak) {
 TEST_P(SeriesGraphTest, NonFiniteValuesDrawNoBar) {
   const double inf = std::numeric_limits<double>::infinity();
   const double values[] = {inf, 1.0, std::nan("")};
-  plot_series(0, 0, 313, layout.band_extent, values, 3, 1);
+  plot_series(app.layout, 0, 0, 313, app.layout.band_extent, values, 3, 1);
   for (int x = 1; x <= 3; ++x) expect_bar(x, mid(), mid());
 }
 
 // The peak labels and the captions keep to the strips above and below the box:
 // nothing reaches the band above or below, or the rows next to the box's frame.
 TEST_P(SeriesGraphTest, LabelsAndCaptionsKeepToTheirStrips) {
-  init_state();
+  init_state(app);
+  const ScreenLayout& layout = app.layout;
   const int16_t y1 = layout.band_height, y2 = static_cast<int16_t>(y1 + layout.band_extent);
   const double values[] = {-123.456e-7, 0.5};
   for (BandKind kind : {band_approximation, band_detail, band_input}) {
     SCOPED_TRACE(kind);
     clearviewport();
-    draw_band(0, y1, 313, y2, values, 2, 1, 2, kind);
+    draw_band(app, 0, y1, 313, y2, values, 2, 1, 2, kind);
     EXPECT_FALSE(any_lit(0, 639, 0, y1 - 1)) << "the band above";
     EXPECT_FALSE(any_lit(0, 639, y2 + 1, layout.max_y)) << "the band below";
     EXPECT_FALSE(any_lit(0, 312, y1 + layout.cell_height - 1, y1 + layout.cell_height - 1)) << "above the box";
@@ -124,16 +126,17 @@ INSTANTIATE_TEST_SUITE_P(Adapters, SeriesGraphTest,
                                            AdapterGeometry{adapter_ega_mono, 38, 57},
                                            AdapterGeometry{adapter_hercules, 38, 57},
                                            AdapterGeometry{adapter_vga, 55, 79}),
-                         [](const auto& info) { return std::string(adapter_name(info.param.adapter)); });
+                         [](const auto& instance) { return std::string(adapter_name(instance.param.adapter)); });
 
 class BandTest : public ::testing::Test {
  protected:
+  AppState app;
   void SetUp() override {
-    start_machine(adapter_vga);
-    init_state();
-    y1 = layout.band_height;
-    y2 = static_cast<int16_t>(y1 + layout.band_extent);
-    caption_y = y2 - layout.text_height;
+    start_machine(adapter_vga, app.layout);
+    init_state(app);
+    y1 = app.layout.band_height;
+    y2 = static_cast<int16_t>(y1 + app.layout.band_extent);
+    caption_y = y2 - app.layout.text_height;
   }
   std::vector<DrawnText> captions() const {
     std::vector<DrawnText> texts;
@@ -162,7 +165,7 @@ TEST_F(BandTest, CaptionsStandRightJustifiedInTheBottomStrip) {
   };
   for (const Case& c : cases) {
     headless_clear_log();
-    draw_band(c.x1, y1, c.x2, y2, values, 2, c.level, 2, c.kind);
+    draw_band(app, c.x1, y1, c.x2, y2, values, 2, c.level, 2, c.kind);
     EXPECT_EQ(captions(), c.expected) << "kind " << c.kind << " level " << c.level;
   }
   // Left justification is back: a text drawn now starts at its x.

@@ -15,9 +15,10 @@ using namespace display_test;
 
 class PanelTest : public ::testing::TestWithParam<int16_t> {
  protected:
+  AppState app;
   void SetUp() override {
-    start_machine(GetParam());
-    init_state();
+    start_machine(GetParam(), app.layout);
+    init_state(app);
     headless_clear_log();
   }
 };
@@ -41,12 +42,12 @@ TEST_P(PanelTest, ParameterPageShowsTheCurrentSidesValues) {
   TransformSide& dec = app.decomposition;
   dec.alpha = 1.2345678901234567;
   dec.beta = -0.5;
-  redesign_side(dec);
+  redesign_side(app, dec);
   std::strcpy(dec.signal_name, "SINE.DAT");
   std::strcpy(dec.coef_name, "C.COF");
   std::strcpy(app.reconstruction.signal_name, "OTHER");
   std::strcpy(app.reconstruction.coef_name, "IN.COF");
-  draw_panel();
+  draw_panel(app);
   std::vector<std::string> texts = texts_drawn();
   char wavelet[32];
   for (int i = 0; i < 6; ++i) {
@@ -60,10 +61,10 @@ TEST_P(PanelTest, ParameterPageShowsTheCurrentSidesValues) {
 
   // The reconstruction side at its start: alpha, beta and the error of 0 show
   // as 0, and its signal name was never set.
-  app.recon_mode = 1;
+  app.side = Side::reconstruction;
   std::strcpy(app.reconstruction.signal_name, "");
   headless_clear_log();
-  draw_panel();
+  draw_panel(app);
   texts = texts_drawn();
   for (const char* text : {"RECONSTRUCTION", "SIG. OUT:", "COF. IN:", "IN.COF", "0"})
     EXPECT_TRUE(shows(texts, text)) << text;
@@ -72,18 +73,18 @@ TEST_P(PanelTest, ParameterPageShowsTheCurrentSidesValues) {
 
 TEST_P(PanelTest, RedrawLeavesNoTraceOfTheOtherPage) {
   app.help_page = 0;
-  draw_panel();
-  const std::vector<uint8_t> parameters_only = screen_rows(0, layout.band_height);
+  draw_panel(app);
+  const std::vector<uint8_t> parameters_only = screen_rows(0, app.layout.band_height);
 
-  start_machine(GetParam());
-  bar(0, layout.band_height, 639, layout.band_height);  // a row of the band below
+  start_machine(GetParam(), app.layout);
+  bar(0, app.layout.band_height, 639, app.layout.band_height);  // a row of the band below
   app.help_page = 2;
-  draw_panel();
+  draw_panel(app);
   app.help_page = 0;
-  draw_panel();
-  std::vector<uint8_t> after_help = screen_rows(0, layout.band_height);
+  draw_panel(app);
+  std::vector<uint8_t> after_help = screen_rows(0, app.layout.band_height);
   // The clear keeps to the top band: the first row of the band below stays.
-  const std::size_t next_band = static_cast<std::size_t>(layout.band_height) * 640;
+  const std::size_t next_band = static_cast<std::size_t>(app.layout.band_height) * 640;
   for (int x = 0; x < 640; ++x) {
     EXPECT_EQ(after_help[next_band + x], 15) << x;
     after_help[next_band + x] = 0;
@@ -92,6 +93,6 @@ TEST_P(PanelTest, RedrawLeavesNoTraceOfTheOtherPage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, PanelTest, ::testing::Values(adapter_cga, adapter_vga),
-                         [](const auto& info) { return std::string(adapter_name(info.param)); });
+                         [](const auto& instance) { return std::string(adapter_name(instance.param)); });
 
 }  // namespace

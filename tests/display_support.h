@@ -10,6 +10,7 @@
 #include "display/screen_setup.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
+#include "state/app_state.h"
 
 namespace display_test {
 
@@ -42,10 +43,11 @@ inline std::vector<DrawnText> drawn_texts() {
 
 inline int16_t machine_adapter = adapter_vga;
 
-inline void start_machine(int16_t adapter) {
+// The headless machine on `adapter`, graphics open and `layout` set for it.
+inline void start_machine(int16_t adapter, ScreenLayout& layout) {
   machine_adapter = adapter;
   headless_install(adapter);
-  graphics_setup();
+  graphics_setup(layout);
 }
 
 // Hercules centres the 640-pixel layout on its 720-pixel screen.

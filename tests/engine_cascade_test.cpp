@@ -41,7 +41,7 @@ struct Shapes {
 };
 
 Shapes shapes_of(const Angles& angles, int16_t iterations) {
-  const SideFilters synthesis = side_filters(angles.alpha, angles.beta, 1);
+  const SideFilters synthesis = side_filters(angles.alpha, angles.beta, FilterUse::synthesis);
   const int32_t points = cascade_points(synthesis.filter_length, iterations);
   Shapes s{iterations, std::vector<double>(points), std::vector<double>(points)};
   std::vector<double> work(points);
@@ -120,7 +120,7 @@ struct Synthesis {
 };
 
 Synthesis responses_of(const Angles& a, int16_t points) {
-  Synthesis r{side_filters(a.alpha, a.beta, 1), std::vector<double>(points), std::vector<double>(points)};
+  Synthesis r{side_filters(a.alpha, a.beta, FilterUse::synthesis), std::vector<double>(points), std::vector<double>(points)};
   magnitude_response(r.filters.lowpass, r.filters.filter_length, points, r.low.data());
   magnitude_response(r.filters.highpass, r.filters.filter_length, points, r.high.data());
   return r;
@@ -222,7 +222,7 @@ TEST(Figures, VanishingMomentsAndTaps) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.angles.name);
-    const SideFilters side = side_filters(c.angles.alpha, c.angles.beta, 0);
+    const SideFilters side = side_filters(c.angles.alpha, c.angles.beta, FilterUse::analysis);
     EXPECT_EQ(vanishing_moments(side.wavelet), c.moments);
     EXPECT_EQ(side.filter_length, c.angles.taps);
   }
@@ -256,8 +256,8 @@ TEST(Figures, ReconstructionDeviationIsWhatTheTransformDoesToAnImpulse) {
   for (const Angles& d : angles) {
     for (const Angles& r : angles) {
       SCOPED_TRACE(std::string(d.name) + " then " + r.name);
-      const SideFilters analysis = side_filters(d.alpha, d.beta, 0);
-      const SideFilters synthesis = side_filters(r.alpha, r.beta, 1);
+      const SideFilters analysis = side_filters(d.alpha, d.beta, FilterUse::analysis);
+      const SideFilters synthesis = side_filters(r.alpha, r.beta, FilterUse::synthesis);
       const double deviation =
           reconstruction_deviation(analysis.lowpass, analysis.highpass, analysis.filter_length,
                                    synthesis.lowpass, synthesis.highpass, synthesis.filter_length);

@@ -82,8 +82,8 @@ class VectorPath : public testing::TestWithParam<const KernelPath*> {
 template <typename Check>
 void for_each_case(Check check) {
   for (const AnglePair& angles : angle_pairs) {
-    const FilterPair analysis = filter_pair(angles.alpha, angles.beta, 0);
-    const FilterPair synthesis = filter_pair(angles.alpha, angles.beta, 1);
+    const FilterPair analysis = filter_pair(angles.alpha, angles.beta, FilterUse::analysis);
+    const FilterPair synthesis = filter_pair(angles.alpha, angles.beta, FilterUse::synthesis);
     for (Signal kind : signals) {
       for (int16_t n : lengths) {
         const std::string name = std::string(angles.name) + " (" + std::to_string(angles.alpha) + ", " +

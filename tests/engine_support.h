@@ -17,23 +17,19 @@ struct SideFilters {
   int16_t filter_length;
 };
 
-inline SideFilters side_filters(double alpha, double beta, int16_t reconstruction_flag) {
+inline SideFilters side_filters(double alpha, double beta, FilterUse use) {
   SideFilters side;
   design_wavelet(alpha, beta, side.wavelet);
   side.filter_length = derive_filters(side.wavelet, side.lowpass, side.highpass,
-                                      reconstruction_flag);
+                                      use);
   return side;
 }
 
-// A pyramid released when the test ends, so leak checks stay quiet.
+// A pyramid with the indexing the tests read it by.
 struct OwnedPyramid {
-  OwnedPyramid(int16_t n, int16_t levels) : levels(levels), pyramid(pyramid_alloc(n, levels)) {}
-  ~OwnedPyramid() { pyramid_free(pyramid, levels); }
-  OwnedPyramid(const OwnedPyramid&) = delete;
-  OwnedPyramid& operator=(const OwnedPyramid&) = delete;
+  OwnedPyramid(int16_t n, int16_t levels) : pyramid(pyramid_alloc(n, levels)) {}
   LevelBands& operator[](int16_t i) { return pyramid.bands[i]; }
 
-  int16_t levels;
   Pyramid pyramid;
 };
 

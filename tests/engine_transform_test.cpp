@@ -24,15 +24,15 @@ class SmallExample : public testing::Test {
     for (int16_t i = 0; i < 8; ++i) input[i] = i + 1.0;
     decompose(input.data(), 8, analysis.lowpass, analysis.highpass, analysis.filter_length, 2,
               coefficients.pyramid);
-    pyramid_copy(edited.pyramid, coefficients.pyramid, 8, 2);
+    pyramid_copy(edited.pyramid, coefficients.pyramid);
   }
   void rebuild() {
     reconstruct(edited.pyramid, 8, synthesis.lowpass, synthesis.highpass,
                 synthesis.filter_length, 2, output.data());
   }
 
-  SideFilters analysis = side_filters(0.0, 0.0, 0);
-  SideFilters synthesis = side_filters(0.0, 0.0, 1);
+  SideFilters analysis = side_filters(0.0, 0.0, FilterUse::analysis);
+  SideFilters synthesis = side_filters(0.0, 0.0, FilterUse::synthesis);
   std::vector<double> input = std::vector<double>(13, 0.0);
   std::vector<double> output = std::vector<double>(13, 0.0);
   OwnedPyramid coefficients{8, 2};
@@ -54,7 +54,7 @@ TEST_F(SmallExample, ReconstructsTheSignalExactly) {
 }
 
 TEST_F(SmallExample, PrunedFinestDetailGivesKnownError) {
-  pyramid_prune(edited.pyramid, 8, 1);
+  pyramid_prune(edited.pyramid, 1);
   rebuild();
   expect_entries(output.data(), {0.5, 2.5, 2.5, 4.5, 4.5, 6.5, 6.5, 4, 4});
   EXPECT_EQ(relative_error(input.data(), output.data(), 8), 71.0 / 816.0);
@@ -82,7 +82,7 @@ TEST(Decompose, MatchesDirectConvolutionAndOverwritesEveryEntry) {
                         {64, 6, 3.141592653589793, 0.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "N " << c.n << " levels " << c.levels);
-    const SideFilters side = side_filters(c.alpha, c.beta, 0);
+    const SideFilters side = side_filters(c.alpha, c.beta, FilterUse::analysis);
     const std::vector<double> signal = start_up_sine(c.n);
     OwnedPyramid p(c.n, c.levels);
     for (int16_t i = 0; i < c.levels; ++i) {
@@ -110,16 +110,16 @@ TEST(Decompose, MatchesDirectConvolutionAndOverwritesEveryEntry) {
 }
 
 struct RoundTrip {
-  RoundTrip(double alpha, double beta, int16_t n, int16_t levels)
-      : analysis(side_filters(alpha, beta, 0)), synthesis(side_filters(alpha, beta, 1)),
-        n(n), levels(levels), input(start_up_sine(n)), coefficients(n, levels),
-        edited(n, levels) {}
+  RoundTrip(double alpha, double beta, int16_t size_n, int16_t depth)
+      : analysis(side_filters(alpha, beta, FilterUse::analysis)), synthesis(side_filters(alpha, beta, FilterUse::synthesis)),
+        n(size_n), levels(depth), input(start_up_sine(size_n)), coefficients(size_n, depth),
+        edited(size_n, depth) {}
 
   void run(double before = 0.0) {
     output.assign(signal_capacity, before);
     decompose(input.data(), n, analysis.lowpass, analysis.highpass, analysis.filter_length,
               levels, coefficients.pyramid);
-    pyramid_copy(edited.pyramid, coefficients.pyramid, n, levels);
+    pyramid_copy(edited.pyramid, coefficients.pyramid);
     reconstruct(edited.pyramid, n, synthesis.lowpass, synthesis.highpass,
                 synthesis.filter_length, levels, output.data());
   }
@@ -179,8 +179,8 @@ TEST(Reconstruct, WritesOnlyWhatTheCoarsestCountReaches) {
 TEST(Reconstruct, MismatchedWaveletsGiveLargeError) {
   for (int16_t flip = 0; flip < 2; ++flip) {
     RoundTrip trip(0.0, 0.0, 312, 3);
-    trip.analysis = side_filters(flip ? 0.0 : 0.3, flip ? 0.0 : 0.7, 0);
-    trip.synthesis = side_filters(flip ? 0.3 : 0.0, flip ? 0.7 : 0.0, 1);
+    trip.analysis = side_filters(flip ? 0.0 : 0.3, flip ? 0.0 : 0.7, FilterUse::analysis);
+    trip.synthesis = side_filters(flip ? 0.3 : 0.0, flip ? 0.7 : 0.0, FilterUse::synthesis);
     trip.run();
     EXPECT_GT(trip.error(), 0.50);
     EXPECT_LT(trip.error(), 0.52);
@@ -231,7 +231,7 @@ TEST(SignalError, SameRatioAtEveryScale) {
   double unscaled_error = 0.0;
   for (const double scale : {1.0, 1e-300, 1e-250, 1e-170, 1e-100, 1e100, 1e300}) {
     RoundTrip trip(0.0, 0.0, 312, 3);
-    trip.analysis = side_filters(0.3, 0.7, 0);
+    trip.analysis = side_filters(0.3, 0.7, FilterUse::analysis);
     for (double& sample : trip.input) sample *= scale;
     trip.run();
     if (scale == 1.0) unscaled_error = trip.error();

@@ -64,10 +64,10 @@ void expect_taps(const double* actual, const double* expected) {
 
 void expect_filters(const double wavelet[6], const ExpectedFilters& expected) {
   double lowpass[6], highpass[6];
-  EXPECT_EQ(derive_filters(wavelet, lowpass, highpass, 0), expected.filter_length);
+  EXPECT_EQ(derive_filters(wavelet, lowpass, highpass, FilterUse::analysis), expected.filter_length);
   expect_taps(lowpass, expected.analysis_lowpass);
   expect_taps(highpass, expected.analysis_highpass);
-  EXPECT_EQ(derive_filters(wavelet, lowpass, highpass, 1), expected.filter_length);
+  EXPECT_EQ(derive_filters(wavelet, lowpass, highpass, FilterUse::synthesis), expected.filter_length);
   expect_taps(lowpass, expected.synthesis_lowpass);
   expect_taps(highpass, expected.synthesis_highpass);
 }

@@ -32,23 +32,23 @@ struct Snapshot {
   int16_t levels;
   std::vector<double> values;
   std::string names;
-  const LevelBands* decomposition_bands;
-  const LevelBands* reconstruction_bands;
+  const double* decomposition_coefficients;
+  const double* reconstruction_coefficients;
   bool operator==(const Snapshot&) const = default;
 };
 
 void add_pyramid(std::vector<double>& values, const Pyramid& pyramid) {
-  for (int16_t i = 0; i < app.levels; ++i) {
-    for (int16_t j = 0; j < band_entries(app.signal_length, i); ++j) {
+  for (int16_t i = 0; i < pyramid.levels; ++i) {
+    for (int16_t j = 0; j < pyramid.band_size(i); ++j) {
       values.push_back(pyramid.bands[i].approximation[j]);
       values.push_back(pyramid.bands[i].detail[j]);
     }
   }
 }
 
-Snapshot snapshot() {
-  Snapshot s{app.signal_length, app.levels, {}, {}, app.decomposition.pyramid.bands,
-             app.reconstruction.pyramid.bands};
+Snapshot snapshot(const AppState& app) {
+  Snapshot s{app.signal_length, app.levels, {}, {}, app.decomposition.pyramid.coefficients.get(),
+             app.reconstruction.pyramid.coefficients.get()};
   for (const TransformSide* side : {&app.decomposition, &app.reconstruction}) {
     s.values.insert(s.values.end(), {side->alpha, side->beta});
     s.values.insert(s.values.end(), side->signal, side->signal + signal_capacity);
@@ -75,19 +75,20 @@ void expect_15_digits(double expected, double actual) {
 // coefficients copied across, a reconstruction signal, earlier file names.
 class FileCommands : public ::testing::Test {
  protected:
+  AppState app;
   void SetUp() override {
     headless_install(adapter_vga);
-    ASSERT_EQ(graphics_setup(), 0);
-    init_state();
+    ASSERT_EQ(graphics_setup(app.layout), 0);
+    init_state(app);
     app.help_page = 0;
-    draw_levels();
+    draw_levels(app);
     app.decomposition.alpha = 0.7;
     app.decomposition.beta = -1.2;
-    redesign_side(app.decomposition);
+    redesign_side(app, app.decomposition);
     TransformSide& dec = app.decomposition;
     decompose(dec.signal, app.signal_length, dec.lowpass, dec.highpass, dec.filter_length, app.levels,
               dec.pyramid);
-    pyramid_copy(app.reconstruction.pyramid, dec.pyramid, app.signal_length, app.levels);
+    pyramid_copy(app.reconstruction.pyramid, dec.pyramid);
     for (int i = 0; i < max_samples; ++i) app.reconstruction.signal[i] = dec.signal[i] / 3.0;
     for (TransformSide* side : {&app.decomposition, &app.reconstruction}) {
       std::strcpy(side->signal_name, "OLD.SIG");
@@ -98,7 +99,7 @@ class FileCommands : public ::testing::Test {
 
   // The message in the panel's bottom row, the beep and the pause, in that order.
   void expect_refusal(const std::string& message) {
-    const std::string shown = "text 328 " + std::to_string(layout.panel_row[7]) + " stroked \"" +
+    const std::string shown = "text 328 " + std::to_string(app.layout.panel_row[7]) + " stroked \"" +
                               message + "\"\n" + std::string(one_beep) + "delay 1000\n";
     EXPECT_NE(headless_log().find(shown), std::string::npos) << headless_log();
   }
@@ -108,10 +109,10 @@ class FileCommands : public ::testing::Test {
 
 TEST_F(FileCommands, SignalRoundTrip) {
   type("OUT.TXT");
-  write_output_signal();
+  write_output_signal(app);
   EXPECT_STREQ(app.reconstruction.signal_name, "OUT.TXT");
   type("out.txt");
-  read_input_signal();
+  read_input_signal(app);
   EXPECT_STREQ(app.decomposition.signal_name, "OUT.TXT");
   EXPECT_EQ(app.signal_length, 312);
   for (int i = 0; i < max_samples; ++i) {
@@ -121,31 +122,31 @@ TEST_F(FileCommands, SignalRoundTrip) {
 }
 
 TEST_F(FileCommands, FourSamplesOfTheSineAsWritten) {
-  replace_pyramids(4, 1);
+  replace_pyramids(app, 4, 1);
   app.signal_length = 4;
   app.levels = 1;
   for (int i = 0; i < 4; ++i) app.reconstruction.signal[i] = app.decomposition.signal[i];
   type("SINE4.TXT");
-  write_output_signal();
+  write_output_signal(app);
   EXPECT_EQ(file_text("SINE4.TXT"),
             "4\n0.00000000000000e+00\n6.27905195293134e-02\n1.25333233564304e-01\n1.87381314585725e-01\n");
 }
 
 TEST_F(FileCommands, CoefficientRoundTrip) {
   app.reconstruction.pyramid.bands[0].approximation[3] = 42.0;
-  const Snapshot before = snapshot();
+  const Snapshot before = snapshot(app);
   type("COEF.TXT");
-  write_coefficients();
+  write_coefficients(app);
   EXPECT_STREQ(app.decomposition.coef_name, "COEF.TXT");
   const std::string text = file_text("COEF.TXT");
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 334);
   EXPECT_EQ(text.substr(0, text.find('\n')), "312   3");
 
   // Clear what R brings back, so that the comparison shows it was read.
-  pyramid_zero(app.reconstruction.pyramid, app.signal_length, app.levels);
+  pyramid_zero(app.reconstruction.pyramid);
   app.reconstruction.pyramid.bands[0].approximation[3] = 42.0;
   type("COEF.TXT");
-  read_coefficients();
+  read_coefficients(app);
   const TransformSide& dec = app.decomposition;
   const TransformSide& rec = app.reconstruction;
   EXPECT_STREQ(rec.coef_name, "COEF.TXT");
@@ -159,9 +160,9 @@ TEST_F(FileCommands, CoefficientRoundTrip) {
   for (int16_t j = 0; j < band_entries(312, 2); ++j) {
     expect_15_digits(dec.pyramid.bands[2].approximation[j], rec.pyramid.bands[2].approximation[j]);
   }
-  const Snapshot after = snapshot();
-  EXPECT_EQ(after.decomposition_bands, before.decomposition_bands);
-  EXPECT_EQ(after.reconstruction_bands, before.reconstruction_bands);
+  const Snapshot after = snapshot(app);
+  EXPECT_EQ(after.decomposition_coefficients, before.decomposition_coefficients);
+  EXPECT_EQ(after.reconstruction_coefficients, before.reconstruction_coefficients);
   EXPECT_EQ(rec.pyramid.bands[0].approximation[3], 42.0) << "finer approximations are kept";
 }
 
@@ -173,7 +174,7 @@ TEST_F(FileCommands, ShorterSignalRebuildsBothPyramids) {
   for (int i = 0; i < 256; ++i) file.samples[i] = i + 0.5;
   put_file("S256.TXT", format_signal_file(file));
   type("S256.TXT");
-  read_input_signal();
+  read_input_signal(app);
   EXPECT_EQ(app.signal_length, 256);
   EXPECT_EQ(app.levels, 3);
   EXPECT_TRUE(all_zero(app.decomposition.pyramid));
@@ -187,14 +188,14 @@ TEST_F(FileCommands, ShorterSignalRebuildsBothPyramids) {
 
   // The same count again changes the samples only.
   app.reconstruction.pyramid.bands[1].detail[2] = 5.0;
-  Snapshot before = snapshot();
+  Snapshot before = snapshot(app);
   file.samples[0] = -1.0;
   put_file("S256.TXT", format_signal_file(file));
   type("S256.TXT");
-  read_input_signal();
+  read_input_signal(app);
   EXPECT_EQ(app.decomposition.signal[0], -1.0);
   app.decomposition.signal[0] = 0.5;
-  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(snapshot(app), before);
 }
 
 TEST_F(FileCommands, MoreLevelsFromACoefficientFile) {
@@ -203,20 +204,20 @@ TEST_F(FileCommands, MoreLevelsFromACoefficientFile) {
   file.levels = 4;
   file.alpha = 0.25;
   file.beta = -0.5;
-  for (int i = 0; i < 4; ++i) {
+  for (int16_t i = 0; i < 4; ++i) {
     for (int j = 0; j < band_entries(312, i); ++j) file.detail[i][j] = 100 * i + j + 1;
   }
   for (int j = 0; j < band_entries(312, 3); ++j) file.approximation[j] = -j - 1;
   put_file("L4.TXT", format_coef_file(file));
   type("L4.TXT");
-  read_coefficients();
+  read_coefficients(app);
   EXPECT_EQ(app.levels, 4);
   EXPECT_EQ(app.signal_length, 312);
   EXPECT_EQ(app.reconstruction.alpha, 0.25);
   EXPECT_EQ(app.reconstruction.beta, -0.5);
   EXPECT_TRUE(all_zero(app.decomposition.pyramid));
   const LevelBands* bands = app.reconstruction.pyramid.bands;
-  for (int i = 0; i < 4; ++i) {
+  for (int16_t i = 0; i < 4; ++i) {
     for (int j = 0; j < band_entries(312, i); ++j) {
       EXPECT_EQ(bands[i].detail[j], file.detail[i][j]);
       EXPECT_EQ(bands[i].approximation[j], i == 3 ? file.approximation[j] : 0.0);
@@ -231,7 +232,7 @@ TEST_F(FileCommands, ShorterCoefficientFileLeavesNoOldSamplesBehindTheInput) {
   put_file("N256.TXT", format_coef_file(file));
   std::vector<double> input(app.decomposition.signal, app.decomposition.signal + signal_capacity);
   type("N256.TXT");
-  read_coefficients();
+  read_coefficients(app);
   ASSERT_EQ(app.signal_length, 256);
   for (int i = 0; i < signal_capacity; ++i) {
     // Entries from 256 on would be read as the input's zero tail by the next E.
@@ -254,11 +255,11 @@ TEST_F(FileCommands, InvalidFilesChangeNothing) {
   for (const std::string& text : cases) {
     put_file("BAD.TXT", text);
     for (auto command : {read_input_signal, read_coefficients}) {
-      const Snapshot before = snapshot();
+      const Snapshot before = snapshot(app);
       headless_clear_log();
       type("BAD.TXT");
-      command();
-      EXPECT_EQ(snapshot(), before) << text.substr(0, 20);
+      command(app);
+      EXPECT_EQ(snapshot(app), before) << text.substr(0, 20);
       expect_refusal("CANNOT READ THIS FILE         ");
     }
   }
@@ -266,17 +267,17 @@ TEST_F(FileCommands, InvalidFilesChangeNothing) {
 
 TEST_F(FileCommands, MissingFilesAndCancelledEntriesChangeNothing) {
   for (auto command : {read_input_signal, write_output_signal, read_coefficients, write_coefficients}) {
-    const Snapshot before = snapshot();
+    const Snapshot before = snapshot(app);
     headless_clear_log();
     type("MISSING/FILE.TXT");
-    command();
-    EXPECT_EQ(snapshot(), before);
+    command(app);
+    EXPECT_EQ(snapshot(app), before);
     expect_refusal("CANNOT OPEN THIS FILE         ");
 
     headless_clear_log();
     type("A.TXT", key_esc);
-    command();
-    EXPECT_EQ(snapshot(), before);
+    command(app);
+    EXPECT_EQ(snapshot(app), before);
     EXPECT_EQ(headless_log().find("CANNOT"), std::string::npos);
     EXPECT_EQ(headless_queued(), 0u);
   }
@@ -285,7 +286,7 @@ TEST_F(FileCommands, MissingFilesAndCancelledEntriesChangeNothing) {
 
 TEST_F(FileCommands, FailedWritesKeepTheOldFileAndName) {
   type("/dev/full");
-  write_output_signal();
+  write_output_signal(app);
   expect_refusal("CANNOT WRITE THIS FILE        ");
   EXPECT_STREQ(app.reconstruction.signal_name, "OLD.SIG");
 
@@ -297,7 +298,7 @@ TEST_F(FileCommands, FailedWritesKeepTheOldFileAndName) {
     const rlimit limit{1000, 1000};
     setrlimit(RLIMIT_FSIZE, &limit);
     type("COEF.TXT");
-    write_coefficients();
+    write_coefficients(app);
     const bool reported = headless_log().find("\"CANNOT WRITE THIS FILE        \"") != std::string::npos;
     _exit(reported && std::strcmp(app.decomposition.coef_name, "OLD.COF") == 0 ? 0 : 1);
   }
@@ -314,14 +315,14 @@ TEST_F(FileCommands, NamesMatchWhateverTheCaseOnDisk) {
   file.samples[3] = 2.5;
   put_file("sig.txt", format_signal_file(file));
   type("sig.txt");
-  read_input_signal();
+  read_input_signal(app);
   EXPECT_STREQ(app.decomposition.signal_name, "SIG.TXT");
   EXPECT_EQ(app.signal_length, 8);
   EXPECT_EQ(app.decomposition.signal[3], 2.5);
 
   put_file("coef.txt", "old");
   type("coef.txt");
-  write_coefficients();
+  write_coefficients(app);
   EXPECT_STREQ(app.decomposition.coef_name, "COEF.TXT");
   EXPECT_EQ(listing(dir.path()), "coef.txt sig.txt ");
   EXPECT_EQ(file_text("coef.txt").substr(0, 6), "8   3\n");
@@ -332,13 +333,13 @@ TEST_F(FileCommands, WhatIsWrittenReadsBack) {
   const double largest = std::numeric_limits<double>::max();
   const double values[] = {largest, -largest, std::numeric_limits<double>::denorm_min(),
                            -std::numeric_limits<double>::min(), 1.797693134862315e308, -0.0};
-  replace_pyramids(8, 3);
+  replace_pyramids(app, 8, 3);
   app.signal_length = 8;
   for (int i = 0; i < 8; ++i) app.reconstruction.signal[i] = values[i % 6];
   type("EXTREME.TXT");
-  write_output_signal();
+  write_output_signal(app);
   type("EXTREME.TXT");
-  read_input_signal();
+  read_input_signal(app);
   EXPECT_EQ(headless_log().find("CANNOT"), std::string::npos) << headless_log();
   EXPECT_STREQ(app.decomposition.signal_name, "EXTREME.TXT");
   for (int i = 0; i < 8; ++i) expect_15_digits(values[i % 6], app.decomposition.signal[i]);
@@ -347,9 +348,9 @@ TEST_F(FileCommands, WhatIsWrittenReadsBack) {
 
   for (int i = 0; i < 8; ++i) app.decomposition.pyramid.bands[0].detail[i] = values[i % 6];
   type("EXTREME.COF");
-  write_coefficients();
+  write_coefficients(app);
   type("EXTREME.COF");
-  read_coefficients();
+  read_coefficients(app);
   EXPECT_EQ(headless_log().find("CANNOT"), std::string::npos) << headless_log();
   EXPECT_EQ(app.reconstruction.pyramid.bands[0].detail[0], largest);
 }
@@ -361,7 +362,7 @@ TEST_F(FileCommands, ValuesThatAreNoNumbersAreNotWritten) {
     app.reconstruction.signal[5] = bad;
     headless_clear_log();
     type("OUT.TXT");
-    write_output_signal();
+    write_output_signal(app);
     expect_refusal("CANNOT WRITE THIS FILE        ");
     EXPECT_STREQ(app.reconstruction.signal_name, "OLD.SIG");
     app.reconstruction.signal[5] = 0.0;
@@ -373,7 +374,7 @@ TEST_F(FileCommands, ValuesThatAreNoNumbersAreNotWritten) {
       *value = bad;
       headless_clear_log();
       type("OUT.TXT");
-      write_coefficients();
+      write_coefficients(app);
       expect_refusal("CANNOT WRITE THIS FILE        ");
       EXPECT_STREQ(app.decomposition.coef_name, "OLD.COF");
       *value = kept;
@@ -392,14 +393,14 @@ TEST_F(FileCommands, FoldersDoNotShadowFiles) {
   std::filesystem::create_directory("Sig.txt");
   put_file("sig.txt", format_signal_file(file));
   type("SIG.TXT");
-  read_input_signal();
+  read_input_signal(app);
   EXPECT_EQ(headless_log().find("CANNOT"), std::string::npos) << headless_log();
   EXPECT_EQ(app.decomposition.signal[2], 7.5);
 
   std::filesystem::create_directory("Out.txt");
   put_file("out.txt", "old\n");
   type("OUT.TXT");
-  write_output_signal();
+  write_output_signal(app);
   EXPECT_EQ(headless_log().find("CANNOT"), std::string::npos) << headless_log();
   EXPECT_EQ(file_text("out.txt").substr(0, 2), "8\n");
   EXPECT_TRUE(std::filesystem::is_directory("Out.txt"));

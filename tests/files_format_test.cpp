@@ -80,7 +80,7 @@ TEST(FilesFormat, RoundTripsKeepFifteenDigits) {
   EXPECT_EQ(coef_back.levels, 6);
   expect_15_digits(coef.alpha, coef_back.alpha);
   expect_15_digits(coef.beta, coef_back.beta);
-  for (int i = 0; i < 6; ++i) {
+  for (int16_t i = 0; i < 6; ++i) {
     for (int j = 0; j < band_entries(100, i); ++j) expect_15_digits(coef.detail[i][j], coef_back.detail[i][j]);
   }
   for (int j = 0; j < band_entries(100, 5); ++j) {

@@ -21,21 +21,20 @@ namespace {
 
 class Program : public ::testing::Test {
  protected:
-  void TearDown() override {
-    if (app.table_active != 0) table_close();
-  }
+  AppState app;
+  // Also called within a test, for a fresh record each case.
   void SetUp() override {
-    if (app.table_active != 0) table_close();
+    app = AppState{};
     headless_install(adapter_vga);
-    ASSERT_EQ(graphics_setup(), 0);
-    init_state();
-    draw_levels();
-    quit_requested = false;
+    ASSERT_EQ(graphics_setup(app.layout), 0);
+    init_state(app);
+    draw_levels(app);
+    app.quit_requested = false;
     headless_clear_log();
   }
 
-  void press(uint16_t key) { handle_key(key); }
-  void press(char c) { handle_key(*key_for_char(c)); }
+  void press(uint16_t key) { handle_key(app, key); }
+  void press(char c) { handle_key(app, *key_for_char(c)); }
   void show_parameters() {
     press(key_f1);
     headless_clear_log();
@@ -56,12 +55,12 @@ const char* name(Outcome o) {
 // Presses one key in the present mode and says what came of it. Commands that open
 // an entry field get Esc, which cancels every entry without changing anything
 // (L's cancelled entry beeps, but it drew the prompt first).
-Outcome outcome_of(uint16_t key) {
+Outcome outcome_of(AppState& app, uint16_t key) {
   headless_queue_key(key_esc);
   headless_clear_log();
-  quit_requested = false;
+  app.quit_requested = false;
   const int16_t top_before = app.top_level;
-  handle_key(key);
+  handle_key(app, key);
   const std::string log = without_notes(headless_log());
   // Entry fields that were not opened leave the Esc queued.
   while (headless_queued() > 0) bioskey(0);
@@ -72,7 +71,7 @@ Outcome outcome_of(uint16_t key) {
     return log == one_beep ? Outcome::refused : Outcome::unknown;
   }
   // A scroll that brings an empty band into view draws no text.
-  EXPECT_TRUE(quit_requested || app.top_level != top_before || log.find("text ") != std::string::npos ||
+  EXPECT_TRUE(app.quit_requested || app.top_level != top_before || log.find("text ") != std::string::npos ||
               log.find("clear") != std::string::npos)
       << key_name(key) << ": " << log;
   return Outcome::acts;
@@ -80,7 +79,7 @@ Outcome outcome_of(uint16_t key) {
 
 struct ModeCase {
   const char* mode;
-  void (*enter)();
+  void (*enter)(AppState&);
   const char* acting;   // keys that act: letters, and F for F1, U/D for PgUp/PgDn, ^/_ for Up/Down
   const char* refused;  // known keys refused with one beep
 };
@@ -97,18 +96,18 @@ uint16_t key_of(char c) {
   }
 }
 
-void help_page_1() {}
-void help_page_2() { app.help_page = 2; }
-void parameters_decomposition() { app.help_page = 0; }
-void parameters_reconstruction() { app.help_page = 0; app.recon_mode = 1; }
-void scrolled() {
+void help_page_1(AppState&) {}
+void help_page_2(AppState& app) { app.help_page = 2; }
+void parameters_decomposition(AppState& app) { app.help_page = 0; }
+void parameters_reconstruction(AppState& app) { app.help_page = 0; app.side = Side::reconstruction; }
+void scrolled(AppState& app) {
   app.help_page = 0;
-  handle_key(key_pgdn);
+  handle_key(app, key_pgdn);
 }
-void table_open_mid() {
+void table_open_mid(AppState& app) {
   app.help_page = 0;
-  handle_key(*key_for_char('V'));
-  handle_key(key_down);
+  handle_key(app, *key_for_char('V'));
+  handle_key(app, key_down);
 }
 
 TEST_F(Program, KeyTableByMode) {
@@ -127,9 +126,9 @@ TEST_F(Program, KeyTableByMode) {
         for (const bool lower : {false, true}) {
           if (lower && !(*k >= 'A' && *k <= 'Z' && *k != 'F' && *k != 'U' && *k != 'D')) continue;
           SetUp();
-          mode.enter();
+          mode.enter(app);
           const char c = lower ? static_cast<char>(*k + 32) : *k;
-          const Outcome got = outcome_of(key_of(c));
+          const Outcome got = outcome_of(app, key_of(c));
           EXPECT_EQ(got, expected) << mode.mode << ": key " << c << " " << name(got);
         }
       }
@@ -141,8 +140,8 @@ TEST_F(Program, KeyTableByMode) {
         key_home,           0x00E9};
     for (const uint16_t key : without_command) {
       SetUp();
-      mode.enter();
-      EXPECT_EQ(outcome_of(key), Outcome::unknown) << mode.mode << ": " << key_name(key);
+      mode.enter(app);
+      EXPECT_EQ(outcome_of(app, key), Outcome::unknown) << mode.mode << ": " << key_name(key);
     }
   }
 }
@@ -155,17 +154,17 @@ TEST_F(Program, ModeTransitions) {
   press(key_f1);
   EXPECT_EQ(app.help_page, 0);
   press('T');
-  EXPECT_EQ(app.recon_mode, 1);
+  EXPECT_EQ(app.side, Side::reconstruction);
   EXPECT_EQ(app.help_page, 0);
   press('V');
-  EXPECT_EQ(app.table_active, 1);
+  EXPECT_TRUE(app.table_active);
   press(key_esc);
-  EXPECT_EQ(app.table_active, 0);
-  EXPECT_FALSE(quit_requested);
+  EXPECT_FALSE(app.table_active);
+  EXPECT_FALSE(app.quit_requested);
   press(key_f1);
   EXPECT_EQ(app.help_page, 1);
   press(key_esc);
-  EXPECT_TRUE(quit_requested);
+  EXPECT_TRUE(app.quit_requested);
 }
 
 TEST_F(Program, ScrollingCountsAgainstLevels) {
@@ -181,7 +180,7 @@ TEST_F(Program, ScrollingCountsAgainstLevels) {
   }
   EXPECT_EQ(log_after(key_pgup), one_beep);
   press(key_esc);
-  EXPECT_TRUE(quit_requested);
+  EXPECT_TRUE(app.quit_requested);
 }
 
 TEST_F(Program, TypicalRunReproducesTheInput) {
@@ -189,7 +188,7 @@ TEST_F(Program, TypicalRunReproducesTheInput) {
   headless_clear_log();
   press('E');
   EXPECT_EQ(app.signal_mse, 1.0);
-  const std::string row6 = std::to_string(layout.panel_row[6]);
+  const std::string row6 = std::to_string(app.layout.panel_row[6]);
   EXPECT_NE(headless_log().find("text 504 " + row6 + " stroked \"1\""), std::string::npos);
   press('T');
   press('C');
@@ -232,7 +231,7 @@ TEST_F(Program, AnglesTypedIntoThePanel) {
   };
   for (const auto& c : cases) {
     app.decomposition.alpha = 0.7;
-    redesign_side(app.decomposition);
+    redesign_side(app, app.decomposition);
     type(c.text, c.end);
     headless_clear_log();
     press('A');
@@ -255,7 +254,7 @@ TEST_F(Program, BetaIsTypedOnItsOwnRowOfTheCurrentSide) {
   EXPECT_EQ(app.reconstruction.beta, 0.7);
   EXPECT_EQ(app.decomposition.beta, 0.0);
   EXPECT_EQ(app.reconstruction.filter_length, 6);
-  const std::string row5 = std::to_string(layout.panel_row[5]);
+  const std::string row5 = std::to_string(app.layout.panel_row[5]);
   EXPECT_NE(headless_log().find("text 368 " + row5 + " stroked \"0\""), std::string::npos);
 }
 
@@ -293,7 +292,7 @@ TEST_F(Program, LevelsTypedIntoThePanel) {
 
 TEST_F(Program, LevelsTheSignalIsTooShortForAreRefused) {
   show_parameters();
-  replace_pyramids(40, 3);
+  replace_pyramids(app, 40, 3);
   app.signal_length = 40;
   type("6");
   headless_clear_log();
@@ -344,19 +343,17 @@ TEST(ProgramEntry, RunsUntilEscAndEndsWithStatusZero) {
   headless_queue_text("E");
   headless_queue_key(key_esc);
   EXPECT_EQ(program_main(), 0);
-  EXPECT_EQ(app.signal_mse, 1.0);
+  // E's error figure on the panel: the reconstruction side is still all zeros.
+  EXPECT_NE(headless_log().find("text 504 47 stroked \"1\"\n"), std::string::npos) << headless_log();
 }
 
-TEST(ProgramEntry, FailedGraphicsEndWithStatus255BeforeAnythingIsBuilt) {
-  init_state();
-  app.levels = 5;  // a marker: init_state must not run again
+TEST(ProgramEntry, FailedGraphicsEndWithStatus255BeforeAnythingIsDrawn) {
   headless_install(adapter_vga);
   headless_fail_initgraph(true);
   testing::internal::CaptureStdout();
   EXPECT_EQ(program_main(), 255);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out.front(), '\n');
-  EXPECT_EQ(app.levels, 5);
   EXPECT_EQ(headless_log().find("text"), std::string::npos);
   headless_fail_initgraph(false);
 }

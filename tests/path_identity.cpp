@@ -76,12 +76,6 @@ struct TransformResult {
   TransformResult(int16_t size_n, int16_t depth)
       : n(size_n), levels(depth), coefficients(pyramid_alloc(n, levels)),
         edited(pyramid_alloc(n, levels)), output(static_cast<size_t>(n + tail_entries)) {}
-  ~TransformResult() {
-    pyramid_free(edited, levels);
-    pyramid_free(coefficients, levels);
-  }
-  TransformResult(const TransformResult&) = delete;
-  TransformResult& operator=(const TransformResult&) = delete;
 
   int16_t n, levels;
   Pyramid coefficients, edited;
@@ -95,7 +89,7 @@ void run_transform(const KernelPath& path, const double* input, const FilterPair
   const std::vector<double> entries(input, input + result.n + tail_entries);
   decompose(entries.data(), result.n, analysis.lowpass, analysis.highpass,
             analysis.filter_length, result.levels, result.coefficients);
-  pyramid_copy(result.edited, result.coefficients, result.n, result.levels);
+  pyramid_copy(result.edited, result.coefficients);
   reconstruct(result.edited, result.n, synthesis.lowpass, synthesis.highpass,
               synthesis.filter_length, result.levels, result.output.data());
   result.error = relative_error(entries.data(), result.output.data(), result.n);
@@ -103,11 +97,11 @@ void run_transform(const KernelPath& path, const double* input, const FilterPair
 
 }  // namespace
 
-FilterPair filter_pair(double alpha, double beta, int16_t reconstruction_flag) {
+FilterPair filter_pair(double alpha, double beta, FilterUse use) {
   double wavelet[6];
   design_wavelet(alpha, beta, wavelet);
   FilterPair pair;
-  pair.filter_length = derive_filters(wavelet, pair.lowpass, pair.highpass, reconstruction_flag);
+  pair.filter_length = derive_filters(wavelet, pair.lowpass, pair.highpass, use);
   return pair;
 }
 

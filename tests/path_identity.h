@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/kernel_paths.h"
+#include "engine/wavelet.h"
 
 // One side's filters, as derive_filters gives them.
 struct FilterPair {
@@ -11,7 +12,7 @@ struct FilterPair {
   int16_t filter_length;
 };
 
-FilterPair filter_pair(double alpha, double beta, int16_t reconstruction_flag);
+FilterPair filter_pair(double alpha, double beta, FilterUse use);
 
 // One level of analysis of the n + 5 input entries and one of synthesis from n
 // coefficients of each band (the input's first n + 5 entries as the approximation,

@@ -29,7 +29,7 @@ TEST_F(Raster, BarFillsTheInclusiveRectangleAndTheEmptyStyleClears) {
 }
 
 struct LineCase {
-  int x1, y1, x2, y2;
+  int16_t x1, y1, x2, y2;
 };
 
 // Every octant, both axes, a point, and lines whose slope is not a simple ratio.
@@ -61,7 +61,8 @@ TEST_F(Raster, ClippingKeepsTheVisiblePixelsOfALine) {
 
     clear_screen();
     setviewport(left, top, right, bottom, 1);
-    line(c.x1 - left, c.y1 - top, c.x2 - left, c.y2 - top);
+    line(static_cast<int16_t>(c.x1 - left), static_cast<int16_t>(c.y1 - top), static_cast<int16_t>(c.x2 - left),
+         static_cast<int16_t>(c.y2 - top));
     for (int y = 0; y < 80; ++y)
       for (int x = 0; x < 80; ++x) {
         const bool inside = x >= left && x <= right && y >= top && y <= bottom;

@@ -76,15 +76,15 @@ struct IdleCall {
   int16_t levels;
 };
 
-TEST(RenderTarget, IdleHookRunsOnceAfterEachCommandNeverInsideOne) {
+TEST(RenderTarget, WatchRunsOnceAfterEachCommandNeverInsideOne) {
   headless_install(adapter_vga);
   std::vector<IdleCall> calls;
-  machine_on_idle([&] {
+  const auto watch = [&](const AppState& app) {
     const std::string& log = headless_log();
     uint64_t keys = 0;
     for (std::size_t at = log.find("key "); at != std::string::npos; at = log.find("\nkey ", at + 1)) ++keys;
     calls.push_back({keys, app.decomposition.alpha, app.levels});
-  });
+  };
   headless_queue_key(key_f1);
   headless_queue_text("A1.5");
   headless_queue_key(key_enter);
@@ -92,8 +92,7 @@ TEST(RenderTarget, IdleHookRunsOnceAfterEachCommandNeverInsideOne) {
   headless_queue_key(key_enter);
   headless_queue_text("E");
   headless_queue_key(key_esc);
-  ASSERT_EQ(program_main(), 0);
-  machine_on_idle({});
+  ASSERT_EQ(program_main(watch), 0);
 
   // At the start, after F1, after the whole A entry, after the whole L entry, after E.
   ASSERT_EQ(calls.size(), 5u);

@@ -26,7 +26,7 @@ const char* const row_texts[] = {"WAVELET TRANSFORM DEMO", "SIGNAL MSE:", "-1.00
 // the next row's top or one pixel below it. So a row's pixels lie below where a
 // field on the row above is cleared, and no lower than the next row's top, within
 // what a field of its own clears.
-void expect_within_row(const PixelBox& b, int row, const std::string& what) {
+void expect_within_row(const ScreenLayout& layout, const PixelBox& b, int row, const std::string& what) {
   const int16_t y = layout.panel_row[row];
   const int next = row < 7 ? layout.panel_row[row + 1] : layout.band_height;
   EXPECT_GT(b.top, layout.panel_row[row - 1] + layout.cell_height) << what;
@@ -36,10 +36,11 @@ void expect_within_row(const PixelBox& b, int row, const std::string& what) {
 }
 
 TEST(Text, PanelTextFitsThePanelAndItsRowOnEveryAdapter) {
+  ScreenLayout layout{};
   for (int16_t adapter : layout_adapters) {
     SCOPED_TRACE(adapter);
     headless_install(adapter);
-    ASSERT_EQ(graphics_setup(), 0);
+    ASSERT_EQ(graphics_setup(layout), 0);
     setviewport(0, 0, static_cast<int16_t>(headless_screen_width() - 1), layout.max_y, 1);
     for (const char* text : help_lines) {
       clear_screen();
@@ -55,16 +56,17 @@ TEST(Text, PanelTextFitsThePanelAndItsRowOnEveryAdapter) {
       for (int row = 1; row < 8; ++row) {
         clear_screen();
         outtextxy(328, layout.panel_row[row], text);
-        expect_within_row(lit_pixels(), row, text);
+        expect_within_row(layout, lit_pixels(), row, text);
       }
   }
 }
 
 TEST(Text, TypedCharactersFitTheEditorsCells) {
+  ScreenLayout layout{};
   for (int16_t adapter : layout_adapters) {
     SCOPED_TRACE(adapter);
     headless_install(adapter);
-    ASSERT_EQ(graphics_setup(), 0);
+    ASSERT_EQ(graphics_setup(layout), 0);
     const int16_t x = 200, y = layout.panel_row[4];
     const int margin = adapter == adapter_hercules ? 40 : 0;
     for (int c = 33; c <= 126; ++c) {
@@ -76,7 +78,7 @@ TEST(Text, TypedCharactersFitTheEditorsCells) {
       EXPECT_GE(b.left, margin + x) << one;
       EXPECT_LE(b.right, margin + x + 7) << one;
       // Every character stays in the cell the editor clears, off the rows beside.
-      expect_within_row(b, 4, one);
+      expect_within_row(layout, b, 4, one);
     }
   }
 }

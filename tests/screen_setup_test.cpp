@@ -19,11 +19,12 @@ const AdapterCase adapters[] = {
 };
 
 TEST(ScreenSetup, OpensEachAdapterWithItsLayout) {
+  ScreenLayout layout{};
   for (const AdapterCase& c : adapters) {
     SCOPED_TRACE(c.adapter);
     headless_install(c.adapter);
     layout = {};
-    ASSERT_EQ(graphics_setup(), 0);
+    ASSERT_EQ(graphics_setup(layout), 0);
     EXPECT_EQ(headless_screen_width(), c.width);
     EXPECT_EQ(headless_screen_height(), c.height);
     EXPECT_EQ(layout.max_y, c.height - 1);
@@ -37,8 +38,9 @@ TEST(ScreenSetup, OpensEachAdapterWithItsLayout) {
 }
 
 TEST(ScreenSetup, HerculesCentresTheLayoutAndClearsLeaveTheMarginsAlone) {
+  ScreenLayout layout{};
   headless_install(adapter_hercules);
-  ASSERT_EQ(graphics_setup(), 0);
+  ASSERT_EQ(graphics_setup(layout), 0);
   line(0, 0, 639, 0);
   bar(-40, 10, 700, 10);
   PixelBox top = lit_pixels(0, 0, 719, 0), row = lit_pixels(0, 10, 719, 10);
@@ -57,11 +59,12 @@ TEST(ScreenSetup, HerculesCentresTheLayoutAndClearsLeaveTheMarginsAlone) {
 }
 
 TEST(ScreenSetup, AFailedStartPrintsTheMessageAndSetsNothing) {
+  ScreenLayout layout{};
   headless_install(adapter_vga);
   headless_fail_initgraph(true);
   layout = {};
   ::testing::internal::CaptureStdout();
-  const int16_t result = graphics_setup();
+  const int16_t result = graphics_setup(layout);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\nGraphics hardware not detected\n");
   EXPECT_LT(result, 0);
   EXPECT_EQ(layout.band_height, 0);
@@ -70,11 +73,12 @@ TEST(ScreenSetup, AFailedStartPrintsTheMessageAndSetsNothing) {
 }
 
 TEST(ScreenSetup, RefusesAnAdapterWithoutALayout) {
+  ScreenLayout layout{};
   for (int16_t adapter : {int16_t{2}, int16_t{3}}) {
     headless_install(adapter);
     layout = {};
     ::testing::internal::CaptureStdout();
-    const int16_t result = graphics_setup();
+    const int16_t result = graphics_setup(layout);
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_LT(result, 0);
     EXPECT_EQ(out.front(), '\n');

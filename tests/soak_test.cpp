@@ -78,7 +78,7 @@ class Storm {
   }
 
  private:
-  uint32_t below(uint32_t n) { return random_() % n; }
+  uint32_t below(uint32_t n) { return static_cast<uint32_t>(random_() % n); }
   template <std::size_t size>
   const char* pick(const char* const (&texts)[size]) { return texts[below(size)]; }
 
@@ -216,7 +216,7 @@ TEST(KeyStorm, EveryKeyKeepsTheStateSound) {
   const auto start = Clock::now();
   const Trial trial = run_in_child(directory, keys);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  std::printf("key storm: %zu keys from seed %u in %.1f s (%.0f keys/s)\n", count, seed, seconds, count / seconds);
+  std::printf("key storm: %zu keys from seed %u in %.1f s (%.0f keys/s)\n", count, seed, seconds, static_cast<double>(count) / seconds);
   if (!trial.failed) return;
 
   const std::vector<uint16_t> shortest = shortest_failing(directory, keys, trial);

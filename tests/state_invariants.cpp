@@ -19,7 +19,6 @@
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "program_support.h"
-#include "table/coefficient_table.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define WAVEDEMO_ASAN 1
@@ -49,24 +48,32 @@ bool allocated_as(const void* p, std::size_t bytes) {
 #endif
 }
 
+// The pyramid is shaped for N and L, and its levels lie in order in one block
+// that, under AddressSanitizer, is exactly their size.
 std::string check_pyramid(const char* side, const Pyramid& pyramid, int16_t n, int16_t levels) {
   const std::string where = std::string(side) + " pyramid ";
-  if (!allocated_as(pyramid.bands, sizeof(LevelBands) * levels)) {
-    return where + "is not allocated for " + std::to_string(levels) + " levels";
+  if (pyramid.length != n || pyramid.levels != levels) {
+    return where + "is not shaped for N = " + std::to_string(n) + " and " + std::to_string(levels) + " levels";
   }
+  std::size_t entries = 0;
   for (int16_t i = 0; i < levels; ++i) {
-    const std::size_t bytes = sizeof(double) * band_entries(n, i);
-    if (!allocated_as(pyramid.bands[i].approximation, bytes) || !allocated_as(pyramid.bands[i].detail, bytes)) {
-      return where + "level " + std::to_string(i) + " is not allocated for N = " + std::to_string(n);
+    const double* expected = pyramid.coefficients.get() + entries;
+    const std::size_t size = static_cast<std::size_t>(band_entries(n, i));
+    if (pyramid.bands[i].approximation != expected || pyramid.bands[i].detail != expected + size) {
+      return where + "level " + std::to_string(i) + " is not in its place in the block";
     }
+    entries += 2 * size;
+  }
+  if (!allocated_as(pyramid.coefficients.get(), sizeof(double) * entries)) {
+    return where + "is not allocated for N = " + std::to_string(n);
   }
   return {};
 }
 
-std::string check_design(const char* name, const TransformSide& side, int16_t flag) {
+std::string check_design(const char* name, const TransformSide& side, FilterUse use) {
   double wavelet[wavelet_size], lowpass[wavelet_size], highpass[wavelet_size];
   design_wavelet(side.alpha, side.beta, wavelet);
-  const int16_t length = derive_filters(wavelet, lowpass, highpass, flag);
+  const int16_t length = derive_filters(wavelet, lowpass, highpass, use);
   if (std::memcmp(wavelet, side.wavelet, sizeof wavelet) != 0 || std::memcmp(lowpass, side.lowpass, sizeof lowpass) != 0 ||
       std::memcmp(highpass, side.highpass, sizeof highpass) != 0 || length != side.filter_length) {
     return std::string(name) + " wavelet or filters are not those of its angles";
@@ -78,9 +85,9 @@ std::string check_design(const char* name, const TransformSide& side, int16_t fl
   return {};
 }
 
-std::string check_table() {
-  const bool open = app.table_active == 1;
-  const TableView& t = table_view;
+std::string check_table(const AppState& app) {
+  const bool open = app.table_active;
+  const TableView& t = app.table;
   if (t.rows.empty() == open) return open ? "the open table lacks storage" : "the closed table kept storage";
   if (open && (t.top_row < 0 || t.top_row >= t.row_count())) return "the table's top row is outside its rows";
   return {};
@@ -92,7 +99,7 @@ bool same_rect(const ClipRect& a, const ClipRect& b) {
 
 // The viewport stays where screen setup put it, nothing is drawn beside it, and
 // every routine leaves the solid fill and left/top justification behind.
-std::string check_screen() {
+std::string check_screen(const AppState& app) {
   const Machine& m = machine();
   if (!m.open) return "graphics are closed";
   const bool hercules = m.adapter == adapter_hercules;
@@ -102,7 +109,7 @@ std::string check_screen() {
   }
   if (m.fill_colour != drawing_colour) return "the solid fill was not restored";
   if (m.justify_h != justify_left || m.justify_v != justify_top) return "the text justification was not restored";
-  if (m.stroked != (app.table_active == 0)) return "the text font does not match the view";
+  if (m.stroked != (!app.table_active)) return "the text font does not match the view";
   for (int y = 0; y < m.height; ++y) {
     const uint8_t* row = &m.pixels[static_cast<std::size_t>(y) * m.width];
     const bool inside = y >= view.top && y <= view.bottom;
@@ -120,7 +127,7 @@ bool same_values(const std::vector<double>& a, const std::vector<double>& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
-using Side = StateSnapshot::Side;
+using SideValues = StateSnapshot::SideValues;
 
 // A field of the snapshot and the keys whose commands may change it.
 struct Field {
@@ -130,7 +137,7 @@ struct Field {
 };
 
 constexpr Field fields[] = {
-    {"recon_mode", " T ", [](auto& a, auto& b) { return a.recon_mode == b.recon_mode; }},
+    {"side", " T ", [](auto& a, auto& b) { return a.side == b.side; }},
     {"help_page", " F1 M ", [](auto& a, auto& b) { return a.help_page == b.help_page; }},
     {"top_level", " PgUp PgDn ", [](auto& a, auto& b) { return a.top_level == b.top_level; }},
     {"table_active", " V Esc ", [](auto& a, auto& b) { return a.table_active == b.table_active; }},
@@ -155,7 +162,7 @@ constexpr Field fields[] = {
 // The command name of a key as the owners above spell it, or empty for a key
 // without a command.
 std::string command_name(uint16_t key) {
-  const uint8_t character = key & 0xFF;
+  const auto character = static_cast<uint8_t>(key & 0xFF);
   if (character == 27) return "Esc";
   if (character == 0) {
     for (const auto& [name, extended] : {std::pair{"F1", key_f1}, {"PgUp", key_pgup}, {"PgDn", key_pgdn}, {"Up", key_up}, {"Down", key_down}}) {
@@ -169,7 +176,6 @@ std::string command_name(uint16_t key) {
 }
 
 void add_pyramid(std::vector<double>& values, const Pyramid& pyramid, int16_t n, int16_t levels) {
-  if (pyramid.bands == nullptr) return;
   for (int16_t i = 0; i < levels; ++i) {
     const LevelBands& band = pyramid.bands[i];
     if (band.approximation == nullptr || band.detail == nullptr) continue;
@@ -178,8 +184,8 @@ void add_pyramid(std::vector<double>& values, const Pyramid& pyramid, int16_t n,
   }
 }
 
-Side side_snapshot(const TransformSide& side) {
-  Side s{side.alpha, side.beta, {side.signal, side.signal + signal_capacity}, {}, side.signal_name, side.coef_name};
+SideValues side_snapshot(const AppState& app, const TransformSide& side) {
+  SideValues s{side.alpha, side.beta, {side.signal, side.signal + signal_capacity}, {}, side.signal_name, side.coef_name};
   add_pyramid(s.pyramid, side.pyramid, app.signal_length, app.levels);
   return s;
 }
@@ -211,9 +217,9 @@ std::string coef_text(int16_t n, int16_t levels, double alpha, double beta) {
 
 bool same_value(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-StateSnapshot take_snapshot() {
-  return {app.recon_mode,   app.signal_length, app.levels, app.help_page, app.top_level, app.table_active,
-          app.signal_mse,   quit_requested,    side_snapshot(app.decomposition), side_snapshot(app.reconstruction)};
+StateSnapshot take_snapshot(const AppState& app) {
+  return {app.side,         app.signal_length, app.levels, app.help_page, app.top_level, app.table_active,
+          app.signal_mse,   app.quit_requested, side_snapshot(app, app.decomposition), side_snapshot(app, app.reconstruction)};
 }
 
 std::string snapshot_difference(const StateSnapshot& a, const StateSnapshot& b) {
@@ -223,32 +229,30 @@ std::string snapshot_difference(const StateSnapshot& a, const StateSnapshot& b) 
   return {};
 }
 
-std::string check_invariants() {
+std::string check_invariants(const AppState& app) {
   const int16_t n = app.signal_length;
   const int16_t levels = app.levels;
   if (levels < 1 || levels > max_levels) return "levels " + std::to_string(levels) + " outside 1..6";
   if (n < 1 || n > max_samples) return "signal_length " + std::to_string(n) + " outside 1..312";
   if ((n >> levels) < 1) return "signal_length " + std::to_string(n) + " below 2^levels";
   if (app.top_level < 0 || app.top_level > levels) return "top_level " + std::to_string(app.top_level) + " outside 0..levels";
-  if (app.recon_mode != 0 && app.recon_mode != 1) return "recon_mode is neither 0 nor 1";
   if (app.help_page < 0 || app.help_page > 2) return "help_page outside 0..2";
-  if (app.table_active != 0 && app.table_active != 1) return "table_active is neither 0 nor 1";
-  if (app.table_active == 1 && app.help_page != 0) return "the table is open over a help page";
+  if (app.table_active && app.help_page != 0) return "the table is open over a help page";
   if (std::isnan(app.signal_mse)) return "signal_mse is not a number";
   for (int16_t i = n; i < signal_capacity; ++i) {
     if (app.decomposition.signal[i] != 0.0) return "input entry " + std::to_string(i) + " past the samples is not 0";
   }
-  for (std::string fault : {check_table(), check_pyramid("decomposition", app.decomposition.pyramid, n, levels),
+  for (std::string fault : {check_table(app), check_pyramid("decomposition", app.decomposition.pyramid, n, levels),
                             check_pyramid("reconstruction", app.reconstruction.pyramid, n, levels),
-                            check_design("decomposition", app.decomposition, 0),
-                            check_design("reconstruction", app.reconstruction, 1), check_screen()}) {
+                            check_design("decomposition", app.decomposition, FilterUse::analysis),
+                            check_design("reconstruction", app.reconstruction, FilterUse::synthesis), check_screen(app)}) {
     if (!fault.empty()) return fault;
   }
   return {};
 }
 
-std::string check_step(const StateSnapshot& before, uint16_t key, const std::string& key_log) {
-  const StateSnapshot after = take_snapshot();
+std::string check_step(const AppState& app, const StateSnapshot& before, uint16_t key, const std::string& key_log) {
+  const StateSnapshot after = take_snapshot(app);
   if (const std::string sounded = without_notes(key_log); sounded == one_beep || sounded == double_beep) {
     const std::string changed = snapshot_difference(before, after);
     return changed.empty() ? std::string() : "a refused key changed " + changed;
@@ -261,11 +265,11 @@ std::string check_step(const StateSnapshot& before, uint16_t key, const std::str
     }
   }
   if (command == "A" || command == "B") {
-    const bool on_reconstruction = before.recon_mode == 1;
-    const Side& was = on_reconstruction ? before.reconstruction : before.decomposition;
-    const Side& is = on_reconstruction ? after.reconstruction : after.decomposition;
-    const Side& other_was = on_reconstruction ? before.decomposition : before.reconstruction;
-    const Side& other_is = on_reconstruction ? after.decomposition : after.reconstruction;
+    const bool on_reconstruction = before.side == Side::reconstruction;
+    const SideValues& was = on_reconstruction ? before.reconstruction : before.decomposition;
+    const SideValues& is = on_reconstruction ? after.reconstruction : after.decomposition;
+    const SideValues& other_was = on_reconstruction ? before.decomposition : before.reconstruction;
+    const SideValues& other_is = on_reconstruction ? after.decomposition : after.reconstruction;
     const double angle = command == "A" ? is.alpha : is.beta;
     const bool changed = !same_value(angle, command == "A" ? was.alpha : was.beta);
     if (changed && !(angle >= -std::numbers::pi && angle <= std::numbers::pi)) return "a typed angle is outside -pi..pi";
@@ -306,23 +310,23 @@ void ScratchDirectory::reset() const {
   std::filesystem::create_directory(path_ / "9");
 }
 
-void start_program() {
-  if (app.table_active != 0) table_close();
+void start_program(AppState& app) {
   headless_install(adapter_hercules);
-  if (graphics_setup() != 0) {
+  app = AppState{};
+  if (graphics_setup(app.layout) != 0) {
     std::fprintf(stderr, "wavedemo: no headless screen\n");
     std::abort();
   }
-  init_state();
-  draw_levels();
-  quit_requested = false;
+  init_state(app);
+  draw_levels(app);
   headless_clear_log();
 }
 
 std::string run_checked_keys(const ScratchDirectory& directory, std::span<const uint16_t> keys,
                              std::size_t* failed_at, volatile std::size_t* progress) {
   directory.reset();
-  start_program();
+  AppState app;
+  start_program(app);
   headless_on_queue_empty([] {
     std::fprintf(stderr, "wavedemo: an entry field found the key queue empty\n");
     std::abort();
@@ -331,7 +335,7 @@ std::string run_checked_keys(const ScratchDirectory& directory, std::span<const 
   headless_queue_key(key_esc);
   const std::size_t total = keys.size() + 1;
   const auto waiting = [] { return headless_queued() + machine().keys.size(); };
-  std::string fault = check_invariants();
+  std::string fault = check_invariants(app);
   if (!fault.empty()) {
     if (failed_at) *failed_at = 0;
     return "at start: " + fault;
@@ -339,13 +343,13 @@ std::string run_checked_keys(const ScratchDirectory& directory, std::span<const 
   while (waiting() > 0) {
     const std::size_t index = total - waiting();
     if (progress) *progress = index;
-    const StateSnapshot before = take_snapshot();
+    const StateSnapshot before = take_snapshot(app);
     const uint16_t key = bioskey(0);
     headless_clear_log();
-    handle_key(key);
-    fault = check_invariants();
-    if (fault.empty()) fault = check_step(before, key, headless_log());
-    quit_requested = false;
+    handle_key(app, key);
+    fault = check_invariants(app);
+    if (fault.empty()) fault = check_step(app, before, key, headless_log());
+    app.quit_requested = false;
     if (!fault.empty()) {
       if (failed_at) *failed_at = index;
       return fault + " after key " + std::to_string(index) + " " + key_name(key);

@@ -13,10 +13,12 @@
 
 // A copy of everything a command may change; doubles compare bit for bit.
 struct StateSnapshot {
-  int16_t recon_mode, signal_length, levels, help_page, top_level, table_active;
+  Side side;
+  int16_t signal_length, levels, help_page, top_level;
+  bool table_active;
   double signal_mse;
   bool quit_requested;
-  struct Side {
+  struct SideValues {
     double alpha, beta;
     std::vector<double> signal;   // all entries, tail included
     std::vector<double> pyramid;  // every array of every level, as allocated
@@ -24,7 +26,7 @@ struct StateSnapshot {
   } decomposition, reconstruction;
 };
 
-StateSnapshot take_snapshot();
+StateSnapshot take_snapshot(const AppState& app);
 // The first field in which the two differ, or empty.
 std::string snapshot_difference(const StateSnapshot& a, const StateSnapshot& b);
 // The bit pattern of a value, so that a change from NaN to NaN or from 0.0 to -0.0
@@ -32,11 +34,11 @@ std::string snapshot_difference(const StateSnapshot& a, const StateSnapshot& b);
 bool same_value(double a, double b);
 
 // The invariants of the state record, of the table's storage and of the screen.
-std::string check_invariants();
+std::string check_invariants(const AppState& app);
 // What one key may change: fields only by the keys that own them, angles typed by
 // A and B only within -pi..pi, and nothing at all when the key was refused (its
 // log is one beep or the double beep).
-std::string check_step(const StateSnapshot& before, uint16_t key, const std::string& key_log);
+std::string check_step(const AppState& app, const StateSnapshot& before, uint16_t key, const std::string& key_log);
 
 // A directory made for one run and removed with it; while it lives it is the
 // current directory, so every file name typed without a slash stays inside it.
@@ -55,9 +57,9 @@ class ScratchDirectory {
   std::filesystem::path path_, previous_;
 };
 
-// The program started afresh on the headless Hercules screen, whose margins beside
+// `app` started afresh on the headless Hercules screen, whose margins beside
 // the viewport show any drawing that escapes it.
-void start_program();
+void start_program(AppState& app);
 
 // Types `keys` into a freshly started program (the directory reset first), checking
 // the invariants and the step after every key the command loop takes. A trailing

@@ -49,9 +49,9 @@ std::vector<Drawn> drawn_texts() {
 using Page = std::map<std::pair<int, int>, std::string>;
 
 // Shows the table moved by `delta` and returns what the page drew, by position.
-Page show(int16_t delta) {
+Page show(AppState& app, int16_t delta) {
   headless_clear_log();
-  table_show(delta);
+  table_show(app.table, app.layout, delta);
   Page page;
   for (const Drawn& d : drawn_texts()) {
     EXPECT_EQ(d.font, "bitmap") << d.text;
@@ -69,22 +69,20 @@ int row_y(int k) { return 8 * (k + 1); }
 
 class TableTest : public ::testing::Test {
  protected:
+  AppState app;
   void SetUp() override {
     headless_install(adapter_vga);
-    ASSERT_EQ(graphics_setup(), 0);
-    init_state();
+    ASSERT_EQ(graphics_setup(app.layout), 0);
+    init_state(app);
     app.help_page = 0;
   }
-  void TearDown() override {
-    if (app.table_active != 0) table_close();
-    graphics_shutdown();
-  }
+  void TearDown() override { graphics_shutdown(); }
 
   // The input decomposed; the output side filled by hand with values that name
   // their place, so that every entry, tails included, can be traced to its row.
   void fill_sides(int16_t levels) {
     if (levels != app.levels) {
-      replace_pyramids(app.signal_length, levels);
+      replace_pyramids(app, app.signal_length, levels);
       app.levels = levels;
     }
     TransformSide& dec = app.decomposition;
@@ -100,10 +98,8 @@ class TableTest : public ::testing::Test {
     }
   }
 
-  static void open() {
-    table_open(app.decomposition.signal, app.reconstruction.signal, app.decomposition.pyramid,
-               app.reconstruction.pyramid);
-  }
+  // The table layer alone: the rows taken and the font selected, nothing drawn.
+  void open() { ASSERT_TRUE(table_open(app.table, app)); }
 };
 
 TEST_F(TableTest, RowsHoldBothSignalsThenEveryLevelFinestFirstWithItsTail) {
@@ -119,9 +115,8 @@ TEST_F(TableTest, RowsHoldBothSignalsThenEveryLevelFinestFirstWithItsTail) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.levels);
     fill_sides(c.levels);
-    open();
-    ASSERT_EQ(app.table_active, 1);
-    const TableView& t = table_view;
+    ASSERT_TRUE(table_open(app.table, app));
+    const TableView& t = app.table;
     ASSERT_EQ(t.row_count(), c.row_count);
 
     const TransformSide& dec = app.decomposition;
@@ -144,8 +139,8 @@ TEST_F(TableTest, RowsHoldBothSignalsThenEveryLevelFinestFirstWithItsTail) {
       }
     }
     EXPECT_EQ(r, c.row_count);
-    table_close();
-    EXPECT_EQ(app.table_active, 0);
+    table_close(app.table, app.layout);
+    EXPECT_TRUE(app.table.rows.empty());
   }
 }
 
@@ -157,14 +152,14 @@ TEST_F(TableTest, OpensAtTheLevelOfTheTopBandAndDrawsNothingUntilShown) {
     app.top_level = top_level;
     headless_clear_log();
     open();
-    EXPECT_EQ(table_view.top_row, first_rows[top_level]);
+    EXPECT_EQ(app.table.top_row, first_rows[top_level]);
     EXPECT_EQ(headless_log(), "");
-    table_close();
+    table_close(app.table, app.layout);
   }
 
   app.top_level = 2;
   open();
-  const Page page = show(0);
+  const Page page = show(app, 0);
   EXPECT_EQ(at(page, 0, 0), "LVL/ELEMT   DECOMP. APPROX.   DECOMP. DETAIL");
   EXPECT_EQ(at(page, 376, 0), "RECON. APPROX.   RECON. DETAIL");
   EXPECT_EQ(at(page, 8, 8), "1");
@@ -176,7 +171,7 @@ TEST_F(TableTest, OpensAtTheLevelOfTheTopBandAndDrawsNothingUntilShown) {
 TEST_F(TableTest, FirstPageListsTheSignalsUnderTheSignalHeading) {
   fill_sides(3);
   open();
-  const Page page = show(0);
+  const Page page = show(app, 0);
   EXPECT_EQ(at(page, 0, 0), "LVL/ELEMT       INPUT");
   EXPECT_EQ(at(page, 376, 0), "   OUTPUT");
   EXPECT_EQ(at(page, 0, 472), "Esc - EXIT   PGUP/PGDN - PAGE UP/DOWN");
@@ -192,8 +187,8 @@ TEST_F(TableTest, FirstPageListsTheSignalsUnderTheSignalHeading) {
 TEST_F(TableTest, OnlyThePagesFirstRowDecidesTheHeading) {
   fill_sides(3);
   open();
-  Page page = show(309);
-  ASSERT_EQ(table_view.top_row, 309);
+  Page page = show(app, 309);
+  ASSERT_EQ(app.table.top_row, 309);
   EXPECT_EQ(at(page, 0, 0), "LVL/ELEMT       INPUT");
   for (int k = 0; k < 3; ++k) {
     EXPECT_EQ(at(page, 8, row_y(k)), "");
@@ -207,7 +202,7 @@ TEST_F(TableTest, OnlyThePagesFirstRowDecidesTheHeading) {
   EXPECT_EQ(at(page, 376, row_y(3)), "0");
   EXPECT_EQ(at(page, 512, row_y(3)), "0");
 
-  page = show(3);
+  page = show(app, 3);
   EXPECT_EQ(at(page, 0, 0), "LVL/ELEMT   DECOMP. APPROX.   DECOMP. DETAIL");
   EXPECT_EQ(at(page, 376, 0), "RECON. APPROX.   RECON. DETAIL");
 }
@@ -215,24 +210,24 @@ TEST_F(TableTest, OnlyThePagesFirstRowDecidesTheHeading) {
 TEST_F(TableTest, MovesStopAtTheFirstAndTheLastRow) {
   fill_sides(3);
   open();
-  const Page first = show(0);
-  EXPECT_EQ(show(-1), first);
-  EXPECT_EQ(show(-32768), first);
-  EXPECT_EQ(table_view.top_row, 0);
+  const Page first = show(app, 0);
+  EXPECT_EQ(show(app, -1), first);
+  EXPECT_EQ(show(app, -32768), first);
+  EXPECT_EQ(app.table.top_row, 0);
 
   // A page step from within a page of the end stops on the last row, alone on its page.
-  show(600 - 58 + 1);
-  ASSERT_EQ(table_view.top_row, 543);
-  const Page last = show(57);
-  EXPECT_EQ(table_view.top_row, 599);
+  show(app, 600 - 58 + 1);
+  ASSERT_EQ(app.table.top_row, 543);
+  const Page last = show(app, 57);
+  EXPECT_EQ(app.table.top_row, 599);
   EXPECT_EQ(at(last, 8, row_y(0)), "0");
   EXPECT_EQ(at(last, 40, row_y(0)), "43");
   for (const auto& [position, text] : last) {
     EXPECT_TRUE(position.second <= row_y(0) || position.second == 472) << text << " at " << position.second;
   }
-  EXPECT_EQ(show(1), last);
-  EXPECT_EQ(show(32767), last);
-  EXPECT_EQ(table_view.top_row, 599);
+  EXPECT_EQ(show(app, 1), last);
+  EXPECT_EQ(show(app, 32767), last);
+  EXPECT_EQ(app.table.top_row, 599);
 }
 
 TEST_F(TableTest, ValuesInTheGeneralFormWithTenSignificantDigits) {
@@ -248,9 +243,9 @@ TEST_F(TableTest, ValuesInTheGeneralFormWithTenSignificantDigits) {
   };
   for (std::size_t k = 0; k < std::size(cases); ++k) app.reconstruction.signal[k] = cases[k].first;
   open();
-  const Page page = show(0);
+  const Page page = show(app, 0);
   for (std::size_t k = 0; k < std::size(cases); ++k) {
-    EXPECT_EQ(at(page, 376, row_y(k)), cases[k].second) << cases[k].first;
+    EXPECT_EQ(at(page, 376, row_y(static_cast<int>(k))), cases[k].second) << cases[k].first;
   }
 }
 
@@ -259,7 +254,7 @@ TEST_F(TableTest, ClosingBringsBackThePanelTextStyle) {
   const int16_t panel_width = textwidth(caption);
   open();
   EXPECT_EQ(textwidth(caption), 8 * static_cast<int16_t>(std::strlen(caption)));
-  table_close();
+  table_close(app.table, app.layout);
   EXPECT_EQ(textwidth(caption), panel_width);
 
   headless_clear_log();
@@ -276,32 +271,32 @@ std::vector<uint8_t> screen() {
   return pixels;
 }
 
-void press(char c) { handle_key(*key_for_char(c)); }
+void press(AppState& app, char c) { handle_key(app, *key_for_char(c)); }
 
 // Through the keys: V lists the same numbers on either side, and Esc brings back
 // exactly the screen that V left.
 TEST_F(TableTest, EitherSideShowsTheSameTableAndEscRestoresTheView) {
-  draw_levels();
-  press('E');
-  press('T');
-  press('C');
-  press('E');
+  draw_levels(app);
+  press(app, 'E');
+  press(app, 'T');
+  press(app, 'C');
+  press(app, 'E');
   const std::vector<uint8_t> before = screen();
 
   headless_clear_log();
-  press('V');
-  ASSERT_EQ(app.table_active, 1);
+  press(app, 'V');
+  ASSERT_TRUE(app.table_active);
   const std::string reconstruction_side = headless_log();
   EXPECT_NE(reconstruction_side.find("text 0 0 bitmap \"LVL/ELEMT       INPUT\""), std::string::npos);
-  handle_key(key_esc);
-  EXPECT_EQ(app.table_active, 0);
+  handle_key(app, key_esc);
+  EXPECT_FALSE(app.table_active);
   EXPECT_EQ(screen(), before);
 
-  press('T');
+  press(app, 'T');
   headless_clear_log();
-  press('V');
+  press(app, 'V');
   EXPECT_EQ(headless_log(), reconstruction_side);
-  handle_key(key_esc);
+  handle_key(app, key_esc);
 }
 
 }  // namespace

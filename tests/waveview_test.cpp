@@ -33,7 +33,7 @@ std::vector<bool> presented_view() {
   return lit(grey.data(), grey.size());
 }
 
-std::vector<bool> drawn_afresh() {
+std::vector<bool> drawn_afresh(const AppState& app) {
   WaveletView view(headless_screen_width(), headless_screen_height());
   view.draw(app);
   const Framebuffer f = view.frame();
@@ -73,12 +73,15 @@ TEST(WaveletView, FollowsEveryCommandThatChangesTheState) {
       {"{PgDn}", false},
   };
   headless_install(adapter_ega_mono);
-  show_wavelet_view_between_commands();
+  // The view as the front ends give it, and the record it was shown last.
+  const auto show_view = wavelet_view_between_commands();
+  const AppState* state = nullptr;
   std::size_t next = 0;
   std::vector<bool> before;
   headless_on_queue_empty([&] {
     const std::vector<bool> shown = presented_view();
-    EXPECT_EQ(shown, drawn_afresh()) << "the view is stale after step " << next;
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(shown, drawn_afresh(*state)) << "the view is stale after step " << next;
     if (next > 0) {
       if (steps[next - 1].changes_view) {
         EXPECT_NE(shown, before) << steps[next - 1].keys << " should change the view";
@@ -91,9 +94,12 @@ TEST(WaveletView, FollowsEveryCommandThatChangesTheState) {
     const KeyScript script = parse_key_script(steps[next++].keys);
     for (const ScriptStep& s : script.steps) headless_queue_key(s.key);
   });
-  EXPECT_EQ(program_main(), 0);
+  EXPECT_EQ(program_main([&](const AppState& app) {
+              state = &app;
+              show_view(app);
+            }),
+            0);
   EXPECT_EQ(next, std::size(steps));
-  machine_on_idle({});
 }
 
 void queue_keys(const char* keys) {
@@ -106,7 +112,8 @@ TEST(WaveletView, HiddenIsNotDrawnAndShownIsCurrent) {
   TestDirectory dir;
   bool shown = true;
   headless_install(adapter_ega_mono);
-  show_wavelet_view_between_commands([&] { return shown; });
+  const HideableWaveletView view = hideable_wavelet_view([&] { return shown; });
+  const AppState* state = nullptr;
   int stage = 0;
   std::vector<bool> before;
   headless_on_queue_empty([&] {
@@ -119,28 +126,31 @@ TEST(WaveletView, HiddenIsNotDrawnAndShownIsCurrent) {
         return queue_keys("A1.2{Enter}");
       case 2:
         EXPECT_EQ(presented_view(), before) << "drawn while hidden";
-        EXPECT_NE(drawn_afresh(), before);
+        EXPECT_NE(drawn_afresh(*state), before);
         shown = true;
-        EXPECT_TRUE(wavelet_view_now_shown());
-        EXPECT_EQ(presented_view(), drawn_afresh()) << "stale when shown between commands";
+        EXPECT_TRUE(view.now_shown());
+        EXPECT_EQ(presented_view(), drawn_afresh(*state)) << "stale when shown between commands";
         shown = false;
         return queue_keys("Z");
       case 3:
         return queue_keys("A");
       case 4:
         shown = true;
-        EXPECT_FALSE(wavelet_view_now_shown()) << "drawn during a command";
+        EXPECT_FALSE(view.now_shown()) << "drawn during a command";
         return queue_keys("0.7{Enter}");
       case 5:
-        EXPECT_EQ(presented_view(), drawn_afresh()) << "stale after the command";
+        EXPECT_EQ(presented_view(), drawn_afresh(*state)) << "stale after the command";
         return headless_queue_key(0x011B);  // Esc
       default:
         return headless_queue_key(0x011B);
     }
   });
-  EXPECT_EQ(program_main(), 0);
+  EXPECT_EQ(program_main([&](const AppState& app) {
+              state = &app;
+              view.watch(app);
+            }),
+            0);
   EXPECT_EQ(stage, 6);
-  machine_on_idle({});
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ struct SynthesisPair {
 
 SynthesisPair synthesis_of(const TransformSide& side) {
   SynthesisPair p{};
-  p.taps = derive_filters(side.wavelet, p.lowpass, p.highpass, 1);
+  p.taps = derive_filters(side.wavelet, p.lowpass, p.highpass, FilterUse::synthesis);
   p.first_index = wavelet_span(side.wavelet).first_index;
   return p;
 }
@@ -152,14 +152,14 @@ void draw_pair_figure(const ViewLayout& l, const AppState& state) {
   text(0, l.figures_y, figure);
   settextjustify(justify_right, justify_top);
   text(l.width, l.figures_y,
-       state.recon_mode == 0 ? "BELOW: DECOMPOSITION SIDE" : "BELOW: RECONSTRUCTION SIDE");
+       state.side == Side::decomposition ? "BELOW: DECOMPOSITION SIDE" : "BELOW: RECONSTRUCTION SIDE");
   settextjustify(justify_left, justify_top);
 }
 
 // The current side's signal and every level's approximation and detail, each
 // across the full width, with the first and last index at its ends.
 void draw_graphs(const ViewLayout& l, const AppState& state) {
-  const TransformSide& side = state.recon_mode == 0 ? state.decomposition : state.reconstruction;
+  const TransformSide& side = state.side == Side::decomposition ? state.decomposition : state.reconstruction;
   const int rows = 1 + 2 * state.levels;
   const int16_t row_h = i16((l.height - l.graphs_top) / rows);
   const int16_t plot_left = 8 * 8, plot_right = i16(l.width - 4 * 8 - 2);
@@ -175,7 +175,7 @@ void draw_graphs(const ViewLayout& l, const AppState& state) {
     text(i16(plot_right + 3), text_y, last);
     draw_bar_row(plot_left, plot_right, top, bottom, values, count);
   };
-  draw_row(0, state.recon_mode == 0 ? "INPUT" : "OUTPUT", side.signal, state.signal_length);
+  draw_row(0, state.side == Side::decomposition ? "INPUT" : "OUTPUT", side.signal, state.signal_length);
   for (int16_t i = 0; i < state.levels; ++i) {
     const LevelBands& bands = side.pyramid.bands[i];
     const int16_t count = level_count(state.signal_length, i);

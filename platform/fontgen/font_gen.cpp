@@ -76,10 +76,11 @@ bool read_jhf(const char* path, std::vector<Glyph>& glyphs) {
     g.left = data[0] - 'R';
     g.right = data[1] - 'R';
     for (int i = 1; i < pairs; ++i) {
-      if (data[2 * i] == ' ' && data[2 * i + 1] == 'R')
+      const std::size_t at = 2 * static_cast<std::size_t>(i);
+      if (data[at] == ' ' && data[at + 1] == 'R')
         g.points.emplace_back(-128, 0);
       else
-        g.points.emplace_back(data[2 * i] - 'R', data[2 * i + 1] - 'R');
+        g.points.emplace_back(data[at] - 'R', data[at + 1] - 'R');
     }
     narrow(g);
     fit_capitals(g);
@@ -124,7 +125,7 @@ std::string emit(const std::vector<Glyph>& glyphs, const std::vector<uint8_t>& r
       << "const uint8_t bitmap_glyphs[256][8] = {\n";
   for (int c = 0; c < 256; ++c) {
     out << "  {";
-    for (int r = 0; r < 8; ++r) out << (r ? ", " : "") << static_cast<int>(rows[c * 8 + r]);
+    for (int r = 0; r < 8; ++r) out << (r ? ", " : "") << static_cast<int>(rows[static_cast<std::size_t>(c * 8 + r)]);
     out << "},\n";
   }
   out << "};\n";
