@@ -28,6 +28,13 @@ const char* grapherrormsg(int16_t code);
 int16_t getmaxy();
 void setviewport(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t clip);
 void clearviewport();
+// A rectangle in viewport coordinates, both corners included.
+struct ViewRect {
+  int16_t left, top, right, bottom;
+};
+// clearviewport for a caller that clears the kept rectangles itself before anything
+// reads them: the pixels end the same, and only the rest is cleared now.
+void clearviewport_except(const ViewRect* kept, int count);
 void closegraph();
 
 void setfillstyle(int16_t pattern, int16_t colour);

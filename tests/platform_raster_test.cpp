@@ -89,6 +89,52 @@ TEST_F(Raster, BarsGiveThePixelsOfOneBarEach) {
   }
 }
 
+struct ClearExceptCase {
+  const char* what;
+  int16_t view_left, view_top, view_right, view_bottom;
+  std::vector<ViewRect> kept;
+};
+
+const ClearExceptCase clear_except_cases[] = {
+    {"nothing kept", 0, 0, 639, 479, {}},
+    {"the bands of a screen", 0, 0, 639, 479,
+     {{0, 0, 313, 159}, {328, 0, 639, 159}, {0, 160, 313, 319}, {326, 160, 639, 319}}},
+    {"overlapping, inside another, touching and reversed", 30, 20, 300, 200,
+     {{10, 10, 50, 40}, {40, 30, 90, 60}, {91, 10, 120, 60}, {200, 150, 150, 100}, {10, 10, 50, 40},
+      {130, 10, 250, 90}, {140, 20, 150, 30}}},
+    {"past the viewport's edges", 100, 100, 199, 199, {{-50, -50, 10, 200}, {90, 90, 300, 300}, {300, 0, 400, 50}}},
+    {"the whole viewport", 100, 100, 199, 199, {{0, 0, 99, 99}}},
+    {"an empty viewport", 200, 200, 100, 100, {{0, 0, 5, 5}}},
+};
+
+// Over a background of lines: kept rectangles and all beyond the viewport keep
+// their pixels, the rest of the viewport is black, and the backend hears of one
+// clear, as for clearviewport.
+TEST_F(Raster, ClearingAllButKeptRectanglesClearsTheRest) {
+  for (const ClearExceptCase& c : clear_except_cases) {
+    SCOPED_TRACE(c.what);
+    clear_screen();
+    for (int16_t x = -480; x < 640; x += 5) line(x, 0, static_cast<int16_t>(x + 479), 479);
+    std::vector<uint8_t> before;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) before.push_back(headless_pixel(x, y));
+    setviewport(c.view_left, c.view_top, c.view_right, c.view_bottom, 1);
+    headless_clear_log();
+    clearviewport_except(c.kept.data(), static_cast<int>(c.kept.size()));
+    EXPECT_EQ(headless_log(), "clear\n");
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) {
+        bool keep = x < c.view_left || x > c.view_right || y < c.view_top || y > c.view_bottom;
+        for (const ViewRect& k : c.kept) {
+          const int kx = x - c.view_left, ky = y - c.view_top;
+          keep = keep || (kx >= std::min(k.left, k.right) && kx <= std::max(k.left, k.right) &&
+                          ky >= std::min(k.top, k.bottom) && ky <= std::max(k.top, k.bottom));
+        }
+        ASSERT_EQ(headless_pixel(x, y), keep ? before[y * 640 + x] : 0) << "at " << x << "," << y;
+      }
+  }
+}
+
 struct LineCase {
   int16_t x1, y1, x2, y2;
 };
