@@ -1,7 +1,7 @@
 // A series of adjacent bars filled row by row. The framebuffer is row-major, so
 // a bar a column wide stored column by column touches a new row for every pixel;
 // a pass over the rows instead stores each row's pixels side by side, and the
-// compiler turns the per-pixel choice into byte-wide vector selects.
+// compiler turns the per-pixel choice into byte-wide vector compares and selects.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -21,23 +21,31 @@ struct RowRanges {
   int y_min = INT_MAX, y_max = INT_MIN;
 };
 
-// Fills rows [first, first + pass_rows) of the columns' ranges. Offsets from the
-// first row are bytes, and a column's test is one unsigned compare: the row's
-// offset less its start wraps past the range's length when the row lies above.
-void fill_pass(uint8_t* pixels, int width, int from, int n, const RowRanges& r, int first, uint8_t colour) {
-  const int last = std::min(first + pass_rows - 1, r.y_max);
-  uint8_t start[chunk_columns], length[chunk_columns];
+// Fills rows first..last of the columns, the rows all above the base line or all
+// on or below it. Every bar reaches the base line unless the clip cuts it off
+// first, so above the line a column is lit from its bar's top down, and below it
+// down to its bar's bottom: one compare a column and row, of bytes, offsets from
+// the first row biased by 128 so that the compare is the signed one every vector
+// unit has.
+void fill_rows(uint8_t* pixels, int width, int from, int n, const RowRanges& r, int first, int last, bool above,
+               uint8_t colour) {
+  int8_t edge[chunk_columns];
   for (int j = 0; j < n; ++j) {
-    const int a = std::max(r.lo[j], first), b = std::min(r.hi[j], last);
-    // 255 and 0 take no offset of the pass: r - 255 wraps to r + 1, above 0.
-    start[j] = static_cast<uint8_t>(a <= b ? a - first : 255);
-    length[j] = static_cast<uint8_t>(a <= b ? b - a : 0);
+    const bool any = r.lo[j] <= r.hi[j];
+    // Above, a column is lit where its edge is at most the row's offset; below,
+    // where it is greater. 255 and 0 light no row of a pass.
+    const int t = above ? (any ? std::clamp(r.lo[j] - first, 0, 255) : 255)
+                        : (any ? std::clamp(r.hi[j] - first + 1, 0, 255) : 0);
+    edge[j] = static_cast<int8_t>(t - 128);
   }
   for (int y = first; y <= last; ++y) {
     uint8_t* row = pixels + static_cast<std::size_t>(y) * width + from;
-    const auto offset = static_cast<uint8_t>(y - first);
-    for (int j = 0; j < n; ++j)
-      row[j] = static_cast<uint8_t>(offset - start[j]) <= length[j] ? colour : row[j];
+    const auto offset = static_cast<int8_t>(y - first - 128);
+    if (above) {
+      for (int j = 0; j < n; ++j) row[j] = edge[j] > offset ? row[j] : colour;
+    } else {
+      for (int j = 0; j < n; ++j) row[j] = edge[j] > offset ? colour : row[j];
+    }
   }
 }
 
@@ -68,7 +76,11 @@ void bars(int16_t left, int16_t base, int16_t width, const int16_t* tops, int16_
       if (lo <= hi) r.y_min = std::min(r.y_min, lo), r.y_max = std::max(r.y_max, hi);
       for (const int end = std::min(n, x0 + (i + 1) * width - from); j < end; ++j) r.lo[j] = lo, r.hi[j] = hi;
     }
-    for (int y = r.y_min; y <= r.y_max; y += pass_rows)
-      fill_pass(m.pixels.data(), m.width, from, n, r, y, m.fill_colour);
+    for (int top = r.y_min; top <= r.y_max; top += pass_rows) {
+      const int bottom = std::min(top + pass_rows - 1, r.y_max);
+      const int split = std::clamp(y_base, top, bottom + 1);
+      fill_rows(m.pixels.data(), m.width, from, n, r, top, split - 1, true, m.fill_colour);
+      fill_rows(m.pixels.data(), m.width, from, n, r, split, bottom, false, m.fill_colour);
+    }
   }
 }

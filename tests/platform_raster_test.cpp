@@ -54,6 +54,8 @@ const BarsCase bars_cases[] = {
     {"negative width", 0, 0, 639, 479, 1, 50, 100, -2, {60, 140, 100}},
     {"the empty style clears", 0, 0, 639, 479, 1, 5, 100, 2, wave(100, 100, 90), fill_empty},
     {"outside the clip", 200, 200, 260, 260, 1, 100, 30, 2, wave(30, 30, 20)},
+    {"the base above the clip", 100, 100, 200, 200, 1, -10, -20, 3, wave(50, 40, 80)},
+    {"the base below the clip", 100, 100, 200, 200, 1, -10, 130, 3, wave(50, 60, 80)},
     {"an unclipped viewport", 200, 200, 260, 260, 0, -150, 30, 5, wave(80, 30, 150)},
     {"no bars", 0, 0, 639, 479, 1, 0, 100, 1, {}},
 };
