@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 #include "engine/decompose.h"
 #include "engine/limits.h"
@@ -63,20 +64,21 @@ inline void store_interleaved(double* p, Lanes<lanes> odd, Lanes<lanes> even) {
   }
 }
 
-// Outputs per block of the analysis: the even and odd input entries of a block are
-// copied apart first, so that every tap reads neighbouring outputs' inputs in one load.
-constexpr int analysis_block = 256;
-
-// entries[i] = input[first + 2 i] for i < count, 0.0 where that lies outside
-// 0 .. last.
-inline void copy_every_other(const double* input, int last, int first, int count,
-                             double* entries) {
-  int i = 0;
-  for (; i < count && first + 2 * i < 0; ++i) entries[i] = 0.0;
-  int inside = count;
-  if (first + 2 * (count - 1) > last) inside = last < first ? i : (last - first) / 2 + 1;
-  for (; i < inside; ++i) entries[i] = input[first + 2 * i];
-  for (; i < count; ++i) entries[i] = 0.0;
+// The entries of two neighbouring vectors at even (or odd) places, in order: one
+// tap's inputs for neighbouring outputs, read straight from the input.
+template <int lanes, int parity>
+inline Lanes<lanes> every_other(const double* p) {
+  const Lanes<lanes> a = load<lanes>(p);
+  const Lanes<lanes> b = load<lanes>(p + lanes);
+  if constexpr (lanes == 2) {
+    return __builtin_shufflevector(a, b, parity, 2 + parity);
+  } else if constexpr (lanes == 4) {
+    return __builtin_shufflevector(a, b, parity, 2 + parity, 4 + parity, 6 + parity);
+  } else {
+    static_assert(lanes == 8);
+    return __builtin_shufflevector(a, b, parity, 2 + parity, 4 + parity, 6 + parity, 8 + parity,
+                                   10 + parity, 12 + parity, 14 + parity);
+  }
 }
 
 inline bool all_finite(const double* filter, int filter_length) {
@@ -86,58 +88,102 @@ inline bool all_finite(const double* filter, int filter_length) {
   return true;
 }
 
-// Both analysis filters over every output of one level, the input read as 0.0
-// outside its n + 5 entries. The portable code leaves the taps that reach out there
-// out of the sum instead, and adding them changes nothing: each product is a finite
-// coefficient times zero, a zero, and a running sum that starts at +0.0 is never
-// -0.0, so adding a zero leaves it exactly as it was. A filter with a coefficient
-// that is no finite number, or a level too short for the lanes, takes the portable
-// code.
+// Outputs j0 .. j0 + lanes - 1 of both analysis filters, x pointing at input entry
+// 2 j0: tap t reads the entries 2 j - t, which lie at even or odd places of the two
+// vectors from 2 j0 - t rounded down to even.
+template <int lanes, int filter_length>
+inline void analysis_group(const double* x, const Lanes<lanes>* low, const Lanes<lanes>* high,
+                           double* approximation, double* detail) {
+  Lanes<lanes> a = splat<lanes>(0.0);
+  Lanes<lanes> d = splat<lanes>(0.0);
+  for (int t = 0; t < filter_length; ++t) {
+    const Lanes<lanes> v = t % 2 == 0 ? every_other<lanes, 0>(x - t)
+                                      : every_other<lanes, 1>(x - t - 1);
+    a = a + low[t] * v;
+    d = d + high[t] * v;
+  }
+  store<lanes>(approximation, a);
+  store<lanes>(detail, d);
+}
+
+// filter[first + t] * input[p - t] for t = 0 .. taps - 1, the count a constant so that
+// the sums at the ends unroll without a branch.
+template <int first, int taps>
+inline double fixed_tap_sum(const double* input, int p, const double* filter) {
+  double sum = 0.0;
+  for (int t = 0; t < taps; ++t) sum = sum + filter[first + t] * input[p - t];
+  return sum;
+}
+
+// The outputs j < filter_length / 2, whose taps reach before the first entry: the
+// portable code sums taps 0 .. 2 j of them.
+template <int filter_length>
+inline void analysis_left_end(const double* input, const double* lowpass,
+                              const double* highpass, double* approximation, double* detail) {
+  [&]<int... j>(std::integer_sequence<int, j...>) {
+    [[maybe_unused]] constexpr auto taps = [](int k) { return 2 * k + 1 < filter_length ? 2 * k + 1 : filter_length; };
+    ((approximation[j] = fixed_tap_sum<0, taps(j)>(input, 2 * j, lowpass),
+      detail[j] = fixed_tap_sum<0, taps(j)>(input, 2 * j, highpass)),
+     ...);
+  }(std::make_integer_sequence<int, filter_length / 2>{});
+}
+
+// The outputs from (last_input + 1) / 2 on, whose taps reach past the last entry:
+// output i of them skips the first 2 i + parity taps, as the portable code does, with
+// parity that of the last entry's index. The tail makes them 3 for an even last
+// entry and 2 for an odd one.
+template <int filter_length, int parity>
+inline void analysis_right_end(const double* input, int last_input, const double* lowpass,
+                               const double* highpass, double* approximation, double* detail) {
+  [&]<int... i>(std::integer_sequence<int, i...>) {
+    constexpr auto skipped = [](int k) { return 2 * k + parity; };
+    constexpr auto taps = [](int k) {
+      return filter_length > 2 * k + parity ? filter_length - 2 * k - parity : 0;
+    };
+    ((approximation[i] = fixed_tap_sum<skipped(i), taps(i)>(input, last_input, lowpass),
+      detail[i] = fixed_tap_sum<skipped(i), taps(i)>(input, last_input, highpass)),
+     ...);
+  }(std::make_integer_sequence<int, (tail_entries + 1 - parity) / 2>{});
+}
+
+// Both analysis filters over every output of one level. The groups of lanes cover
+// the outputs whose inputs all lie inside the n + 5 entries; the few at either end,
+// whose taps reach past them, are summed one by one over the taps that reach in, as
+// the portable code does. A filter with a coefficient that is no finite number, or
+// a level too short for one group, takes the portable code.
 template <int lanes, int filter_length>
 void analysis_lanes(const double* input, int16_t n, const double* lowpass,
                     const double* highpass, double* approximation, double* detail) {
-  const int outputs = n / 2 + tail_entries;
-  if (outputs < lanes || !all_finite(lowpass, filter_length) ||
+  const int last_input = n + tail_entries - 1;
+  // A group from output j0 reads the entries 2 j0 - 2 reach .. 2 j0 + 2 lanes - 1.
+  constexpr int reach = filter_length / 2;
+  const int inner_end = (last_input + 1) / 2;
+  if (inner_end - reach < lanes || !all_finite(lowpass, filter_length) ||
       !all_finite(highpass, filter_length)) {
     analysis_level_portable(input, n, lowpass, highpass, filter_length, approximation, detail);
     return;
   }
-  const int last_input = n + tail_entries - 1;
-  // Input entry 2 j - t of output j sits at even[half + k - t / 2] for even t and
-  // at odd[half + k - (t + 1) / 2] for odd t, with k = j - j0 in the block.
-  constexpr int half = (filter_length + 1) / 2;
-  double even[analysis_block + half];
-  double odd[analysis_block + half];
   Lanes<lanes> low[filter_length];
   Lanes<lanes> high[filter_length];
   for (int t = 0; t < filter_length; ++t) {
     low[t] = splat<lanes>(lowpass[t]);
     high[t] = splat<lanes>(highpass[t]);
   }
-  // A last block or group that does not fill the lanes overlaps the one before it:
-  // the outputs done twice come out the same both times.
-  for (int j0 = 0; j0 < outputs; j0 += analysis_block) {
-    int count = outputs - j0 < analysis_block ? outputs - j0 : analysis_block;
-    if (count < lanes) {
-      j0 = outputs - lanes;
-      count = lanes;
-    }
-    const int first = 2 * (j0 - half);
-    copy_every_other(input, last_input, first, half + count, even);
-    copy_every_other(input, last_input, first + 1, half + count - 1, odd);
-    for (int group = 0; group < count; group += lanes) {
-      const int k = group + lanes <= count ? group : count - lanes;
-      Lanes<lanes> a = splat<lanes>(0.0);
-      Lanes<lanes> d = splat<lanes>(0.0);
-      for (int t = 0; t < filter_length; ++t) {
-        const Lanes<lanes> x = t % 2 == 0 ? load<lanes>(even + half + k - t / 2)
-                                          : load<lanes>(odd + half + k - (t + 1) / 2);
-        a = a + low[t] * x;
-        d = d + high[t] * x;
-      }
-      store<lanes>(approximation + j0 + k, a);
-      store<lanes>(detail + j0 + k, d);
-    }
+  // The first outputs go first: the next level reads them first.
+  analysis_left_end<filter_length>(input, lowpass, highpass, approximation, detail);
+  // A last group that does not fill the lanes overlaps the one before it: the
+  // outputs done twice come out the same both times.
+  for (int group = reach; group < inner_end; group += lanes) {
+    const int j0 = group + lanes <= inner_end ? group : inner_end - lanes;
+    analysis_group<lanes, filter_length>(input + 2 * j0, low, high, approximation + j0,
+                                         detail + j0);
+  }
+  if (last_input % 2 == 0) {
+    analysis_right_end<filter_length, 0>(input, last_input, lowpass, highpass,
+                                         approximation + inner_end, detail + inner_end);
+  } else {
+    analysis_right_end<filter_length, 1>(input, last_input, lowpass, highpass,
+                                         approximation + inner_end, detail + inner_end);
   }
 }
 
