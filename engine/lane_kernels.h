@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "engine/decompose.h"
+#include "engine/error_sums.h"
 #include "engine/limits.h"
 #include "engine/tap_sums.h"
 
@@ -48,19 +49,47 @@ inline Lanes<lanes> splat(double x) {
   return x - Lanes<lanes>{};
 }
 
-// Writes odd[0], even[0], odd[1], even[1], ...
+// odd[0], even[0], odd[1], even[1], ... as two vectors, the first half and the second.
 template <int lanes>
-inline void store_interleaved(double* p, Lanes<lanes> odd, Lanes<lanes> even) {
+inline Lanes<lanes> interleave_first(Lanes<lanes> odd, Lanes<lanes> even) {
   if constexpr (lanes == 2) {
-    store<2>(p, __builtin_shufflevector(odd, even, 0, 2));
-    store<2>(p + 2, __builtin_shufflevector(odd, even, 1, 3));
+    return __builtin_shufflevector(odd, even, 0, 2);
   } else if constexpr (lanes == 4) {
-    store<4>(p, __builtin_shufflevector(odd, even, 0, 4, 1, 5));
-    store<4>(p + 4, __builtin_shufflevector(odd, even, 2, 6, 3, 7));
+    return __builtin_shufflevector(odd, even, 0, 4, 1, 5);
   } else {
     static_assert(lanes == 8);
-    store<8>(p, __builtin_shufflevector(odd, even, 0, 8, 1, 9, 2, 10, 3, 11));
-    store<8>(p + 8, __builtin_shufflevector(odd, even, 4, 12, 5, 13, 6, 14, 7, 15));
+    return __builtin_shufflevector(odd, even, 0, 8, 1, 9, 2, 10, 3, 11);
+  }
+}
+
+template <int lanes>
+inline Lanes<lanes> interleave_second(Lanes<lanes> odd, Lanes<lanes> even) {
+  if constexpr (lanes == 2) {
+    return __builtin_shufflevector(odd, even, 1, 3);
+  } else if constexpr (lanes == 4) {
+    return __builtin_shufflevector(odd, even, 2, 6, 3, 7);
+  } else {
+    return __builtin_shufflevector(odd, even, 4, 12, 5, 13, 6, 14, 7, 15);
+  }
+}
+
+// The first and the second half of a vector.
+template <int lanes>
+inline Lanes<lanes / 2> low_half(Lanes<lanes> v) {
+  if constexpr (lanes == 4) {
+    return __builtin_shufflevector(v, v, 0, 1);
+  } else {
+    static_assert(lanes == 8);
+    return __builtin_shufflevector(v, v, 0, 1, 2, 3);
+  }
+}
+
+template <int lanes>
+inline Lanes<lanes / 2> high_half(Lanes<lanes> v) {
+  if constexpr (lanes == 4) {
+    return __builtin_shufflevector(v, v, 2, 3);
+  } else {
+    return __builtin_shufflevector(v, v, 4, 5, 6, 7);
   }
 }
 
@@ -198,12 +227,60 @@ inline Lanes<lanes> parity_taps(const double* coefficients, int j, const Lanes<l
   return sum;
 }
 
+// The outputs of synthesis for lanes positions from j, the odd ones (from j) and the
+// even ones (from j + 1): the highpass sum added to the lowpass sum, as the portable
+// code's second pass adds to what its first pass stored.
+template <int lanes, int filter_length>
+inline void synthesis_group(const double* approximation, const double* detail, int j,
+                            const Lanes<lanes>* low, const Lanes<lanes>* high, Lanes<lanes>& odd,
+                            Lanes<lanes>& even) {
+  odd = parity_taps<lanes, filter_length, 1>(detail, j, high) +
+        parity_taps<lanes, filter_length, 1>(approximation, j, low);
+  even = parity_taps<lanes, filter_length, 0>(detail, j + 1, high) +
+         parity_taps<lanes, filter_length, 0>(approximation, j + 1, low);
+}
+
+// The error's sums taken along the last level's outputs while they are fresh: the
+// sums are latency bound, so the synthesis runs in their shadow.
+struct Comparison {
+  const double* reference;
+  int count;  // samples compared, the first ones of the output
+  ErrorSums* sums;
+};
+
+// The error's two sums side by side, the squared differences and the input's
+// squares: one addition per sample adds to both, each in its own lane, in sample
+// order, as add_error_terms does (an addition gives the same whichever operand is
+// first).
+template <int lanes>
+inline Lanes<2> add_error_lanes(Lanes<2> sums, const double* reference, Lanes<lanes> output) {
+  const Lanes<lanes> in = load<lanes>(reference);
+  const Lanes<lanes> difference = in - output;
+  const Lanes<lanes> difference_squares = difference * difference;
+  const Lanes<lanes> input_squares = in * in;
+  if constexpr (lanes == 2) {
+    sums = sums + __builtin_shufflevector(difference_squares, input_squares, 0, 2);
+    return sums + __builtin_shufflevector(difference_squares, input_squares, 1, 3);
+  } else {
+    static_assert(lanes == 4);
+    // {sample 0, sample 2} and {sample 1, sample 3}, each as its two squares.
+    const Lanes<4> even = __builtin_shufflevector(difference_squares, input_squares, 0, 4, 2, 6);
+    const Lanes<4> odd = __builtin_shufflevector(difference_squares, input_squares, 1, 5, 3, 7);
+    sums = sums + low_half<4>(even);
+    sums = sums + low_half<4>(odd);
+    sums = sums + high_half<4>(even);
+    return sums + high_half<4>(odd);
+  }
+}
+
 // One level of synthesis with both filters in one sweep: each output is the
 // highpass sum added to the lowpass sum, as the portable code's second pass adds
-// to what its first pass stored.
-template <int lanes, int filter_length>
+// to what its first pass stored. With a comparison, the error's sums are added over
+// each group's outputs once they are final, in sample order.
+template <int lanes, int filter_length, bool compared>
 void synthesis_lanes(const double* approximation, const double* detail, int16_t n,
-                     const double* lowpass, const double* highpass, double* target) {
+                     const double* lowpass, const double* highpass, double* target,
+                     const Comparison& comparison) {
   Lanes<lanes> low[filter_length];
   Lanes<lanes> high[filter_length];
   for (int t = 0; t < filter_length; ++t) {
@@ -214,14 +291,34 @@ void synthesis_lanes(const double* approximation, const double* detail, int16_t 
   // the last position gives one more.
   const int first = filter_length / 2 - 1;
   const int last = n + filter_length - 2;
+  int group = first;
+  // While the outputs are fresh and all compared, their error terms are added from
+  // the registers; the rest after the level, from the target.
+  Lanes<2> paired_sums = {};
+  if constexpr (compared) {
+    paired_sums = Lanes<2>{comparison.sums->difference, comparison.sums->input};
+    for (; group + lanes <= last && 2 * (group - first + lanes) <= comparison.count;
+         group += lanes) {
+      Lanes<lanes> odd, even;
+      synthesis_group<lanes, filter_length>(approximation, detail, group, low, high, odd, even);
+      const int r = 2 * (group - first);
+      const Lanes<lanes> first_half = interleave_first<lanes>(odd, even);
+      const Lanes<lanes> second_half = interleave_second<lanes>(odd, even);
+      store<lanes>(target + r, first_half);
+      store<lanes>(target + r + lanes, second_half);
+      paired_sums = add_error_lanes<lanes>(paired_sums, comparison.reference + r, first_half);
+      paired_sums =
+          add_error_lanes<lanes>(paired_sums, comparison.reference + r + lanes, second_half);
+    }
+  }
+  const int done = 2 * (group - first);
   if (last - first >= lanes) {
-    for (int group = first; group < last; group += lanes) {
+    for (; group < last; group += lanes) {
       const int j = group + lanes <= last ? group : last - lanes;
-      const Lanes<lanes> odd = parity_taps<lanes, filter_length, 1>(detail, j, high) +
-                               parity_taps<lanes, filter_length, 1>(approximation, j, low);
-      const Lanes<lanes> even = parity_taps<lanes, filter_length, 0>(detail, j + 1, high) +
-                                parity_taps<lanes, filter_length, 0>(approximation, j + 1, low);
-      store_interleaved<lanes>(target + 2 * (j - first), odd, even);
+      Lanes<lanes> odd, even;
+      synthesis_group<lanes, filter_length>(approximation, detail, j, low, high, odd, even);
+      store<lanes>(target + 2 * (j - first), interleave_first<lanes>(odd, even));
+      store<lanes>(target + 2 * (j - first) + lanes, interleave_second<lanes>(odd, even));
     }
   } else {
     for (int j = first; j < last; ++j) {
@@ -234,7 +331,18 @@ void synthesis_lanes(const double* approximation, const double* detail, int16_t 
   }
   target[2 * (last - first)] = parity_tap_sum(detail, last, highpass, filter_length, 1) +
                                parity_tap_sum(approximation, last, lowpass, filter_length, 1);
+  if constexpr (compared) {
+    ErrorSums sums{paired_sums[0], paired_sums[1]};
+    add_error_terms(comparison.reference, target, done, comparison.count, sums);
+    *comparison.sums = sums;
+  }
 }
+
+// The lanes of the last level when the error is taken along it. While instructions
+// on 512-bit vectors are in flight, the processors that have them add scalars with
+// a longer latency, and the error's sums are a chain of additions; 256 bits keep it
+// short.
+constexpr int compared_lanes(int lanes) { return lanes > 4 ? 4 : lanes; }
 
 // The tap count as a constant, so that the short sums unroll.
 template <typename Body>
@@ -265,6 +373,17 @@ void with_taps(int16_t filter_length, Body body) {
                                 const double* lowpass, const double* highpass,                 \
                                 int16_t filter_length, double* target) {                       \
     with_taps(filter_length, [&](auto taps) {                                                   \
-      synthesis_lanes<lanes, taps()>(approximation, detail, n, lowpass, highpass, target);      \
+      synthesis_lanes<lanes, taps(), false>(approximation, detail, n, lowpass, highpass,        \
+                                            target, {});                                        \
+    });                                                                                         \
+  }                                                                                             \
+  void synthesis_compared_##suffix(const double* approximation, const double* detail,          \
+                                   int16_t n, const double* lowpass, const double* highpass,   \
+                                   int16_t filter_length, double* target,                      \
+                                   const double* reference, int16_t count, ErrorSums& sums) {  \
+    with_taps(filter_length, [&](auto taps) {                                                   \
+      synthesis_lanes<compared_lanes(lanes), taps(), true>(approximation, detail, n, lowpass,   \
+                                                           highpass, target,                    \
+                                                           {reference, count, &sums});          \
     });                                                                                         \
   }
