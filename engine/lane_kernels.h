@@ -110,13 +110,6 @@ inline Lanes<lanes> every_other(const double* p) {
   }
 }
 
-inline bool all_finite(const double* filter, int filter_length) {
-  for (int t = 0; t < filter_length; ++t) {
-    if (!__builtin_isfinite(filter[t])) return false;
-  }
-  return true;
-}
-
 // Outputs j0 .. j0 + lanes - 1 of both analysis filters, x pointing at input entry
 // 2 j0: tap t reads the entries 2 j - t, which lie at even or odd places of the two
 // vectors from 2 j0 - t rounded down to even.
@@ -150,7 +143,9 @@ template <int filter_length>
 inline void analysis_left_end(const double* input, const double* lowpass,
                               const double* highpass, double* approximation, double* detail) {
   [&]<int... j>(std::integer_sequence<int, j...>) {
-    [[maybe_unused]] constexpr auto taps = [](int k) { return 2 * k + 1 < filter_length ? 2 * k + 1 : filter_length; };
+    [[maybe_unused]] constexpr auto taps = [](int k) {
+      return 2 * k + 1 < filter_length ? 2 * k + 1 : filter_length;
+    };
     ((approximation[j] = fixed_tap_sum<0, taps(j)>(input, 2 * j, lowpass),
       detail[j] = fixed_tap_sum<0, taps(j)>(input, 2 * j, highpass)),
      ...);
@@ -178,8 +173,7 @@ inline void analysis_right_end(const double* input, int last_input, const double
 // Both analysis filters over every output of one level. The groups of lanes cover
 // the outputs whose inputs all lie inside the n + 5 entries; the few at either end,
 // whose taps reach past them, are summed one by one over the taps that reach in, as
-// the portable code does. A filter with a coefficient that is no finite number, or
-// a level too short for one group, takes the portable code.
+// the portable code does. A level too short for one group takes the portable code.
 template <int lanes, int filter_length>
 void analysis_lanes(const double* input, int16_t n, const double* lowpass,
                     const double* highpass, double* approximation, double* detail) {
@@ -187,8 +181,7 @@ void analysis_lanes(const double* input, int16_t n, const double* lowpass,
   // A group from output j0 reads the entries 2 j0 - 2 reach .. 2 j0 + 2 lanes - 1.
   constexpr int reach = filter_length / 2;
   const int inner_end = (last_input + 1) / 2;
-  if (inner_end - reach < lanes || !all_finite(lowpass, filter_length) ||
-      !all_finite(highpass, filter_length)) {
+  if (inner_end - reach < lanes) {
     analysis_level_portable(input, n, lowpass, highpass, filter_length, approximation, detail);
     return;
   }
