@@ -49,47 +49,30 @@ inline Lanes<lanes> splat(double x) {
   return x - Lanes<lanes>{};
 }
 
-// odd[0], even[0], odd[1], even[1], ... as two vectors, the first half and the second.
-template <int lanes>
-inline Lanes<lanes> interleave_first(Lanes<lanes> odd, Lanes<lanes> even) {
+// odd[0], even[0], odd[1], even[1], ... as two vectors: half 0 is the first.
+template <int lanes, int half>
+inline Lanes<lanes> interleaved(Lanes<lanes> odd, Lanes<lanes> even) {
+  constexpr int k = half * lanes / 2;
   if constexpr (lanes == 2) {
-    return __builtin_shufflevector(odd, even, 0, 2);
+    return __builtin_shufflevector(odd, even, k, k + 2);
   } else if constexpr (lanes == 4) {
-    return __builtin_shufflevector(odd, even, 0, 4, 1, 5);
+    return __builtin_shufflevector(odd, even, k, k + 4, k + 1, k + 5);
   } else {
     static_assert(lanes == 8);
-    return __builtin_shufflevector(odd, even, 0, 8, 1, 9, 2, 10, 3, 11);
+    return __builtin_shufflevector(odd, even, k, k + 8, k + 1, k + 9, k + 2, k + 10, k + 3,
+                                   k + 11);
   }
 }
 
-template <int lanes>
-inline Lanes<lanes> interleave_second(Lanes<lanes> odd, Lanes<lanes> even) {
-  if constexpr (lanes == 2) {
-    return __builtin_shufflevector(odd, even, 1, 3);
-  } else if constexpr (lanes == 4) {
-    return __builtin_shufflevector(odd, even, 2, 6, 3, 7);
-  } else {
-    return __builtin_shufflevector(odd, even, 4, 12, 5, 13, 6, 14, 7, 15);
-  }
-}
-
-// The first and the second half of a vector.
-template <int lanes>
-inline Lanes<lanes / 2> low_half(Lanes<lanes> v) {
+// Half 0 or half 1 of a vector.
+template <int lanes, int half>
+inline Lanes<lanes / 2> half_of(Lanes<lanes> v) {
+  constexpr int k = half * lanes / 2;
   if constexpr (lanes == 4) {
-    return __builtin_shufflevector(v, v, 0, 1);
+    return __builtin_shufflevector(v, v, k, k + 1);
   } else {
     static_assert(lanes == 8);
-    return __builtin_shufflevector(v, v, 0, 1, 2, 3);
-  }
-}
-
-template <int lanes>
-inline Lanes<lanes / 2> high_half(Lanes<lanes> v) {
-  if constexpr (lanes == 4) {
-    return __builtin_shufflevector(v, v, 2, 3);
-  } else {
-    return __builtin_shufflevector(v, v, 4, 5, 6, 7);
+    return __builtin_shufflevector(v, v, k, k + 1, k + 2, k + 3);
   }
 }
 
@@ -259,10 +242,10 @@ inline Lanes<2> add_error_lanes(Lanes<2> sums, const double* reference, Lanes<la
     // {sample 0, sample 2} and {sample 1, sample 3}, each as its two squares.
     const Lanes<4> even = __builtin_shufflevector(difference_squares, input_squares, 0, 4, 2, 6);
     const Lanes<4> odd = __builtin_shufflevector(difference_squares, input_squares, 1, 5, 3, 7);
-    sums = sums + low_half<4>(even);
-    sums = sums + low_half<4>(odd);
-    sums = sums + high_half<4>(even);
-    return sums + high_half<4>(odd);
+    sums = sums + half_of<4, 0>(even);
+    sums = sums + half_of<4, 0>(odd);
+    sums = sums + half_of<4, 1>(even);
+    return sums + half_of<4, 1>(odd);
   }
 }
 
@@ -295,8 +278,8 @@ void synthesis_lanes(const double* approximation, const double* detail, int16_t 
       Lanes<lanes> odd, even;
       synthesis_group<lanes, filter_length>(approximation, detail, group, low, high, odd, even);
       const int r = 2 * (group - first);
-      const Lanes<lanes> first_half = interleave_first<lanes>(odd, even);
-      const Lanes<lanes> second_half = interleave_second<lanes>(odd, even);
+      const Lanes<lanes> first_half = interleaved<lanes, 0>(odd, even);
+      const Lanes<lanes> second_half = interleaved<lanes, 1>(odd, even);
       store<lanes>(target + r, first_half);
       store<lanes>(target + r + lanes, second_half);
       paired_sums = add_error_lanes<lanes>(paired_sums, comparison.reference + r, first_half);
@@ -310,8 +293,8 @@ void synthesis_lanes(const double* approximation, const double* detail, int16_t 
       const int j = group + lanes <= last ? group : last - lanes;
       Lanes<lanes> odd, even;
       synthesis_group<lanes, filter_length>(approximation, detail, j, low, high, odd, even);
-      store<lanes>(target + 2 * (j - first), interleave_first<lanes>(odd, even));
-      store<lanes>(target + 2 * (j - first) + lanes, interleave_second<lanes>(odd, even));
+      store<lanes>(target + 2 * (j - first), interleaved<lanes, 0>(odd, even));
+      store<lanes>(target + 2 * (j - first) + lanes, interleaved<lanes, 1>(odd, even));
     }
   } else {
     for (int j = first; j < last; ++j) {
