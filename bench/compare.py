@@ -426,7 +426,9 @@ def main():
 
     print("\n| wavedemo alone | Median (range) | With the headless event log |")
     print("|---|---|---|")
-    labels = {"draw_levels_6": "Full redraw, draw_levels", "scroll_step": "One ScrollGraph step (PgDn or PgUp)",
+    labels = {"draw_levels_6": "Full redraw, draw_levels",
+              "draw_levels_new_numbers": "Full redraw, every peak label a new text",
+              "scroll_step": "One ScrollGraph step (PgDn or PgUp)",
               "panel": "draw_panel", "table_page": "One table page, table_show(0)",
               "e_command": "E command: decompose, error, redraw"}
     for name, label in labels.items():

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "appstate/program.h"
@@ -71,6 +72,24 @@ void draw_levels_6(benchmark::State& state) {
   finish();
 }
 
+// The same redraw with numbers never drawn before: every value is scaled a little
+// each step, so that the peak labels are new texts whose images must be made.
+// Scaling the shown values costs a few hundred nanoseconds of the figure.
+void draw_levels_new_numbers(benchmark::State& state) {
+  AppState app;
+  if (!prepare(state, app)) return;
+  TransformSide& side = app.decomposition;
+  for (auto _ : state) {
+    for (int16_t i = 0; i < app.signal_length; ++i) side.signal[i] *= 1.0001;
+    for (int16_t level = 0; level < 2; ++level)
+      for (std::span<double> band : {side.pyramid.approximation(level), side.pyramid.detail(level)})
+        for (double& v : band) v *= 1.0001;
+    draw_levels(app);
+    end_step(state);
+  }
+  finish();
+}
+
 // Alternates PgDn and PgUp from the top, so each iteration is one step and half of
 // them bring the signal band and the panel back.
 void scroll_step(benchmark::State& state) {
@@ -127,6 +146,7 @@ void e_command(benchmark::State& state) {
 void log_modes(benchmark::internal::Benchmark* b) { b->ArgName("log")->Arg(with_log)->Arg(without_log); }
 
 BENCHMARK(draw_levels_6)->Apply(log_modes);
+BENCHMARK(draw_levels_new_numbers)->Apply(log_modes);
 BENCHMARK(scroll_step)->Apply(log_modes);
 BENCHMARK(panel)->Apply(log_modes);
 BENCHMARK(table_page)->Apply(log_modes);
