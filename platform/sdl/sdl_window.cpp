@@ -30,6 +30,7 @@ bool driver_asked_for() {
 bool start_video(std::string& error) {
   // An idle demonstration should not keep the screen saver away.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  tolerate_messages_to_destroyed_windows();
   int status;
   {
     QuietStderr quiet;
