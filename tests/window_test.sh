@@ -1,9 +1,10 @@
 #!/bin/bash
 # The window front end on a virtual X server: keys typed into the real window give
 # the screens the headless machine gives for the same keys, on every adapter; the
-# window keeps the old monitor's 4:3 shape, with the note strip below; an idle
-# program sleeps; signals and a missing display end it as they should; Alt+Enter
-# in and out, with a window manager and without.
+# window keeps the old monitor's 4:3 shape, with the note strip below; the renderer
+# suits the display's OpenGL unless the user names one; an idle program sleeps;
+# signals and a missing display end it as they should; Alt+Enter in and out, with
+# a window manager and without.
 . "$(dirname "$0")/script_preamble.sh"
 on_virtual_display 1024x768
 
@@ -128,6 +129,40 @@ while read -r adapter fw fh left band; do
   xdotool key Escape
   finish 0 "$adapter: Esc"
 done <<<"$adapters"
+
+# The renderer. Xvfb's OpenGL draws on the processor, where SDL's software
+# renderer costs a fraction of the CPU: the window takes it, and no OpenGL driver
+# enters the process; the child that asked OpenGL leaves no process behind. A
+# renderer named in SDL_RENDER_DRIVER is taken as it is. Each shows the screen.
+gl_in_process() { grep -c -E '/dri/|libGLX_mesa|libEGL_mesa' "/proc/$1/maps"; }
+twin vga '{F1}e{shot screen}'
+#        SDL_RENDER_DRIVER  OpenGL in the process
+renderers='-                  no
+           opengl             yes'
+while read -r asked expected; do
+  if [ "$asked" = - ]; then
+    what="SDL_RENDER_DRIVER unset"
+    start || continue
+  else
+    what="SDL_RENDER_DRIVER=$asked"
+    start SDL_RENDER_DRIVER="$asked" || continue
+  fi
+  xdotool key --delay 30 F1 e
+  sleep 0.5
+  mapped=$(gl_in_process "$pid")
+  [ "$mapped" -gt 0 ] && found=yes || found=no
+  [ "$found" = "$expected" ] && pass "$what: OpenGL in the process: $found" ||
+    fail "$what: OpenGL in the process: $found ($mapped mappings), expected $expected"
+  children=$(ps --ppid "$pid" -o pid= | wc -l)
+  [ "$children" = 0 ] && pass "$what: no child process left" || fail "$what: $children child processes left"
+  import -window root screen.png
+  convert screen.png -crop 640x480+0+0 +repage shown.png
+  ae=$(compare -metric AE shown.png twin/screen.png null: 2>&1)
+  [ "$ae" = 0 ] && pass "$what: the window shows the headless screen" ||
+    fail "$what: the window differs from the headless screen in $ae pixels"
+  xdotool key Escape
+  finish 0 "$what: Esc"
+done <<<"$renderers"
 
 # Keys as the keyboard types them: named and keypad keys, shifted characters,
 # Alt and Ctrl with a letter (no letter typed), a bare Shift (no key), Backspace
