@@ -26,7 +26,6 @@ bool start_video(std::string& error) {
   // An idle demonstration should not keep the screen saver away.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   tolerate_messages_to_destroyed_windows();
-  choose_renderer();
   int status;
   {
     QuietStderr quiet;
@@ -62,6 +61,7 @@ void initial_size(int frame_w, int strip_rows, int& w, int& h) {
 }  // namespace
 
 bool SdlWindow::open(int width, int height, bool strip, std::string& error) {
+  RendererProbe renderer_probe;
   if (!start_video(error)) return false;
   width_ = width;
   height_ = height;
@@ -69,6 +69,7 @@ bool SdlWindow::open(int width, int height, bool strip, std::string& error) {
   note_.clear();
   int w, h;
   initial_size(width, strip_rows_, w, h);
+  renderer_probe.choose();
   {
     QuietStderr quiet;
     window_ = SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
