@@ -41,7 +41,17 @@ void move_band(const ScreenLayout& layout, int16_t source_top, int16_t destinati
 
 void draw_levels(const AppState& app) {
   const ScreenLayout& layout = app.layout;
-  clearviewport();
+  // Each band clears its boxes, or its box and the panel, before it draws, and
+  // nothing reads them before: the viewport's clear leaves them to it.
+  ViewRect boxes[6];
+  int count = 0;
+  for (int16_t k = 0; k < 3 && app.top_level + k <= app.levels; ++k) {
+    const int16_t y1 = static_cast<int16_t>(k * layout.band_height);
+    const int16_t y2 = static_cast<int16_t>(y1 + layout.band_extent);
+    boxes[count++] = {left_box_left, y1, left_box_right, y2};
+    boxes[count++] = app.top_level + k == 0 ? panel_area(layout) : ViewRect{right_box_left, y1, right_box_right, y2};
+  }
+  clearviewport_except(boxes, count);
   for (int16_t k = 0; k < 3; ++k) {
     const int16_t level = static_cast<int16_t>(app.top_level + k);
     if (level > app.levels) break;

@@ -105,11 +105,12 @@ void draw_parameter_page(const AppState& app) {
 
 }  // namespace
 
+ViewRect panel_area(const ScreenLayout& layout) { return {panel_left, 0, 639, layout.band_extent}; }
+
 void draw_panel(const AppState& app) {
   const ScreenLayout& layout = app.layout;
-  // The clear stops at the band's last row: one row further would take the top
-  // of the peak label of the band below, which is not drawn again.
-  clear_area(panel_left, 0, 639, layout.band_extent);
+  const ViewRect area = panel_area(layout);
+  clear_area(area.left, area.top, area.right, area.bottom);
   draw_field(layout, title_field, "WAVELET TRANSFORM DEMO");
   switch (app.help_page) {
     case 0: draw_parameter_page(app); break;

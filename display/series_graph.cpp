@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -43,11 +44,15 @@ void plot_series(const ScreenLayout& layout, int16_t x1, int16_t y1, int16_t x2,
             static_cast<int16_t>(y2 - layout.cell_height));
   line(x1, mid, x2, mid);
 
-  // Each bar is one filled span from the midline to its top.
-  for (int16_t i = 0; i < count; ++i) {
-    const int16_t column = static_cast<int16_t>(x1 + 1 + i * bar_width);
-    const int16_t top = static_cast<int16_t>(mid - bar_height(values[i], peak, scale));
-    bar(column, mid, static_cast<int16_t>(column + bar_width - 1), top);
+  // Each bar runs from the midline to its top. The tops are worked out apart from
+  // the drawing so that the divisions overlap, and a chunk of bars is drawn at once.
+  constexpr int16_t chunk = 256;
+  for (int16_t start = 0; start < count; start = static_cast<int16_t>(start + chunk)) {
+    const int16_t n = std::min<int16_t>(chunk, static_cast<int16_t>(count - start));
+    int16_t tops[chunk];
+    for (int16_t i = 0; i < n; ++i)
+      tops[i] = static_cast<int16_t>(mid - bar_height(values[start + i], peak, scale));
+    bars(static_cast<int16_t>(x1 + 1 + start * bar_width), mid, bar_width, tops, n);
   }
 
   draw_peak_label(x1, static_cast<int16_t>(y1 - 1), peak);

@@ -28,12 +28,22 @@ const char* grapherrormsg(int16_t code);
 int16_t getmaxy();
 void setviewport(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t clip);
 void clearviewport();
+// A rectangle in viewport coordinates, both corners included.
+struct ViewRect {
+  int16_t left, top, right, bottom;
+};
+// clearviewport for a caller that clears the kept rectangles itself before anything
+// reads them: the pixels end the same, and only the rest is cleared now.
+void clearviewport_except(const ViewRect* kept, int count);
 void closegraph();
 
 void setfillstyle(int16_t pattern, int16_t colour);
 void bar(int16_t left, int16_t top, int16_t right, int16_t bottom);
 void line(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void rectangle(int16_t left, int16_t top, int16_t right, int16_t bottom);
+// Adjacent bars of one width on one base line, bar i from column left + i * width
+// up (or down) to row tops[i]: the same pixels as a bar call for each, drawn at once.
+void bars(int16_t left, int16_t base, int16_t width, const int16_t* tops, int16_t count);
 
 void settextstyle(int16_t font, int16_t direction, int16_t size);
 void setusercharsize(int16_t mult_x, int16_t div_x, int16_t mult_y, int16_t div_y);

@@ -1,6 +1,7 @@
 // Viewport, clearing, filled bars and one-pixel lines on the framebuffer.
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/graphics.h"
 #include "platform/machine.h"
@@ -106,6 +107,39 @@ void setviewport(int16_t left, int16_t top, int16_t right, int16_t bottom, int16
 void clearviewport() {
   Machine& m = machine();
   if (!m.viewport.empty()) fill_screen_rect(m.viewport, 0);
+  if (m.backend) m.backend->viewport_cleared();
+}
+
+// The viewport is cut into bands of rows at every kept rectangle's top and bottom;
+// within a band the same rectangles cross every row, so the columns between them
+// are cleared as one rectangle per gap.
+void clearviewport_except(const ViewRect* kept, int count) {
+  Machine& m = machine();
+  const ClipRect& v = m.viewport;
+  std::vector<ClipRect> boxes;
+  std::vector<int> edges{v.top, v.bottom + 1};
+  for (int i = 0; i < count && !v.empty(); ++i) {
+    const ViewRect& k = kept[i];
+    const ClipRect r = intersect({std::min(k.left, k.right) + m.origin_x, std::min(k.top, k.bottom) + m.origin_y,
+                                  std::max(k.left, k.right) + m.origin_x, std::max(k.top, k.bottom) + m.origin_y},
+                                 v);
+    if (r.empty()) continue;
+    boxes.push_back(r);
+    edges.push_back(r.top), edges.push_back(r.bottom + 1);
+  }
+  std::sort(edges.begin(), edges.end());
+  std::sort(boxes.begin(), boxes.end(), [](const ClipRect& a, const ClipRect& b) { return a.left < b.left; });
+  for (std::size_t e = 0; e + 1 < edges.size() && !v.empty(); ++e) {
+    const int top = edges[e], bottom = edges[e + 1] - 1;
+    if (top > bottom) continue;
+    int x = v.left;
+    for (const ClipRect& b : boxes) {
+      if (b.top > top || b.bottom < top) continue;
+      if (b.left > x) fill_screen_rect({x, top, b.left - 1, bottom}, 0);
+      x = std::max(x, b.right + 1);
+    }
+    if (x <= v.right) fill_screen_rect({x, top, v.right, bottom}, 0);
+  }
   if (m.backend) m.backend->viewport_cleared();
 }
 

@@ -3,41 +3,28 @@
 #include <algorithm>
 #include <cstring>
 #include <cstdint>
-#include <vector>
 
 #include "platform/font_data.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
+#include "platform/stroke_images.h"
 
 namespace {
 
 // The stroked font's base scale, 2/7 pixel a unit, makes a capital (21 units) 6 pixels
 // tall at 1/1; user sizes multiply it.
 constexpr int base_num = 2, base_den = 7;
-constexpr int cap_top = -12, cap_units = 21;
+constexpr int cap_units = 21;
 
-struct Scale {
-  int num_x, den_x, num_y, den_y;
-};
-
-Scale stroke_scale(const Machine& m) {
+StrokeScale stroke_scale(const Machine& m) {
   if (m.text_size > 0) return {base_num * m.text_size, base_den, base_num * m.text_size, base_den};
   return {base_num * m.mult_x, base_den * m.div_x, base_num * m.mult_y, base_den * m.div_y};
-}
-
-int round_scaled(int64_t units, int num, int den) {
-  return static_cast<int>(floor_div(2 * units * num + den, 2 * static_cast<int64_t>(den)));
-}
-
-const StrokeGlyph* glyph_of(char c) {
-  const int code = static_cast<unsigned char>(c) - stroke_first_char;
-  return code >= 0 && code < stroke_glyph_count ? &stroke_glyphs[code] : nullptr;
 }
 
 int stroke_units(const char* text) {
   int units = 0;
   for (const char* p = text; *p; ++p)
-    if (const StrokeGlyph* g = glyph_of(*p)) units += g->right - g->left;
+    if (const StrokeGlyph* g = stroke_glyph_of(*p)) units += g->right - g->left;
   return units;
 }
 
@@ -50,98 +37,17 @@ constexpr int cap_offset = 2;
 
 int text_height(const Machine& m) {
   if (!m.stroked) return bitmap_cell(m);
-  const Scale s = stroke_scale(m);
+  const StrokeScale s = stroke_scale(m);
   return cap_offset + round_scaled(cap_units, s.num_y, s.den_y);
 }
 
-// A glyph's strokes at one scale and sub-pixel phase, drawn once into an image of
-// its own. A point's pixel column is floor((2 u num + den) / 2 den) for its distance
-// u in font units from the text's start; with the glyph's start at pen units, that
-// is floor(2 pen num / 2 den) plus a column that depends only on the point and on
-// phase = 2 pen num mod 2 den. Lines are the same pixels wherever they are drawn and
-// clipping only takes some away, so copying the image's lit pixels into the clip
-// rectangle gives exactly what drawing the strokes there gives.
-struct GlyphKey {
-  const StrokeGlyph* glyph;
-  Scale scale;
-  int phase;
-  bool operator==(const GlyphKey& o) const {
-    return glyph == o.glyph && scale.num_x == o.scale.num_x && scale.den_x == o.scale.den_x &&
-           scale.num_y == o.scale.num_y && scale.den_y == o.scale.den_y && phase == o.phase;
-  }
-};
-
-struct GlyphImage {
-  int left = 0, top = 0, width = 0, height = 0;  // from the glyph's pixel origin
-  std::vector<uint8_t> pixels;                   // drawing_colour where lit
-};
-
-int phase_column(const StrokePoint& q, const StrokeGlyph& g, const Scale& s, int phase) {
-  return static_cast<int>(floor_div(phase + 2 * static_cast<int64_t>(q.x - g.left) * s.num_x + s.den_x,
-                                    2 * static_cast<int64_t>(s.den_x)));
-}
-
-GlyphImage rasterise(const StrokeGlyph& g, const Scale& s, int phase) {
-  const StrokePoint* pts = &stroke_points[g.first];
-  GlyphImage image;
-  bool any = false;
-  int right = 0, bottom = 0;
-  for (int i = 0; i < g.count; ++i) {
-    if (pts[i].x == stroke_pen_up) continue;
-    const int x = phase_column(pts[i], g, s, phase), y = round_scaled(pts[i].y - cap_top, s.num_y, s.den_y);
-    if (!any) image.left = right = x, image.top = bottom = y, any = true;
-    image.left = std::min(image.left, x), image.top = std::min(image.top, y);
-    right = std::max(right, x), bottom = std::max(bottom, y);
-  }
-  if (!any) return image;
-  image.width = right - image.left + 1;
-  image.height = bottom - image.top + 1;
-  image.pixels.assign(static_cast<std::size_t>(image.width) * image.height, 0);
-  const ClipRect all{0, 0, image.width - 1, image.height - 1};
-  for (int i = 1; i < g.count; ++i) {
-    if (pts[i].x == stroke_pen_up || pts[i - 1].x == stroke_pen_up) continue;
-    auto px = [&](const StrokePoint& q) { return phase_column(q, g, s, phase) - image.left; };
-    auto py = [&](const StrokePoint& q) { return round_scaled(q.y - cap_top, s.num_y, s.den_y) - image.top; };
-    raster_line(image.pixels.data(), image.width, all, px(pts[i - 1]), py(pts[i - 1]), px(pts[i]), py(pts[i]));
-  }
-  return image;
-}
-
-std::size_t slot_of(const GlyphKey& k) {
-  std::size_t h = reinterpret_cast<std::uintptr_t>(k.glyph) / sizeof(StrokeGlyph);
-  for (int v : {k.scale.num_x, k.scale.den_x, k.scale.num_y, k.scale.den_y, k.phase}) {
-    h = h * 31u + static_cast<std::size_t>(v);
-  }
-  return h;
-}
-
-// One image a slot, the newer taking the place of an older one with the same
-// slot: few fonts, scales and phases are ever used, and odd user sizes cannot
-// make it grow without end.
-const GlyphImage& cached_glyph(const StrokeGlyph& g, const Scale& s, int phase) {
-  struct Slot {
-    bool used = false;
-    GlyphKey key{};
-    GlyphImage image;
-  };
-  constexpr std::size_t slots = 2048;
-  static std::vector<Slot> cache(slots);
-  const GlyphKey key{&g, s, phase};
-  Slot& slot = cache[slot_of(key) % slots];
-  if (!slot.used || !(slot.key == key)) {
-    slot.image = rasterise(g, s, phase);
-    slot.key = key;
-    slot.used = true;
-  }
-  return slot.image;
-}
-
-void copy_lit(const GlyphImage& image, int x, int y) {
+void copy_lit(const StrokeImage& image, int x, int y) {
   Machine& m = machine();
   const ClipRect place{x, y, x + image.width - 1, y + image.height - 1};
   const ClipRect& c = m.clip;
   const int x0 = std::max(place.left, c.left), x1 = std::min(place.right, c.right);
   const int y0 = std::max(place.top, c.top), y1 = std::min(place.bottom, c.bottom);
+  if (x0 > x1) return;
   for (int py = y0; py <= y1; ++py) {
     const uint8_t* from = &image.pixels[static_cast<std::size_t>(py - y) * image.width + (x0 - x)];
     uint8_t* to = &m.pixels[static_cast<std::size_t>(py) * m.width + x0];
@@ -154,21 +60,8 @@ void copy_lit(const GlyphImage& image, int x, int y) {
 void draw_stroked(int x, int y, const char* text) {
   const Machine& m = machine();
   if (m.clip.empty()) return;
-  const Scale s = stroke_scale(m);
-  const int64_t span = 2 * static_cast<int64_t>(s.den_x);
-  int pen = 0;
-  for (const char* p = text; *p; ++p) {
-    const StrokeGlyph* g = glyph_of(*p);
-    if (!g) continue;
-    const int64_t start = 2 * static_cast<int64_t>(pen) * s.num_x;
-    const int phase = static_cast<int>(start - floor_div(start, span) * span);
-    const GlyphImage& image = cached_glyph(*g, s, phase);
-    if (!image.pixels.empty()) {
-      const int column = static_cast<int>(floor_div(start, span));
-      copy_lit(image, m.origin_x + x + column + image.left, m.origin_y + y + cap_offset + image.top);
-    }
-    pen += g->right - g->left;
-  }
+  const StrokeImage& image = stroked_text_image(text, stroke_scale(m));
+  if (!image.pixels.empty()) copy_lit(image, m.origin_x + x + image.left, m.origin_y + y + cap_offset + image.top);
 }
 
 void draw_bitmap(int x, int y, const char* text) {
@@ -211,7 +104,7 @@ void settextjustify(int16_t horizontal, int16_t vertical) {
 int16_t textwidth(const char* text) {
   const Machine& m = machine();
   if (!m.stroked) return static_cast<int16_t>(bitmap_cell(m) * std::strlen(text));
-  const Scale s = stroke_scale(m);
+  const StrokeScale s = stroke_scale(m);
   return static_cast<int16_t>(round_scaled(stroke_units(text), s.num_x, s.den_x));
 }
 

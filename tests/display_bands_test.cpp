@@ -84,6 +84,24 @@ TEST_P(LevelsViewTest, BandsShowConsecutiveLevelsFromTheTop) {
   }
 }
 
+// A full redraw leaves nothing of what the screen held before, whichever bands it
+// draws: the same picture over a white screen as over a black one.
+TEST_P(LevelsViewTest, AFullRedrawCoversWhateverWasThere) {
+  for (const Side side : {Side::decomposition, Side::reconstruction}) {
+    app.side = side;
+    for (int16_t top = 0; top <= app.levels; ++top) {
+      app.top_level = top;
+      clearviewport();
+      draw_levels(app);
+      const std::vector<uint8_t> over_black = screen_rows(0, app.layout.max_y);
+      bar(0, 0, 639, app.layout.max_y);
+      draw_levels(app);
+      EXPECT_EQ(screen_rows(0, app.layout.max_y), over_black)
+          << "side " << static_cast<int>(side) << " top_level " << top;
+    }
+  }
+}
+
 TEST_P(LevelsViewTest, ScrolledViewEqualsAFullRedraw) {
   // D for PgDn, U for PgUp.
   for (const char* keys : {"D", "DD", "DDD", "DDDU", "DDDUU", "DDDUUU", "DU"}) {

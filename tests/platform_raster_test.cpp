@@ -28,6 +28,115 @@ TEST_F(Raster, BarFillsTheInclusiveRectangleAndTheEmptyStyleClears) {
   EXPECT_EQ(headless_pixel(0, 0), 15);
 }
 
+struct BarsCase {
+  const char* what;
+  int16_t view_left, view_top, view_right, view_bottom, clip;
+  int16_t left, base, width;
+  std::vector<int16_t> tops;
+  int16_t fill = fill_solid;
+};
+
+std::vector<int16_t> wave(int count, int base, int amplitude) {
+  std::vector<int16_t> tops;
+  for (int i = 0; i < count; ++i) tops.push_back(static_cast<int16_t>(base + (i * 37 % (2 * amplitude + 1)) - amplitude));
+  return tops;
+}
+
+const BarsCase bars_cases[] = {
+    {"up, down and zero height, one pixel wide", 0, 0, 639, 479, 1, 10, 50, 1, {20, 50, 80, 49, 51, 50}},
+    {"four wide", 0, 0, 639, 479, 1, 100, 200, 4, wave(40, 200, 60)},
+    {"three wide, cut by a viewport's sides", 103, 50, 180, 250, 1, -7, 100, 3, wave(40, 100, 120)},
+    {"past every edge of the screen", 0, 0, 639, 479, 1, -5, 470, 7, {-100, 600, 479, 480, 0, -30000, 30000}},
+    {"up to the right edge", 0, 0, 639, 479, 1, 630, 10, 3, {0, 400, 479, 5, 9}},
+    {"taller than a byte of rows", 0, 0, 639, 479, 1, 20, 0, 2, {479, 300, 256, 255, 254, 1, 0}},
+    {"more columns than one pass, beyond the screen", 0, 0, 639, 479, 1, -30, 240, 1, wave(700, 240, 230)},
+    {"zero width", 0, 0, 639, 479, 1, 50, 100, 0, {60, 140, 100}},
+    {"negative width", 0, 0, 639, 479, 1, 50, 100, -2, {60, 140, 100}},
+    {"the empty style clears", 0, 0, 639, 479, 1, 5, 100, 2, wave(100, 100, 90), fill_empty},
+    {"outside the clip", 200, 200, 260, 260, 1, 100, 30, 2, wave(30, 30, 20)},
+    {"the base above the clip", 100, 100, 200, 200, 1, -10, -20, 3, wave(50, 40, 80)},
+    {"the base below the clip", 100, 100, 200, 200, 1, -10, 130, 3, wave(50, 60, 80)},
+    {"an unclipped viewport", 200, 200, 260, 260, 0, -150, 30, 5, wave(80, 30, 150)},
+    {"no bars", 0, 0, 639, 479, 1, 0, 100, 1, {}},
+};
+
+// What the plain bar call gives for each bar, over a background of lines, so that
+// pixels a bar does not cover must keep what was there.
+TEST_F(Raster, BarsGiveThePixelsOfOneBarEach) {
+  for (const BarsCase& c : bars_cases) {
+    SCOPED_TRACE(c.what);
+    auto draw = [&](bool at_once) {
+      clear_screen();
+      for (int16_t x = -480; x < 640; x += 9) line(x, 0, static_cast<int16_t>(x + 479), 479);
+      setviewport(c.view_left, c.view_top, c.view_right, c.view_bottom, c.clip);
+      setfillstyle(c.fill, colour_white);
+      const auto count = static_cast<int16_t>(c.tops.size());
+      if (at_once) {
+        bars(c.left, c.base, c.width, c.tops.data(), count);
+      } else {
+        for (int16_t i = 0; i < count; ++i) {
+          const auto column = static_cast<int16_t>(c.left + i * c.width);
+          bar(column, c.base, static_cast<int16_t>(column + c.width - 1), c.tops[i]);
+        }
+      }
+      setfillstyle(fill_solid, colour_white);
+      std::vector<uint8_t> screen;
+      for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) screen.push_back(headless_pixel(x, y));
+      return screen;
+    };
+    const std::vector<uint8_t> each = draw(false), at_once = draw(true);
+    for (std::size_t i = 0; i < each.size(); ++i)
+      ASSERT_EQ(at_once[i], each[i]) << "at " << i % 640 << "," << i / 640;
+  }
+}
+
+struct ClearExceptCase {
+  const char* what;
+  int16_t view_left, view_top, view_right, view_bottom;
+  std::vector<ViewRect> kept;
+};
+
+const ClearExceptCase clear_except_cases[] = {
+    {"nothing kept", 0, 0, 639, 479, {}},
+    {"the bands of a screen", 0, 0, 639, 479,
+     {{0, 0, 313, 159}, {328, 0, 639, 159}, {0, 160, 313, 319}, {326, 160, 639, 319}}},
+    {"overlapping, inside another, touching and reversed", 30, 20, 300, 200,
+     {{10, 10, 50, 40}, {40, 30, 90, 60}, {91, 10, 120, 60}, {200, 150, 150, 100}, {10, 10, 50, 40},
+      {130, 10, 250, 90}, {140, 20, 150, 30}}},
+    {"past the viewport's edges", 100, 100, 199, 199, {{-50, -50, 10, 200}, {90, 90, 300, 300}, {300, 0, 400, 50}}},
+    {"the whole viewport", 100, 100, 199, 199, {{0, 0, 99, 99}}},
+    {"an empty viewport", 200, 200, 100, 100, {{0, 0, 5, 5}}},
+};
+
+// Over a background of lines: kept rectangles and all beyond the viewport keep
+// their pixels, the rest of the viewport is black, and the backend hears of one
+// clear, as for clearviewport.
+TEST_F(Raster, ClearingAllButKeptRectanglesClearsTheRest) {
+  for (const ClearExceptCase& c : clear_except_cases) {
+    SCOPED_TRACE(c.what);
+    clear_screen();
+    for (int16_t x = -480; x < 640; x += 5) line(x, 0, static_cast<int16_t>(x + 479), 479);
+    std::vector<uint8_t> before;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) before.push_back(headless_pixel(x, y));
+    setviewport(c.view_left, c.view_top, c.view_right, c.view_bottom, 1);
+    headless_clear_log();
+    clearviewport_except(c.kept.data(), static_cast<int>(c.kept.size()));
+    EXPECT_EQ(headless_log(), "clear\n");
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) {
+        bool keep = x < c.view_left || x > c.view_right || y < c.view_top || y > c.view_bottom;
+        for (const ViewRect& k : c.kept) {
+          const int kx = x - c.view_left, ky = y - c.view_top;
+          keep = keep || (kx >= std::min(k.left, k.right) && kx <= std::max(k.left, k.right) &&
+                          ky >= std::min(k.top, k.bottom) && ky <= std::max(k.top, k.bottom));
+        }
+        ASSERT_EQ(headless_pixel(x, y), keep ? before[y * 640 + x] : 0) << "at " << x << "," << y;
+      }
+  }
+}
+
 struct LineCase {
   int16_t x1, y1, x2, y2;
 };

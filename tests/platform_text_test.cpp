@@ -1,8 +1,11 @@
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "display/screen_setup.h"
+#include "platform/font_data.h"
+#include "platform/stroke_images.h"
 #include "platform_support.h"
 
 namespace {
@@ -107,6 +110,13 @@ std::vector<uint8_t> screen_pixels() {
   return p;
 }
 
+std::vector<uint8_t> row_pixels(int top, int bottom) {
+  std::vector<uint8_t> p;
+  for (int y = top; y <= bottom; ++y)
+    for (int x = 0; x < headless_screen_width(); ++x) p.push_back(headless_pixel(x, y));
+  return p;
+}
+
 TEST(Text, RightJustifiedTextEndsWhereLeftJustifiedTextOfItsWidthWouldEnd) {
   open_headless(adapter_vga);
   for (int16_t font : {font_small, font_bitmap}) {
@@ -128,6 +138,95 @@ TEST(Text, RightJustifiedTextEndsWhereLeftJustifiedTextOfItsWidthWouldEnd) {
     settextjustify(justify_left, justify_top);
     outtextxy(600 - w, 100, text);
     EXPECT_EQ(screen_pixels(), right) << text;
+  }
+}
+
+// The plain way to stroke a text, as the font defines it: a line between each pair
+// of points, scaled and rounded from the pen's distance in font units; capitals
+// start two pixels below the text's top.
+void stroke_plainly(int16_t x, int16_t y, const char* text, const StrokeScale& s) {
+  int pen = 0;
+  for (const char* p = text; *p; ++p) {
+    const StrokeGlyph* g = stroke_glyph_of(*p);
+    if (!g) continue;
+    const StrokePoint* pts = &stroke_points[g->first];
+    auto px = [&](StrokePoint q) { return static_cast<int16_t>(x + round_scaled(pen + q.x - g->left, s.num_x, s.den_x)); };
+    auto py = [&](StrokePoint q) {
+      return static_cast<int16_t>(y + 2 + round_scaled(q.y - stroke_cap_top, s.num_y, s.den_y));
+    };
+    for (int i = 1; i < g->count; ++i)
+      if (pts[i].x != stroke_pen_up && pts[i - 1].x != stroke_pen_up)
+        line(px(pts[i - 1]), py(pts[i - 1]), px(pts[i]), py(pts[i]));
+    pen += g->right - g->left;
+  }
+}
+
+struct StrokeCase {
+  const char* text;
+  int16_t mult_x, div_x, mult_y, div_y;
+  int16_t view_left, view_top, view_right, view_bottom;  // clipped
+  int16_t x, y;
+};
+
+// Every character, the panel's sizes, sizes with uneven sub-pixel starts,
+// characters the font lacks, and viewports cutting through letters.
+const StrokeCase stroke_cases[] = {
+    {" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~", 7, 6, 24,
+     10, 0, 0, 639, 479, 3, 5},
+    {"WAVELET TRANSFORM DEMO", 7, 6, 175, 100, 0, 0, 639, 479, 0, 0},
+    {"APPROXIMATION LEVEL 0", 7, 6, 174, 100, 0, 0, 639, 479, 401, 100},
+    {"-1.2345e-05 (A)LPHA", 13, 9, 5, 3, 50, 60, 300, 90, -7, -4},
+    {"MW&@ a - f #%$ 9876", 1, 1, 1, 1, 600, 470, 639, 479, -3, -2},
+    {"\x01\x7f\xe9" "A\x1f" "B", 3, 1, 3, 1, 0, 0, 639, 479, 10, 300},
+    {"", 7, 6, 24, 10, 0, 0, 639, 479, 10, 10},
+};
+
+std::vector<uint8_t> draw_case(const StrokeCase& c, bool plainly) {
+  clear_screen();
+  setusercharsize(c.mult_x, c.div_x, c.mult_y, c.div_y);
+  setviewport(c.view_left, c.view_top, c.view_right, c.view_bottom, 1);
+  if (plainly) {
+    stroke_plainly(c.x, c.y, c.text, {2 * c.mult_x, 7 * c.div_x, 2 * c.mult_y, 7 * c.div_y});
+  } else {
+    outtextxy(c.x, c.y, c.text);
+  }
+  return screen_pixels();
+}
+
+TEST(Text, StrokedTextIsItsStrokesDrawnAsLines) {
+  open_headless(adapter_vga);
+  settextstyle(font_small, direction_horizontal, size_user);
+  for (const StrokeCase& c : stroke_cases) {
+    SCOPED_TRACE(c.text);
+    const std::vector<uint8_t> plain = draw_case(c, true);
+    // Once making the text's image, once from the image kept.
+    EXPECT_EQ(draw_case(c, false), plain);
+    EXPECT_EQ(draw_case(c, false), plain);
+  }
+}
+
+// Images of stroked texts are kept for each text and scale, up to a number of
+// texts and of bytes; texts drawn past either must still be their own strokes.
+TEST(Text, StrokedTextStaysItsStrokesPastTheKeptImages) {
+  open_headless(adapter_vga);
+  settextstyle(font_small, direction_horizontal, size_user);
+  setusercharsize(7, 6, 24, 10);
+  const StrokeScale panel{14, 42, 48, 70};
+  auto expect_plain = [&](const std::string& text, int16_t x) {
+    clear_screen();
+    outtextxy(x, 10, text.c_str());
+    const std::vector<uint8_t> drawn = row_pixels(10, 40);
+    clear_screen();
+    stroke_plainly(x, 10, text.c_str(), panel);
+    ASSERT_EQ(row_pixels(10, 40), drawn) << text;
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 600; ++i) {
+      char number[8];
+      std::snprintf(number, sizeof number, "%04d", i);
+      expect_plain(number, 5);
+    }
+    for (int i = 0; i < 100; ++i) expect_plain(std::string(400, static_cast<char>('A' + i % 26)), static_cast<int16_t>(-i));
   }
 }
 
