@@ -302,7 +302,7 @@ class Rounds:
 
 def startup(build, runs):
     """Median wall time of the whole process over many runs, and its peak memory."""
-    play = os.path.join(build, "platform", "frontends", "wavedemo-play")
+    play = os.path.join(build, "frontends", "wavedemo-play")
     with tempfile.TemporaryDirectory() as directory:
         script = os.path.join(directory, "esc.keys")
         with open(script, "w") as f:
