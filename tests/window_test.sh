@@ -130,6 +130,21 @@ while read -r adapter fw fh left band; do
   finish 0 "$adapter: Esc"
 done <<<"$adapters"
 
+# shows_twin X Y WHAT [alone]: the display holds the twin's screen at X, Y; alone:
+# and nothing else (a window manager's frame lights pixels around a window).
+shows_twin() {
+  import -window root screen.png
+  local ae
+  convert screen.png -crop "640x480+$1+$2" +repage shown.png
+  ae=$(compare -metric AE shown.png twin/screen.png null: 2>&1)
+  [ "$ae" = 0 ] && pass "$3: the whole screen at $1,$2" || fail "$3: the screen at $1,$2 differs from the headless one in $ae pixels"
+  [ "${4:-}" = alone ] || return 0
+  local all inside
+  all=$(lit screen.png 1024x768+0+0)
+  inside=$(lit screen.png "640x480+$1+$2")
+  [ "$all" = "$inside" ] || fail "$3: $((all - inside)) pixels lit outside the screen"
+}
+
 # The renderer. Xvfb's OpenGL draws on the processor, where SDL's software
 # renderer costs a fraction of the CPU: the window takes it, and no OpenGL driver
 # enters the process; the child that asked OpenGL leaves no process behind. A
@@ -155,11 +170,7 @@ while read -r asked expected; do
     fail "$what: OpenGL in the process: $found ($mapped mappings), expected $expected"
   children=$(ps --ppid "$pid" -o pid= | wc -l)
   [ "$children" = 0 ] && pass "$what: no child process left" || fail "$what: $children child processes left"
-  import -window root screen.png
-  convert screen.png -crop 640x480+0+0 +repage shown.png
-  ae=$(compare -metric AE shown.png twin/screen.png null: 2>&1)
-  [ "$ae" = 0 ] && pass "$what: the window shows the headless screen" ||
-    fail "$what: the window differs from the headless screen in $ae pixels"
+  shows_twin 0 0 "$what"
   xdotool key Escape
   finish 0 "$what: Esc"
 done <<<"$renderers"
@@ -315,20 +326,6 @@ signal_after_name INT nosuchfile "SIGINT during a message pause" 600
 box() {  # the window's inside on the display: X Y WIDTH HEIGHT
   xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
     /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
-}
-# shows_twin X Y WHAT [alone]: the display holds the twin's screen at X, Y; alone:
-# and nothing else (a window manager's frame lights pixels around a window).
-shows_twin() {
-  import -window root screen.png
-  local ae
-  convert screen.png -crop "640x480+$1+$2" +repage shown.png
-  ae=$(compare -metric AE shown.png twin/screen.png null: 2>&1)
-  [ "$ae" = 0 ] && pass "$3: the whole screen at $1,$2" || fail "$3: the screen at $1,$2 differs from the headless one in $ae pixels"
-  [ "${4:-}" = alone ] || return 0
-  local all inside
-  all=$(lit screen.png 1024x768+0+0)
-  inside=$(lit screen.png "640x480+$1+$2")
-  [ "$all" = "$inside" ] || fail "$3: $((all - inside)) pixels lit outside the screen"
 }
 fullscreen_round_trip() {  # fullscreen_round_trip WHAT
   start || return
