@@ -14,11 +14,12 @@ void execute_transform(AppState& app) {
   if (app.side == Side::decomposition) {
     decompose(dec.signal, app.signal_length, dec.lowpass, dec.highpass, dec.filter_length,
               app.levels, dec.pyramid);
+    app.signal_mse = relative_error(dec.signal, rec.signal, app.signal_length);
   } else {
-    reconstruct(rec.pyramid, app.signal_length, rec.lowpass, rec.highpass, rec.filter_length,
-                app.levels, rec.signal);
+    app.signal_mse = reconstruct_compared(rec.pyramid, app.signal_length, rec.lowpass,
+                                          rec.highpass, rec.filter_length, app.levels,
+                                          rec.signal, dec.signal);
   }
-  app.signal_mse = relative_error(dec.signal, rec.signal, app.signal_length);
 }
 
 void copy_other_side(AppState& app) {

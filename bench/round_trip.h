@@ -53,11 +53,12 @@ struct Workbench {
     reconstruct(edited, n, synthesis.lowpass, synthesis.highpass, synthesis.filter_length,
                 levels, output.data());
   }
+  // E, C, E as the program runs them: the second E reconstructs and compares.
   double round_trip() {
     decompose_input();
     pyramid_copy(edited, coefficients);
-    reconstruct_output();
-    return relative_error(input.data(), output.data(), n);
+    return reconstruct_compared(edited, n, synthesis.lowpass, synthesis.highpass,
+                                synthesis.filter_length, levels, output.data(), input.data());
   }
 
   int16_t n, levels;

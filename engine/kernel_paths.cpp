@@ -10,15 +10,24 @@ void analysis_level_2_lanes(const double*, int16_t, const double*, const double*
                             double*, double*);
 void synthesis_level_2_lanes(const double*, const double*, int16_t, const double*,
                              const double*, int16_t, double*);
+void synthesis_compared_2_lanes(const double*, const double*, int16_t, const double*,
+                                const double*, int16_t, double*, const double*, int16_t,
+                                ErrorSums&);
 #if defined(__x86_64__)
 void analysis_level_avx2(const double*, int16_t, const double*, const double*, int16_t, double*,
                          double*);
 void synthesis_level_avx2(const double*, const double*, int16_t, const double*, const double*,
                           int16_t, double*);
+void synthesis_compared_avx2(const double*, const double*, int16_t, const double*,
+                             const double*, int16_t, double*, const double*, int16_t,
+                             ErrorSums&);
 void analysis_level_avx512(const double*, int16_t, const double*, const double*, int16_t,
                            double*, double*);
 void synthesis_level_avx512(const double*, const double*, int16_t, const double*,
                             const double*, int16_t, double*);
+void synthesis_compared_avx512(const double*, const double*, int16_t, const double*,
+                               const double*, int16_t, double*, const double*, int16_t,
+                               ErrorSums&);
 #endif
 
 namespace {
@@ -38,15 +47,16 @@ constexpr bool two_lanes_usable = false;
 struct Paths {
   Paths() {
     int count = 0;
-    all[count++] = {"portable", true, analysis_level_portable, synthesis_level_portable};
+    all[count++] = {"portable", true, analysis_level_portable, synthesis_level_portable,
+                    synthesis_compared_portable};
     all[count++] = {two_lane_name, two_lanes_usable, analysis_level_2_lanes,
-                    synthesis_level_2_lanes};
+                    synthesis_level_2_lanes, synthesis_compared_2_lanes};
 #if defined(__x86_64__)
     __builtin_cpu_init();
     all[count++] = {"avx2", __builtin_cpu_supports("avx2") != 0, analysis_level_avx2,
-                    synthesis_level_avx2};
+                    synthesis_level_avx2, synthesis_compared_avx2};
     all[count++] = {"avx512", __builtin_cpu_supports("avx512f") != 0, analysis_level_avx512,
-                    synthesis_level_avx512};
+                    synthesis_level_avx512, synthesis_compared_avx512};
 #endif
     size = count;
     active = &all[0];

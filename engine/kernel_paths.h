@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/signal_error.h"
+
 // The ways one level of decomposition or reconstruction can be computed. They all
 // give the same numbers to the last bit; the vector ones do several outputs at once.
 using AnalysisLevelKernel = void (*)(const double* input, int16_t n, const double* lowpass,
@@ -10,12 +12,20 @@ using AnalysisLevelKernel = void (*)(const double* input, int16_t n, const doubl
 using SynthesisLevelKernel = void (*)(const double* approximation, const double* detail,
                                       int16_t n, const double* lowpass, const double* highpass,
                                       int16_t filter_length, double* target);
+// The same, adding the error's sums over the first count outputs against the
+// reference as relative_error does.
+using SynthesisComparedKernel = void (*)(const double* approximation, const double* detail,
+                                         int16_t n, const double* lowpass,
+                                         const double* highpass, int16_t filter_length,
+                                         double* target, const double* reference,
+                                         int16_t count, ErrorSums& sums);
 
 struct KernelPath {
   const char* name;
   bool usable;  // this processor has the instructions it was built for
   AnalysisLevelKernel analysis;
   SynthesisLevelKernel synthesis;
+  SynthesisComparedKernel synthesis_compared;
 };
 
 // Every path built into the program, the portable one first, then by width.

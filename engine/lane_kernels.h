@@ -11,8 +11,10 @@
 
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 #include "engine/decompose.h"
+#include "engine/error_sums.h"
 #include "engine/limits.h"
 #include "engine/tap_sums.h"
 
@@ -47,97 +49,146 @@ inline Lanes<lanes> splat(double x) {
   return x - Lanes<lanes>{};
 }
 
-// Writes odd[0], even[0], odd[1], even[1], ...
-template <int lanes>
-inline void store_interleaved(double* p, Lanes<lanes> odd, Lanes<lanes> even) {
+// odd[0], even[0], odd[1], even[1], ... as two vectors: half 0 is the first.
+template <int lanes, int half>
+inline Lanes<lanes> interleaved(Lanes<lanes> odd, Lanes<lanes> even) {
+  constexpr int k = half * lanes / 2;
   if constexpr (lanes == 2) {
-    store<2>(p, __builtin_shufflevector(odd, even, 0, 2));
-    store<2>(p + 2, __builtin_shufflevector(odd, even, 1, 3));
+    return __builtin_shufflevector(odd, even, k, k + 2);
   } else if constexpr (lanes == 4) {
-    store<4>(p, __builtin_shufflevector(odd, even, 0, 4, 1, 5));
-    store<4>(p + 4, __builtin_shufflevector(odd, even, 2, 6, 3, 7));
+    return __builtin_shufflevector(odd, even, k, k + 4, k + 1, k + 5);
   } else {
     static_assert(lanes == 8);
-    store<8>(p, __builtin_shufflevector(odd, even, 0, 8, 1, 9, 2, 10, 3, 11));
-    store<8>(p + 8, __builtin_shufflevector(odd, even, 4, 12, 5, 13, 6, 14, 7, 15));
+    return __builtin_shufflevector(odd, even, k, k + 8, k + 1, k + 9, k + 2, k + 10, k + 3,
+                                   k + 11);
   }
 }
 
-// Outputs per block of the analysis: the even and odd input entries of a block are
-// copied apart first, so that every tap reads neighbouring outputs' inputs in one load.
-constexpr int analysis_block = 256;
-
-// entries[i] = input[first + 2 i] for i < count, 0.0 where that lies outside
-// 0 .. last.
-inline void copy_every_other(const double* input, int last, int first, int count,
-                             double* entries) {
-  int i = 0;
-  for (; i < count && first + 2 * i < 0; ++i) entries[i] = 0.0;
-  int inside = count;
-  if (first + 2 * (count - 1) > last) inside = last < first ? i : (last - first) / 2 + 1;
-  for (; i < inside; ++i) entries[i] = input[first + 2 * i];
-  for (; i < count; ++i) entries[i] = 0.0;
+// Half 0 or half 1 of a vector.
+template <int lanes, int half>
+inline Lanes<lanes / 2> half_of(Lanes<lanes> v) {
+  constexpr int k = half * lanes / 2;
+  if constexpr (lanes == 4) {
+    return __builtin_shufflevector(v, v, k, k + 1);
+  } else {
+    static_assert(lanes == 8);
+    return __builtin_shufflevector(v, v, k, k + 1, k + 2, k + 3);
+  }
 }
 
-inline bool all_finite(const double* filter, int filter_length) {
+// The entries of two neighbouring vectors at even (or odd) places, in order: one
+// tap's inputs for neighbouring outputs, read straight from the input.
+template <int lanes, int parity>
+inline Lanes<lanes> every_other(const double* p) {
+  const Lanes<lanes> a = load<lanes>(p);
+  const Lanes<lanes> b = load<lanes>(p + lanes);
+  if constexpr (lanes == 2) {
+    return __builtin_shufflevector(a, b, parity, 2 + parity);
+  } else if constexpr (lanes == 4) {
+    return __builtin_shufflevector(a, b, parity, 2 + parity, 4 + parity, 6 + parity);
+  } else {
+    static_assert(lanes == 8);
+    return __builtin_shufflevector(a, b, parity, 2 + parity, 4 + parity, 6 + parity, 8 + parity,
+                                   10 + parity, 12 + parity, 14 + parity);
+  }
+}
+
+// Outputs j0 .. j0 + lanes - 1 of both analysis filters, x pointing at input entry
+// 2 j0: tap t reads the entries 2 j - t, which lie at even or odd places of the two
+// vectors from 2 j0 - t rounded down to even.
+template <int lanes, int filter_length>
+inline void analysis_group(const double* x, const Lanes<lanes>* low, const Lanes<lanes>* high,
+                           double* approximation, double* detail) {
+  Lanes<lanes> a = splat<lanes>(0.0);
+  Lanes<lanes> d = splat<lanes>(0.0);
   for (int t = 0; t < filter_length; ++t) {
-    if (!__builtin_isfinite(filter[t])) return false;
+    const Lanes<lanes> v = t % 2 == 0 ? every_other<lanes, 0>(x - t)
+                                      : every_other<lanes, 1>(x - t - 1);
+    a = a + low[t] * v;
+    d = d + high[t] * v;
   }
-  return true;
+  store<lanes>(approximation, a);
+  store<lanes>(detail, d);
 }
 
-// Both analysis filters over every output of one level, the input read as 0.0
-// outside its n + 5 entries. The portable code leaves the taps that reach out there
-// out of the sum instead, and adding them changes nothing: each product is a finite
-// coefficient times zero, a zero, and a running sum that starts at +0.0 is never
-// -0.0, so adding a zero leaves it exactly as it was. A filter with a coefficient
-// that is no finite number, or a level too short for the lanes, takes the portable
-// code.
+// filter[first + t] * input[p - t] for t = 0 .. taps - 1, the count a constant so that
+// the sums at the ends unroll without a branch.
+template <int first, int taps>
+inline double fixed_tap_sum(const double* input, int p, const double* filter) {
+  double sum = 0.0;
+  for (int t = 0; t < taps; ++t) sum = sum + filter[first + t] * input[p - t];
+  return sum;
+}
+
+// The outputs j < filter_length / 2, whose taps reach before the first entry: the
+// portable code sums taps 0 .. 2 j of them.
+template <int filter_length>
+inline void analysis_left_end(const double* input, const double* lowpass,
+                              const double* highpass, double* approximation, double* detail) {
+  [&]<int... j>(std::integer_sequence<int, j...>) {
+    [[maybe_unused]] constexpr auto taps = [](int k) {
+      return 2 * k + 1 < filter_length ? 2 * k + 1 : filter_length;
+    };
+    ((approximation[j] = fixed_tap_sum<0, taps(j)>(input, 2 * j, lowpass),
+      detail[j] = fixed_tap_sum<0, taps(j)>(input, 2 * j, highpass)),
+     ...);
+  }(std::make_integer_sequence<int, filter_length / 2>{});
+}
+
+// The outputs from (last_input + 1) / 2 on, whose taps reach past the last entry:
+// output i of them skips the first 2 i + parity taps, as the portable code does, with
+// parity that of the last entry's index. The tail makes them 3 for an even last
+// entry and 2 for an odd one.
+template <int filter_length, int parity>
+inline void analysis_right_end(const double* input, int last_input, const double* lowpass,
+                               const double* highpass, double* approximation, double* detail) {
+  [&]<int... i>(std::integer_sequence<int, i...>) {
+    constexpr auto skipped = [](int k) { return 2 * k + parity; };
+    constexpr auto taps = [](int k) {
+      return filter_length > 2 * k + parity ? filter_length - 2 * k - parity : 0;
+    };
+    ((approximation[i] = fixed_tap_sum<skipped(i), taps(i)>(input, last_input, lowpass),
+      detail[i] = fixed_tap_sum<skipped(i), taps(i)>(input, last_input, highpass)),
+     ...);
+  }(std::make_integer_sequence<int, (tail_entries + 1 - parity) / 2>{});
+}
+
+// Both analysis filters over every output of one level. The groups of lanes cover
+// the outputs whose inputs all lie inside the n + 5 entries; the few at either end,
+// whose taps reach past them, are summed one by one over the taps that reach in, as
+// the portable code does. A level too short for one group takes the portable code.
 template <int lanes, int filter_length>
 void analysis_lanes(const double* input, int16_t n, const double* lowpass,
                     const double* highpass, double* approximation, double* detail) {
-  const int outputs = n / 2 + tail_entries;
-  if (outputs < lanes || !all_finite(lowpass, filter_length) ||
-      !all_finite(highpass, filter_length)) {
+  const int last_input = n + tail_entries - 1;
+  // A group from output j0 reads the entries 2 j0 - 2 reach .. 2 j0 + 2 lanes - 1.
+  constexpr int reach = filter_length / 2;
+  const int inner_end = (last_input + 1) / 2;
+  if (inner_end - reach < lanes) {
     analysis_level_portable(input, n, lowpass, highpass, filter_length, approximation, detail);
     return;
   }
-  const int last_input = n + tail_entries - 1;
-  // Input entry 2 j - t of output j sits at even[half + k - t / 2] for even t and
-  // at odd[half + k - (t + 1) / 2] for odd t, with k = j - j0 in the block.
-  constexpr int half = (filter_length + 1) / 2;
-  double even[analysis_block + half];
-  double odd[analysis_block + half];
   Lanes<lanes> low[filter_length];
   Lanes<lanes> high[filter_length];
   for (int t = 0; t < filter_length; ++t) {
     low[t] = splat<lanes>(lowpass[t]);
     high[t] = splat<lanes>(highpass[t]);
   }
-  // A last block or group that does not fill the lanes overlaps the one before it:
-  // the outputs done twice come out the same both times.
-  for (int j0 = 0; j0 < outputs; j0 += analysis_block) {
-    int count = outputs - j0 < analysis_block ? outputs - j0 : analysis_block;
-    if (count < lanes) {
-      j0 = outputs - lanes;
-      count = lanes;
-    }
-    const int first = 2 * (j0 - half);
-    copy_every_other(input, last_input, first, half + count, even);
-    copy_every_other(input, last_input, first + 1, half + count - 1, odd);
-    for (int group = 0; group < count; group += lanes) {
-      const int k = group + lanes <= count ? group : count - lanes;
-      Lanes<lanes> a = splat<lanes>(0.0);
-      Lanes<lanes> d = splat<lanes>(0.0);
-      for (int t = 0; t < filter_length; ++t) {
-        const Lanes<lanes> x = t % 2 == 0 ? load<lanes>(even + half + k - t / 2)
-                                          : load<lanes>(odd + half + k - (t + 1) / 2);
-        a = a + low[t] * x;
-        d = d + high[t] * x;
-      }
-      store<lanes>(approximation + j0 + k, a);
-      store<lanes>(detail + j0 + k, d);
-    }
+  // The first outputs go first: the next level reads them first.
+  analysis_left_end<filter_length>(input, lowpass, highpass, approximation, detail);
+  // A last group that does not fill the lanes overlaps the one before it: the
+  // outputs done twice come out the same both times.
+  for (int group = reach; group < inner_end; group += lanes) {
+    const int j0 = group + lanes <= inner_end ? group : inner_end - lanes;
+    analysis_group<lanes, filter_length>(input + 2 * j0, low, high, approximation + j0,
+                                         detail + j0);
+  }
+  if (last_input % 2 == 0) {
+    analysis_right_end<filter_length, 0>(input, last_input, lowpass, highpass,
+                                         approximation + inner_end, detail + inner_end);
+  } else {
+    analysis_right_end<filter_length, 1>(input, last_input, lowpass, highpass,
+                                         approximation + inner_end, detail + inner_end);
   }
 }
 
@@ -152,12 +203,60 @@ inline Lanes<lanes> parity_taps(const double* coefficients, int j, const Lanes<l
   return sum;
 }
 
+// The outputs of synthesis for lanes positions from j, the odd ones (from j) and the
+// even ones (from j + 1): the highpass sum added to the lowpass sum, as the portable
+// code's second pass adds to what its first pass stored.
+template <int lanes, int filter_length>
+inline void synthesis_group(const double* approximation, const double* detail, int j,
+                            const Lanes<lanes>* low, const Lanes<lanes>* high, Lanes<lanes>& odd,
+                            Lanes<lanes>& even) {
+  odd = parity_taps<lanes, filter_length, 1>(detail, j, high) +
+        parity_taps<lanes, filter_length, 1>(approximation, j, low);
+  even = parity_taps<lanes, filter_length, 0>(detail, j + 1, high) +
+         parity_taps<lanes, filter_length, 0>(approximation, j + 1, low);
+}
+
+// The error's sums taken along the last level's outputs while they are fresh: the
+// sums are latency bound, so the synthesis runs in their shadow.
+struct Comparison {
+  const double* reference;
+  int count;  // samples compared, the first ones of the output
+  ErrorSums* sums;
+};
+
+// The error's two sums side by side, the squared differences and the input's
+// squares: one addition per sample adds to both, each in its own lane, in sample
+// order, as add_error_terms does (an addition gives the same whichever operand is
+// first).
+template <int lanes>
+inline Lanes<2> add_error_lanes(Lanes<2> sums, const double* reference, Lanes<lanes> output) {
+  const Lanes<lanes> in = load<lanes>(reference);
+  const Lanes<lanes> difference = in - output;
+  const Lanes<lanes> difference_squares = difference * difference;
+  const Lanes<lanes> input_squares = in * in;
+  if constexpr (lanes == 2) {
+    sums = sums + __builtin_shufflevector(difference_squares, input_squares, 0, 2);
+    return sums + __builtin_shufflevector(difference_squares, input_squares, 1, 3);
+  } else {
+    static_assert(lanes == 4);
+    // {sample 0, sample 2} and {sample 1, sample 3}, each as its two squares.
+    const Lanes<4> even = __builtin_shufflevector(difference_squares, input_squares, 0, 4, 2, 6);
+    const Lanes<4> odd = __builtin_shufflevector(difference_squares, input_squares, 1, 5, 3, 7);
+    sums = sums + half_of<4, 0>(even);
+    sums = sums + half_of<4, 0>(odd);
+    sums = sums + half_of<4, 1>(even);
+    return sums + half_of<4, 1>(odd);
+  }
+}
+
 // One level of synthesis with both filters in one sweep: each output is the
 // highpass sum added to the lowpass sum, as the portable code's second pass adds
-// to what its first pass stored.
-template <int lanes, int filter_length>
+// to what its first pass stored. With a comparison, the error's sums are added over
+// each group's outputs once they are final, in sample order.
+template <int lanes, int filter_length, bool compared>
 void synthesis_lanes(const double* approximation, const double* detail, int16_t n,
-                     const double* lowpass, const double* highpass, double* target) {
+                     const double* lowpass, const double* highpass, double* target,
+                     const Comparison& comparison) {
   Lanes<lanes> low[filter_length];
   Lanes<lanes> high[filter_length];
   for (int t = 0; t < filter_length; ++t) {
@@ -168,14 +267,34 @@ void synthesis_lanes(const double* approximation, const double* detail, int16_t 
   // the last position gives one more.
   const int first = filter_length / 2 - 1;
   const int last = n + filter_length - 2;
+  int group = first;
+  // While the outputs are fresh and all compared, their error terms are added from
+  // the registers; the rest after the level, from the target.
+  Lanes<2> paired_sums = {};
+  if constexpr (compared) {
+    paired_sums = Lanes<2>{comparison.sums->difference, comparison.sums->input};
+    for (; group + lanes <= last && 2 * (group - first + lanes) <= comparison.count;
+         group += lanes) {
+      Lanes<lanes> odd, even;
+      synthesis_group<lanes, filter_length>(approximation, detail, group, low, high, odd, even);
+      const int r = 2 * (group - first);
+      const Lanes<lanes> first_half = interleaved<lanes, 0>(odd, even);
+      const Lanes<lanes> second_half = interleaved<lanes, 1>(odd, even);
+      store<lanes>(target + r, first_half);
+      store<lanes>(target + r + lanes, second_half);
+      paired_sums = add_error_lanes<lanes>(paired_sums, comparison.reference + r, first_half);
+      paired_sums =
+          add_error_lanes<lanes>(paired_sums, comparison.reference + r + lanes, second_half);
+    }
+  }
+  const int done = 2 * (group - first);
   if (last - first >= lanes) {
-    for (int group = first; group < last; group += lanes) {
+    for (; group < last; group += lanes) {
       const int j = group + lanes <= last ? group : last - lanes;
-      const Lanes<lanes> odd = parity_taps<lanes, filter_length, 1>(detail, j, high) +
-                               parity_taps<lanes, filter_length, 1>(approximation, j, low);
-      const Lanes<lanes> even = parity_taps<lanes, filter_length, 0>(detail, j + 1, high) +
-                                parity_taps<lanes, filter_length, 0>(approximation, j + 1, low);
-      store_interleaved<lanes>(target + 2 * (j - first), odd, even);
+      Lanes<lanes> odd, even;
+      synthesis_group<lanes, filter_length>(approximation, detail, j, low, high, odd, even);
+      store<lanes>(target + 2 * (j - first), interleaved<lanes, 0>(odd, even));
+      store<lanes>(target + 2 * (j - first) + lanes, interleaved<lanes, 1>(odd, even));
     }
   } else {
     for (int j = first; j < last; ++j) {
@@ -188,7 +307,18 @@ void synthesis_lanes(const double* approximation, const double* detail, int16_t 
   }
   target[2 * (last - first)] = parity_tap_sum(detail, last, highpass, filter_length, 1) +
                                parity_tap_sum(approximation, last, lowpass, filter_length, 1);
+  if constexpr (compared) {
+    ErrorSums sums{paired_sums[0], paired_sums[1]};
+    add_error_terms(comparison.reference, target, done, comparison.count, sums);
+    *comparison.sums = sums;
+  }
 }
+
+// The lanes of the last level when the error is taken along it. While instructions
+// on 512-bit vectors are in flight, the processors that have them add scalars with
+// a longer latency, and the error's sums are a chain of additions; 256 bits keep it
+// short.
+constexpr int compared_lanes(int lanes) { return lanes > 4 ? 4 : lanes; }
 
 // The tap count as a constant, so that the short sums unroll.
 template <typename Body>
@@ -219,6 +349,17 @@ void with_taps(int16_t filter_length, Body body) {
                                 const double* lowpass, const double* highpass,                 \
                                 int16_t filter_length, double* target) {                       \
     with_taps(filter_length, [&](auto taps) {                                                   \
-      synthesis_lanes<lanes, taps()>(approximation, detail, n, lowpass, highpass, target);      \
+      synthesis_lanes<lanes, taps(), false>(approximation, detail, n, lowpass, highpass,        \
+                                            target, {});                                        \
+    });                                                                                         \
+  }                                                                                             \
+  void synthesis_compared_##suffix(const double* approximation, const double* detail,          \
+                                   int16_t n, const double* lowpass, const double* highpass,   \
+                                   int16_t filter_length, double* target,                      \
+                                   const double* reference, int16_t count, ErrorSums& sums) {  \
+    with_taps(filter_length, [&](auto taps) {                                                   \
+      synthesis_lanes<compared_lanes(lanes), taps(), true>(approximation, detail, n, lowpass,   \
+                                                           highpass, target,                    \
+                                                           {reference, count, &sums});          \
     });                                                                                         \
   }

@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "engine/error_sums.h"
 #include "engine/kernel_paths.h"
 #include "engine/tap_sums.h"
 #include "engine/transform_checks.h"
@@ -64,6 +65,14 @@ void synthesis_level_portable(const double* approximation, const double* detail,
   synthesis_pass(detail, n, highpass, filter_length, PassOutput::accumulate, target);
 }
 
+void synthesis_compared_portable(const double* approximation, const double* detail, int16_t n,
+                                 const double* lowpass, const double* highpass,
+                                 int16_t filter_length, double* target,
+                                 const double* reference, int16_t count, ErrorSums& sums) {
+  synthesis_level_portable(approximation, detail, n, lowpass, highpass, filter_length, target);
+  add_error_terms(reference, target, 0, count, sums);
+}
+
 int16_t synthesis_level(const double* approximation, const double* detail, int16_t n,
                         const double* lowpass, const double* highpass, int16_t filter_length,
                         double* target) {
@@ -72,8 +81,11 @@ int16_t synthesis_level(const double* approximation, const double* detail, int16
   return static_cast<int16_t>(2 * n);
 }
 
-void reconstruct(Pyramid& pyramid, int16_t n, const double* lowpass, const double* highpass,
-                 int16_t filter_length, int16_t levels, double* signal) {
+namespace {
+
+// The levels above the finest; returns the coefficient count of the finest.
+int16_t reconstruct_coarse_levels(Pyramid& pyramid, int16_t n, const double* lowpass,
+                                  const double* highpass, int16_t filter_length, int16_t levels) {
   assert(transform_arguments_valid(pyramid, n, filter_length, levels));
   int16_t count = static_cast<int16_t>(n >> levels);
   for (int16_t i = static_cast<int16_t>(levels - 1); i >= 1; --i) {
@@ -81,6 +93,27 @@ void reconstruct(Pyramid& pyramid, int16_t n, const double* lowpass, const doubl
     count = synthesis_level(band.approximation, band.detail, count, lowpass, highpass,
                             filter_length, pyramid.bands[i - 1].approximation);
   }
+  return count;
+}
+
+}  // namespace
+
+void reconstruct(Pyramid& pyramid, int16_t n, const double* lowpass, const double* highpass,
+                 int16_t filter_length, int16_t levels, double* signal) {
+  const int16_t count =
+      reconstruct_coarse_levels(pyramid, n, lowpass, highpass, filter_length, levels);
   synthesis_level(pyramid.bands[0].approximation, pyramid.bands[0].detail, count, lowpass,
                   highpass, filter_length, signal);
+}
+
+double reconstruct_compared(Pyramid& pyramid, int16_t n, const double* lowpass,
+                            const double* highpass, int16_t filter_length, int16_t levels,
+                            double* signal, const double* reference) {
+  const int16_t count =
+      reconstruct_coarse_levels(pyramid, n, lowpass, highpass, filter_length, levels);
+  ErrorSums sums;
+  active_kernel_path().synthesis_compared(pyramid.bands[0].approximation,
+                                          pyramid.bands[0].detail, count, lowpass, highpass,
+                                          filter_length, signal, reference, n, sums);
+  return relative_error_of(sums, reference, signal, n);
 }

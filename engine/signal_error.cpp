@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/error_sums.h"
+
 namespace {
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
@@ -40,19 +42,19 @@ double scaled_relative_error(const double* input, const double* output, int16_t 
 }  // namespace
 
 double relative_error(const double* input, const double* output, int16_t n) {
-  double difference_sum = 0.0;
-  double input_sum = 0.0;
-  for (int16_t i = 0; i < n; ++i) {
-    const double difference = input[i] - output[i];
-    difference_sum = difference * difference + difference_sum;
-    input_sum = input[i] * input[i] + input_sum;
-  }
+  ErrorSums sums;
+  add_error_terms(input, output, 0, n, sums);
+  return relative_error_of(sums, input, output, n);
+}
+
+double relative_error_of(const ErrorSums& sums, const double* input, const double* output,
+                         int16_t n) {
   // Below this a sum may hold squares that underflowed or lost digits as
   // subnormals; scaling is exact, so sums above it would not change.
   constexpr double smallest_safe_sum = std::numeric_limits<double>::min() / std::numeric_limits<double>::epsilon();
-  const bool overflowed = !std::isfinite(difference_sum) || !std::isfinite(input_sum);
-  if (overflowed || difference_sum < smallest_safe_sum || input_sum < smallest_safe_sum) {
+  const bool overflowed = !std::isfinite(sums.difference) || !std::isfinite(sums.input);
+  if (overflowed || sums.difference < smallest_safe_sum || sums.input < smallest_safe_sum) {
     return scaled_relative_error(input, output, n);
   }
-  return ratio(difference_sum, input_sum);
+  return ratio(sums.difference, sums.input);
 }

@@ -17,7 +17,8 @@ struct AnglePair {
   double alpha, beta;
 };
 
-// Two taps in two places, four, and six from a general pair.
+// Two taps in two places, four, and six from a general pair; and filters that are
+// no numbers, which the vector paths take like any other.
 const AnglePair angle_pairs[] = {
     {"zero", 0.0, 0.0},
     {"haar shifted", M_PI / 2, 0.0},
@@ -26,6 +27,8 @@ const AnglePair angle_pairs[] = {
     {"random", 0.3, 0.7},
     {"random", -2.1, 1.3},
     {"random", 2.9, -0.4},
+    {"not a number", std::numeric_limits<double>::quiet_NaN(), 0.3},
+    {"infinite", std::numeric_limits<double>::infinity(), 0.7},
 };
 
 enum class Signal { sine, noise, huge, denormal };

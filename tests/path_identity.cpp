@@ -80,7 +80,8 @@ struct TransformResult {
   int16_t n, levels;
   Pyramid coefficients, edited;
   std::vector<double> output;
-  double error = 0.0;
+  double error = 0.0;        // taken along the reconstruction
+  double error_after = 0.0;  // of the finished output
 };
 
 void run_transform(const KernelPath& path, const double* input, const FilterPair& analysis,
@@ -90,9 +91,10 @@ void run_transform(const KernelPath& path, const double* input, const FilterPair
   decompose(entries.data(), result.n, analysis.lowpass, analysis.highpass,
             analysis.filter_length, result.levels, result.coefficients);
   pyramid_copy(result.edited, result.coefficients);
-  reconstruct(result.edited, result.n, synthesis.lowpass, synthesis.highpass,
-              synthesis.filter_length, result.levels, result.output.data());
-  result.error = relative_error(entries.data(), result.output.data(), result.n);
+  result.error = reconstruct_compared(result.edited, result.n, synthesis.lowpass,
+                                      synthesis.highpass, synthesis.filter_length,
+                                      result.levels, result.output.data(), entries.data());
+  result.error_after = relative_error(entries.data(), result.output.data(), result.n);
 }
 
 }  // namespace
@@ -150,5 +152,8 @@ std::string transform_difference(const KernelPath& path, const double* input, in
   std::string difference = first_difference("output", expected.output.data(),
                                             actual.output.data(), expected.output.size());
   if (difference.empty()) difference = first_difference("error", &expected.error, &actual.error, 1);
+  if (difference.empty()) {
+    difference = first_difference("error along the reconstruction", &actual.error, &actual.error_after, 1);
+  }
   return difference;
 }

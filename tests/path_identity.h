@@ -24,7 +24,9 @@ std::string level_difference(const KernelPath& path, const double* input, int16_
                              const FilterPair& analysis, const FilterPair& synthesis);
 
 // Decomposition, the copy of E, reconstruction and the error, as the program runs
-// them, on both paths; n >> levels must be at least 1.
+// them, on both paths; the error taken along the reconstruction must also equal
+// relative_error of the output ("vector" then names the latter). n >> levels must be
+// at least 1.
 std::string transform_difference(const KernelPath& path, const double* input, int16_t n,
                                  int16_t levels, const FilterPair& analysis,
                                  const FilterPair& synthesis);
