@@ -1,10 +1,11 @@
 // A series of adjacent bars filled row by row. The framebuffer is row-major, so
 // a bar a column wide stored column by column touches a new row for every pixel;
-// a pass over the rows instead stores each row's pixels side by side, and the
-// compiler turns the per-pixel choice into byte-wide vector compares and selects.
+// a pass over the rows instead stores each row's pixels side by side, sixteen at
+// a time.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/graphics.h"
 #include "platform/machine.h"
@@ -21,31 +22,47 @@ struct RowRanges {
   int y_min = INT_MAX, y_max = INT_MIN;
 };
 
+// Sixteen bytes, the width SSE2 and WebAssembly SIMD share; a compare of two gives
+// 0 or -1 in each byte. Spelt out, because the browser's compiler keeps the same
+// loop over single bytes a byte at a time.
+typedef int8_t Bytes __attribute__((vector_size(16)));
+constexpr int lanes = 16;
+
+Bytes splat(int8_t v) { return Bytes{} + v; }
+
 // Fills rows first..last of the columns, the rows all above the base line or all
 // on or below it. Every bar reaches the base line unless the clip cuts it off
 // first, so above the line a column is lit from its bar's top down, and below it
-// down to its bar's bottom: one compare a column and row, of bytes, offsets from
-// the first row biased by 128 so that the compare is the signed one every vector
-// unit has.
+// down to its bar's bottom: one compare a column and row. Above the line rows are
+// counted upwards from the last, so that both sides light a column where its edge
+// is greater than the row's count; edges and counts are biased by 128 for the
+// signed compare every vector unit has.
 void fill_rows(uint8_t* pixels, int width, int from, int n, const RowRanges& r, int first, int last, bool above,
                uint8_t colour) {
-  int8_t edge[chunk_columns];
+  alignas(16) int8_t edge[chunk_columns];
   for (int j = 0; j < n; ++j) {
     const bool any = r.lo[j] <= r.hi[j];
-    // Above, a column is lit where its edge is at most the row's offset; below,
-    // where it is greater. 255 and 0 light no row of a pass.
-    const int t = above ? (any ? std::clamp(r.lo[j] - first, 0, 255) : 255)
+    // 0 lights no row of a pass, 255 every one.
+    const int t = above ? (any ? 255 - std::clamp(r.lo[j] - first, 0, 255) : 0)
                         : (any ? std::clamp(r.hi[j] - first + 1, 0, 255) : 0);
     edge[j] = static_cast<int8_t>(t - 128);
   }
+  const Bytes paint = splat(static_cast<int8_t>(colour));
   for (int y = first; y <= last; ++y) {
     uint8_t* row = pixels + static_cast<std::size_t>(y) * width + from;
-    const auto offset = static_cast<int8_t>(y - first - 128);
-    if (above) {
-      for (int j = 0; j < n; ++j) row[j] = edge[j] > offset ? row[j] : colour;
-    } else {
-      for (int j = 0; j < n; ++j) row[j] = edge[j] > offset ? colour : row[j];
+    const int count = above ? pass_rows - 1 - (y - first) : y - first;
+    const auto biased = static_cast<int8_t>(count - 128);
+    const Bytes level = splat(biased);
+    int j = 0;
+    for (; j + lanes <= n; j += lanes) {
+      Bytes e, p;
+      std::memcpy(&e, edge + j, lanes);
+      std::memcpy(&p, row + j, lanes);
+      const Bytes lit = e > level;
+      p = (p & ~lit) | (paint & lit);
+      std::memcpy(row + j, &p, lanes);
     }
+    for (; j < n; ++j) row[j] = edge[j] > biased ? colour : row[j];
   }
 }
 
