@@ -10,7 +10,9 @@ bands and redraws the whole screen:
   apart, divided by the number of keys (an idle window uses none);
 - latency: from sending one key through the X test extension (libxdo) to the
   window's pixels having changed, a band of rows near its top read back with
-  XGetImage again and again.
+  XGetImage again and again;
+- start to first frame: from starting the program to the first white pixel on
+  the black screen, the whole screen read back every millisecond.
 
 The binaries alternate in rounds, so that other work on the machine weighs on each
 alike; medians and the spread over the rounds are printed.
@@ -37,6 +39,10 @@ class X:
                                        ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
         self.lib.XFree.argtypes = [ctypes.c_void_p]
         self.lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.lib.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        for size in (self.lib.XDisplayWidth, self.lib.XDisplayHeight):
+            size.argtypes = [ctypes.c_void_p, ctypes.c_int]
         self.display = self.lib.XOpenDisplay(None)
         if not self.display:
             sys.exit("window_cost: no X display")
@@ -47,6 +53,13 @@ class X:
                                                          ctypes.c_uint]
         self.keyboard = self.xdo.xdo_new(None)
 
+    def anything_lit(self):
+        """Whether a white pixel shows anywhere on the screen, which is black until
+        the program draws its first frame."""
+        root = self.lib.XDefaultRootWindow(self.display)
+        w, h = self.lib.XDisplayWidth(self.display, 0), self.lib.XDisplayHeight(self.display, 0)
+        return b"\xff\xff\xff" in self.image(root, 0, w, h)
+
     def key(self, name):
         self.xdo.xdo_send_keysequence_window(self.keyboard, 0, name.encode(), 0)
 
@@ -55,7 +68,9 @@ class X:
         with every scroll, as bytes (XImage: 4 ints, then the data pointer); the band
         keeps each read short."""
         top = height // 10
-        height = min(height - top, 64)
+        return self.image(window, top, width, min(height - top, 64))
+
+    def image(self, window, top, width, height):
         image = self.lib.XGetImage(self.display, window, 0, top, width, height, 0xFFFFFFFF, 2)
         if not image:
             return b""
@@ -92,8 +107,14 @@ def geometry(window):
 class Program:
     def __init__(self, x, binary, cover):
         env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+        started = time.perf_counter()
         self.process = subprocess.Popen([binary], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                         cwd="/tmp")
+        while not x.anything_lit():
+            if time.perf_counter() - started > 10:
+                sys.exit("window_cost: nothing was drawn")
+            time.sleep(0.001)
+        self.start_up = time.perf_counter() - started
         self.window = window_of(self.process.pid)
         subprocess.run(["xdotool", "windowmove", str(self.window), "0", "0"])
         time.sleep(0.5)
@@ -138,6 +159,11 @@ class Program:
     def stop(self):
         self.process.kill()
         self.process.wait()
+        # The next start is timed against a black screen again.
+        for _ in range(1000):
+            if not self.x.anything_lit():
+                break
+            time.sleep(0.001)
 
 
 def spread(values):
@@ -158,11 +184,13 @@ def main():
     cpu = {b: [] for b in args.binaries}
     latency = {b: [] for b in args.binaries}
     idle = {b: 0.0 for b in args.binaries}
+    start_up = {b: [] for b in args.binaries}
     sizes = {}
     for _ in range(args.rounds):
         for binary in args.binaries:
             program = Program(x, binary, args.cover)
             sizes[binary] = program.size
+            start_up[binary].append(program.start_up)
             try:
                 cpu[binary].append(program.cpu_per_key(args.keys))
                 latency[binary] += [program.latency() for _ in range(args.latencies)]
@@ -173,12 +201,12 @@ def main():
           ", ".join(f"{a:.2f}" for a in os.getloadavg()) + ".")
     print(f"{args.rounds} rounds, {args.keys} keys each for the CPU, {args.latencies} latencies each; "
           "medians, range in brackets.\n")
-    print("| Binary | Window | CPU per scroll key | Key to pixels | CPU in 1 s idle |")
-    print("|---|---|---|---|---|")
+    print("| Binary | Window | CPU per scroll key | Key to pixels | CPU in 1 s idle | Start to first frame |")
+    print("|---|---|---|---|---|---|")
     for binary in args.binaries:
         w, h = sizes[binary]
         print(f"| {binary} | {w} x {h} | {spread(cpu[binary])} | {spread(latency[binary])} | "
-              f"{idle[binary] * 1e3:.0f} ms |")
+              f"{idle[binary] * 1e3:.0f} ms | {spread(start_up[binary])} |")
 
 
 if __name__ == "__main__":

@@ -42,12 +42,28 @@ on_virtual_display() {
     exit 0
   fi
   if [ -z "${WAVEDEMO_VIRTUAL_DISPLAY:-}" ]; then
-    if ! command -v xvfb-run >/dev/null; then
-      echo "SKIP: xvfb-run is not installed (Debian package xvfb)"
+    if ! command -v Xvfb >/dev/null; then
+      echo "SKIP: Xvfb is not installed (Debian package xvfb)"
       exit 0
     fi
-    exec env WAVEDEMO_VIRTUAL_DISPLAY=1 timeout 300 \
-      xvfb-run -a -s "-screen 0 ${1}x24 -nolisten tcp" bash "$0" "$build"
+    # Xvfb takes a free display itself and names it. Tests started together
+    # would all take the same one with xvfb-run -a, and all but one would then
+    # talk to another's server without its key.
+    local named server status
+    named=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$named" 2>/dev/null &
+    server=$!
+    trap 'kill "$server" 2>/dev/null; rm -f "$named"' EXIT
+    for _ in $(seq 1000); do [ -s "$named" ] && break; sleep 0.01; done
+    if [ ! -s "$named" ]; then
+      echo "FAIL: Xvfb did not start"
+      exit 1
+    fi
+    env -u XAUTHORITY DISPLAY=":$(cat "$named")" WAVEDEMO_VIRTUAL_DISPLAY=1 timeout 300 bash "$0" "$build"
+    status=$?
+    kill "$server" 2>/dev/null
+    wait "$server" 2>/dev/null
+    exit "$status"
   fi
   # Under the sanitizers, the system libraries that SDL loads (D-Bus, and modules it
   # unloads again) keep a few allocations to the end; they are not this program's.

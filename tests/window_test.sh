@@ -1,9 +1,10 @@
 #!/bin/bash
 # The window front end on a virtual X server: keys typed into the real window give
 # the screens the headless machine gives for the same keys, on every adapter; the
-# window keeps the old monitor's 4:3 shape, with the note strip below; an idle
-# program sleeps; signals and a missing display end it as they should; Alt+Enter
-# in and out, with a window manager and without.
+# window keeps the old monitor's 4:3 shape, with the note strip below; the renderer
+# suits the display's OpenGL unless the user names one; an idle program sleeps;
+# signals and a missing display end it as they should; Alt+Enter in and out, with
+# a window manager and without.
 . "$(dirname "$0")/script_preamble.sh"
 on_virtual_display 1024x768
 
@@ -128,6 +129,51 @@ while read -r adapter fw fh left band; do
   xdotool key Escape
   finish 0 "$adapter: Esc"
 done <<<"$adapters"
+
+# shows_twin X Y WHAT [alone]: the display holds the twin's screen at X, Y; alone:
+# and nothing else (a window manager's frame lights pixels around a window).
+shows_twin() {
+  import -window root screen.png
+  local ae
+  convert screen.png -crop "640x480+$1+$2" +repage shown.png
+  ae=$(compare -metric AE shown.png twin/screen.png null: 2>&1)
+  [ "$ae" = 0 ] && pass "$3: the whole screen at $1,$2" || fail "$3: the screen at $1,$2 differs from the headless one in $ae pixels"
+  [ "${4:-}" = alone ] || return 0
+  local all inside
+  all=$(lit screen.png 1024x768+0+0)
+  inside=$(lit screen.png "640x480+$1+$2")
+  [ "$all" = "$inside" ] || fail "$3: $((all - inside)) pixels lit outside the screen"
+}
+
+# The renderer. Xvfb's OpenGL draws on the processor, where SDL's software
+# renderer costs a fraction of the CPU: the window takes it, and no OpenGL driver
+# enters the process; the child that asked OpenGL leaves no process behind. A
+# renderer named in SDL_RENDER_DRIVER is taken as it is. Each shows the screen.
+gl_in_process() { grep -c -E '/dri/|libGLX_mesa|libEGL_mesa' "/proc/$1/maps"; }
+twin vga '{F1}e{shot screen}'
+#        SDL_RENDER_DRIVER  OpenGL in the process
+renderers='-                  no
+           opengl             yes'
+while read -r asked expected; do
+  if [ "$asked" = - ]; then
+    what="SDL_RENDER_DRIVER unset"
+    start || continue
+  else
+    what="SDL_RENDER_DRIVER=$asked"
+    start SDL_RENDER_DRIVER="$asked" || continue
+  fi
+  xdotool key --delay 30 F1 e
+  sleep 0.5
+  mapped=$(gl_in_process "$pid")
+  [ "$mapped" -gt 0 ] && found=yes || found=no
+  [ "$found" = "$expected" ] && pass "$what: OpenGL in the process: $found" ||
+    fail "$what: OpenGL in the process: $found ($mapped mappings), expected $expected"
+  children=$(ps --ppid "$pid" -o pid= | wc -l)
+  [ "$children" = 0 ] && pass "$what: no child process left" || fail "$what: $children child processes left"
+  shows_twin 0 0 "$what"
+  xdotool key Escape
+  finish 0 "$what: Esc"
+done <<<"$renderers"
 
 # Keys as the keyboard types them: named and keypad keys, shifted characters,
 # Alt and Ctrl with a letter (no letter typed), a bare Shift (no key), Backspace
@@ -280,20 +326,6 @@ signal_after_name INT nosuchfile "SIGINT during a message pause" 600
 box() {  # the window's inside on the display: X Y WIDTH HEIGHT
   xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
     /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
-}
-# shows_twin X Y WHAT [alone]: the display holds the twin's screen at X, Y; alone:
-# and nothing else (a window manager's frame lights pixels around a window).
-shows_twin() {
-  import -window root screen.png
-  local ae
-  convert screen.png -crop "640x480+$1+$2" +repage shown.png
-  ae=$(compare -metric AE shown.png twin/screen.png null: 2>&1)
-  [ "$ae" = 0 ] && pass "$3: the whole screen at $1,$2" || fail "$3: the screen at $1,$2 differs from the headless one in $ae pixels"
-  [ "${4:-}" = alone ] || return 0
-  local all inside
-  all=$(lit screen.png 1024x768+0+0)
-  inside=$(lit screen.png "640x480+$1+$2")
-  [ "$all" = "$inside" ] || fail "$3: $((all - inside)) pixels lit outside the screen"
 }
 fullscreen_round_trip() {  # fullscreen_round_trip WHAT
   start || return

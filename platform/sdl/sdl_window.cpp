@@ -5,6 +5,7 @@
 
 #include "platform/font_data.h"
 #include "platform/sdl/quiet_stderr.h"
+#include "platform/sdl/renderer_choice.h"
 #include "platform/screen_fit.h"
 #include "platform/sdl/window_manager.h"
 
@@ -16,12 +17,6 @@ constexpr int note_strip_rows = 12;
 constexpr int note_margin = 8;
 constexpr const char* no_display_text = "No display found: wavedemo-play runs the demonstration without one";
 
-// SDL settles for these invisible drivers when it finds no display; a window
-// there would wait for keys nobody can type.
-bool invisible_driver(const char* driver) {
-  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-}
-
 bool driver_asked_for() {
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   return asked && *asked;
@@ -30,6 +25,7 @@ bool driver_asked_for() {
 bool start_video(std::string& error) {
   // An idle demonstration should not keep the screen saver away.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  tolerate_messages_to_destroyed_windows();
   int status;
   {
     QuietStderr quiet;
@@ -39,6 +35,7 @@ bool start_video(std::string& error) {
     error = std::string("No display found (") + SDL_GetError() + "): wavedemo-play runs the demonstration without one";
     return false;
   }
+  // A window there would wait for keys nobody can type.
   if (invisible_driver(SDL_GetCurrentVideoDriver()) && !driver_asked_for()) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     error = no_display_text;
@@ -64,6 +61,7 @@ void initial_size(int frame_w, int strip_rows, int& w, int& h) {
 }  // namespace
 
 bool SdlWindow::open(int width, int height, bool strip, std::string& error) {
+  RendererProbe renderer_probe;
   if (!start_video(error)) return false;
   width_ = width;
   height_ = height;
@@ -71,6 +69,7 @@ bool SdlWindow::open(int width, int height, bool strip, std::string& error) {
   note_.clear();
   int w, h;
   initial_size(width, strip_rows_, w, h);
+  renderer_probe.choose();
   {
     QuietStderr quiet;
     window_ = SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,

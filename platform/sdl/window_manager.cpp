@@ -7,6 +7,7 @@
 #ifdef WAVEDEMO_X11
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #endif
 
 namespace {
@@ -15,6 +16,18 @@ namespace {
 bool x11_info(SDL_Window* window, SDL_SysWMinfo& info) {
   SDL_VERSION(&info.version);
   return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
+
+XErrorHandler handler_before = nullptr;
+
+// SDL wakes its own wait for events by sending a message to the window over a
+// second connection to the X server. The server may take that message after the
+// window's destruction over the first connection, and answers BadWindow, which
+// Xlib's default handler would turn into exit status 1 as SDL closes the display.
+// Such a message has nobody left to read it; every other error goes on as before.
+int tolerant_handler(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+  return handler_before ? handler_before(display, error) : 0;
 }
 #endif
 
@@ -57,5 +70,18 @@ bool window_manager_present(SDL_Window* window) {
 #else
   (void)window;
   return true;
+#endif
+}
+
+void tolerate_messages_to_destroyed_windows() {
+#ifdef WAVEDEMO_X11
+  // SDL saves the handler it finds when its video starts and puts it back when
+  // that stops, before it closes its connections; set later, this one would be
+  // gone by the time the error arrives.
+  static const bool installed = [] {
+    handler_before = XSetErrorHandler(tolerant_handler);
+    return true;
+  }();
+  (void)installed;
 #endif
 }

@@ -1,0 +1,31 @@
+#pragma once
+#include <sys/types.h>
+
+#include <chrono>
+
+// Where OpenGL would draw on the processor, SDL's own software renderer shows
+// the same frames for several times less CPU. A child process asks OpenGL while
+// SDL's video starts in the program; choose() takes the answer before the first
+// renderer is made. A renderer named in SDL_RENDER_DRIVER is kept, and so is
+// SDL's default when the question cannot be answered in time.
+class RendererProbe {
+ public:
+  // To be made before SDL's video starts: the fork must copy no thread of SDL's.
+  RendererProbe();
+  ~RendererProbe();
+  RendererProbe(const RendererProbe&) = delete;
+  RendererProbe& operator=(const RendererProbe&) = delete;
+
+  // Waits for the answer, within a limit, and sets SDL's hints by it.
+  void choose();
+
+ private:
+  pid_t child_ = -1;
+  int answer_ = -1;  // the pipe's end the child's answer comes from
+  std::chrono::steady_clock::time_point started_;
+
+  void end_child();
+};
+
+// SDL settles for these invisible drivers when it finds no display.
+bool invisible_driver(const char* driver);
