@@ -25,9 +25,6 @@ void analysis_level_avx512(const double*, int16_t, const double*, const double*,
                            double*, double*);
 void synthesis_level_avx512(const double*, const double*, int16_t, const double*,
                             const double*, int16_t, double*);
-void synthesis_compared_avx512(const double*, const double*, int16_t, const double*,
-                               const double*, int16_t, double*, const double*, int16_t,
-                               ErrorSums&);
 #endif
 
 namespace {
@@ -55,8 +52,10 @@ struct Paths {
     __builtin_cpu_init();
     all[count++] = {"avx2", __builtin_cpu_supports("avx2") != 0, analysis_level_avx2,
                     synthesis_level_avx2, synthesis_compared_avx2};
+    // The last level with the error keeps to 256 bits (WAVEDEMO_COMPARED_KERNEL);
+    // every processor with AVX-512 has AVX2.
     all[count++] = {"avx512", __builtin_cpu_supports("avx512f") != 0, analysis_level_avx512,
-                    synthesis_level_avx512, synthesis_compared_avx512};
+                    synthesis_level_avx512, synthesis_compared_avx2};
 #endif
     size = count;
     active = &all[0];

@@ -314,12 +314,6 @@ void synthesis_lanes(const double* approximation, const double* detail, int16_t 
   }
 }
 
-// The lanes of the last level when the error is taken along it. While instructions
-// on 512-bit vectors are in flight, the processors that have them add scalars with
-// a longer latency, and the error's sums are a chain of additions; 256 bits keep it
-// short.
-constexpr int compared_lanes(int lanes) { return lanes > 4 ? 4 : lanes; }
-
 // The tap count as a constant, so that the short sums unroll.
 template <typename Body>
 void with_taps(int16_t filter_length, Body body) {
@@ -335,7 +329,7 @@ void with_taps(int16_t filter_length, Body body) {
 
 }  // namespace
 
-// The two entry points of one width, for the file that builds it with that width's
+// The entry points of one width, for the file that builds it with that width's
 // target flags.
 #define WAVEDEMO_LANE_KERNELS(suffix, lanes)                                                     \
   void analysis_level_##suffix(const double* input, int16_t n, const double* lowpass,           \
@@ -352,14 +346,19 @@ void with_taps(int16_t filter_length, Body body) {
       synthesis_lanes<lanes, taps(), false>(approximation, detail, n, lowpass, highpass,        \
                                             target, {});                                        \
     });                                                                                         \
-  }                                                                                             \
+  }
+
+// The last level with the error taken along it, for widths up to four lanes: while
+// instructions on 512-bit vectors are in flight, the processors that have them add
+// scalars with a longer latency, and the error's sums are a chain of additions.
+#define WAVEDEMO_COMPARED_KERNEL(suffix, lanes)                                                  \
+  static_assert(lanes <= 4);                                                                    \
   void synthesis_compared_##suffix(const double* approximation, const double* detail,          \
                                    int16_t n, const double* lowpass, const double* highpass,   \
                                    int16_t filter_length, double* target,                      \
                                    const double* reference, int16_t count, ErrorSums& sums) {  \
     with_taps(filter_length, [&](auto taps) {                                                   \
-      synthesis_lanes<compared_lanes(lanes), taps(), true>(approximation, detail, n, lowpass,   \
-                                                           highpass, target,                    \
-                                                           {reference, count, &sums});          \
+      synthesis_lanes<lanes, taps(), true>(approximation, detail, n, lowpass, highpass, target, \
+                                           {reference, count, &sums});                          \
     });                                                                                         \
   }

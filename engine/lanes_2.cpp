@@ -3,3 +3,4 @@
 #include "engine/lane_kernels.h"
 
 WAVEDEMO_LANE_KERNELS(2_lanes, 2)
+WAVEDEMO_COMPARED_KERNEL(2_lanes, 2)

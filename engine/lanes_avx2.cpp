@@ -3,4 +3,5 @@
 #include "engine/lane_kernels.h"
 
 WAVEDEMO_LANE_KERNELS(avx2, 4)
+WAVEDEMO_COMPARED_KERNEL(avx2, 4)
 #endif
