@@ -4,15 +4,15 @@
 #include <span>
 #include <string>
 
-#include "appstate/program.h"
+#include "program/program.h"
 #include "bench/six_levels.h"
-#include "appstate/view_commands.h"
+#include "program/view_commands.h"
 #include "display/levels_view.h"
 #include "display/panel.h"
 #include "display/screen_setup.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
-#include "platform/headless.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/keys.h"
 #include "state/app_state.h"
 #include "table/coefficient_table.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "appstate/view_commands.h"
+#include "program/view_commands.h"
 #include "engine/limits.h"
 #include "engine/pyramid.h"
 #include "state/app_state.h"

@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
-#include "appstate/program.h"
+#include "program/program.h"
 #include "bench/six_levels.h"
-#include "appstate/view_commands.h"
+#include "program/view_commands.h"
 #include "display/screen_setup.h"
 #include "platform/graphics.h"
-#include "platform/headless.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "state/app_state.h"

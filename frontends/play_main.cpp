@@ -13,11 +13,11 @@
 #include <optional>
 #include <string>
 
-#include "appstate/program.h"
+#include "program/program.h"
 #include "frontends/view_hook.h"
 #include "platform/adapter_names.h"
 #include "platform/graphics.h"
-#include "platform/headless.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/key_script.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "appstate/program.h"
+#include "program/program.h"
 #include "files/import_formats.h"
 #include "files/safe_write.h"
 #include "frontends/view_hook.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "appstate/program.h"
+#include "program/program.h"
 #include "frontends/view_hook.h"
 #include "platform/adapter_names.h"
 #include "platform/graphics.h"

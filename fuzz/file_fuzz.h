@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "appstate/view_commands.h"
-#include "platform/headless.h"
+#include "program/view_commands.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "state_invariants.h"

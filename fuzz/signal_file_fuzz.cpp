@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "appstate/file_commands.h"
-#include "appstate/view_commands.h"
+#include "program/file_commands.h"
+#include "program/view_commands.h"
 #include "file_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

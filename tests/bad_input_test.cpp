@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "appstate/program.h"
-#include "platform/headless.h"
+#include "program/program.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/keys.h"
 #include "program_support.h"
 #include "state/app_state.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "appstate/view_commands.h"
+#include "program/view_commands.h"
 #include "display/levels_view.h"
 #include "display_support.h"
 #include "engine/decompose.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "appstate/program.h"
+#include "program/program.h"
 #include "display/levels_view.h"
 #include "display_support.h"
 #include "platform/keys.h"

@@ -9,7 +9,7 @@
 
 #include "display/screen_setup.h"
 #include "platform/graphics.h"
-#include "platform/headless.h"
+#include "platform/headless/headless_backend.h"
 #include "state/app_state.h"
 
 namespace display_test {

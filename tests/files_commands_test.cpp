@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "appstate/file_commands.h"
+#include "program/file_commands.h"
 #include "display/levels_view.h"
 #include "display/screen_setup.h"
 #include "engine/decompose.h"
@@ -19,7 +19,7 @@
 #include "files/signal_format.h"
 #include "files_test_dir.h"
 #include "platform/graphics.h"
-#include "platform/headless.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/keys.h"
 #include "program_support.h"
 #include "state/app_state.h"

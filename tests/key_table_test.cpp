@@ -1,4 +1,4 @@
-#include "appstate/key_table.h"
+#include "program/key_table.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,12 @@
 #include <numbers>
 #include <string>
 
-#include "appstate/program.h"
+#include "program/program.h"
 #include "display/levels_view.h"
 #include "display/screen_setup.h"
 #include "engine/wavelet.h"
 #include "platform/graphics.h"
-#include "platform/headless.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/keys.h"
 #include "program_support.h"
 #include "state/app_state.h"

@@ -1,4 +1,4 @@
-#include "appstate/number_text.h"
+#include "program/number_text.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "appstate/program.h"
+#include "program/program.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/render_target.h"

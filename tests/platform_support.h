@@ -5,7 +5,7 @@
 #include <climits>
 
 #include "platform/graphics.h"
-#include "platform/headless.h"
+#include "platform/headless/headless_backend.h"
 
 // Installs the headless backend and opens graphics on `adapter` directly,
 // without the program's screen setup.

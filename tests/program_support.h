@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/headless.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/keys.h"
 
 // The event log of a refused key, and of a key without a command.

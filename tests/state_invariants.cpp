@@ -8,14 +8,14 @@
 #include <numbers>
 #include <unistd.h>
 
-#include "appstate/program.h"
+#include "program/program.h"
 #include "display/levels_view.h"
 #include "display/screen_setup.h"
 #include "engine/wavelet.h"
 #include "files/coef_format.h"
 #include "files/signal_format.h"
 #include "platform/graphics.h"
-#include "platform/headless.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "program_support.h"

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <new>
 
-#include "appstate/table_commands.h"
+#include "program/table_commands.h"
 #include "display/screen_setup.h"
 #include "platform/graphics.h"
-#include "platform/headless.h"
+#include "platform/headless/headless_backend.h"
 #include "state/app_state.h"
 
 namespace {

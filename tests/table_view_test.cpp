@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "appstate/program.h"
+#include "program/program.h"
 #include "display/levels_view.h"
 #include "display/screen_setup.h"
 #include "engine/decompose.h"
 #include "platform/graphics.h"
-#include "platform/headless.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/keys.h"
 #include "state/app_state.h"
 

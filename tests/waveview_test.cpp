@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "appstate/program.h"
+#include "program/program.h"
 #include "files_test_dir.h"
 #include "frontends/view_hook.h"
 #include "platform/graphics.h"
-#include "platform/headless.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/key_script.h"
 #include "platform/png_file.h"
 #include "state/app_state.h"

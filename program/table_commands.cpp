@@ -1,4 +1,4 @@
-#include "appstate/table_commands.h"
+#include "program/table_commands.h"
 
 #include "display/line_editor.h"
 #include "display/notes.h"

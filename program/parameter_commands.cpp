@@ -1,9 +1,9 @@
-#include "appstate/parameter_commands.h"
+#include "program/parameter_commands.h"
 
 #include <numbers>
 #include <string>
 
-#include "appstate/number_text.h"
+#include "program/number_text.h"
 #include "display/line_editor.h"
 #include "display/notes.h"
 #include "state/app_state.h"

@@ -1,6 +1,6 @@
-#include "appstate/file_commands.h"
+#include "program/file_commands.h"
 
-#include "appstate/file_prompt.h"
+#include "program/file_prompt.h"
 #include "files/coef_format.h"
 #include "files/signal_format.h"
 #include "state/app_state.h"

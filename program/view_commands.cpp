@@ -1,4 +1,4 @@
-#include "appstate/view_commands.h"
+#include "program/view_commands.h"
 
 #include "display/levels_view.h"
 #include "display/line_editor.h"

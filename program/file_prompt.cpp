@@ -1,4 +1,4 @@
-#include "appstate/file_prompt.h"
+#include "program/file_prompt.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The headless backend: a script of keys and screen shots, a virtual clock and
 // an event log.
-#include "platform/headless.h"
+#include "platform/headless/headless_backend.h"
 
 #include <cstdio>
 #include <deque>

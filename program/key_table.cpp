@@ -1,13 +1,13 @@
-#include "appstate/key_table.h"
+#include "program/key_table.h"
 
 #include <cctype>
 #include <optional>
 
-#include "appstate/file_commands.h"
-#include "appstate/parameter_commands.h"
-#include "appstate/program.h"
-#include "appstate/table_commands.h"
-#include "appstate/view_commands.h"
+#include "program/file_commands.h"
+#include "program/parameter_commands.h"
+#include "program/program.h"
+#include "program/table_commands.h"
+#include "program/view_commands.h"
 #include "display/levels_view.h"
 #include "display/line_editor.h"
 #include "display/notes.h"

@@ -1,4 +1,4 @@
-#include "appstate/program.h"
+#include "program/program.h"
 
 #include "display/levels_view.h"
 #include "display/screen_setup.h"
