@@ -134,7 +134,7 @@ const wavedemoPage = (() => {
     }
     setState('loading');
     const keys = [];
-    let waiter = null, gone = false, FS = null, module = null;
+    let waiter = null, gone = false, module = null;
 
     const page = {
       openScreen(width, height) {
@@ -182,12 +182,11 @@ const wavedemoPage = (() => {
         $('ended').hidden = false;
         $('restart').focus();
       },
-      async openStorage(fs, IDBFS) {
-        FS = fs;
+      async openStorage(fs) {
         instance.ready = true;
         try {
-          await wavedemoStore.open(FS, IDBFS);
-          listFiles();
+          await wavedemoStore.open(fs);
+          wavedemoFiles.list();
           return true;
         } catch (error) {
           failed('The demonstration cannot start: the browser refuses the page its storage ('
@@ -195,11 +194,7 @@ const wavedemoPage = (() => {
           return false;
         }
       },
-      async storeFiles() {
-        const kept = await wavedemoStore.keep(FS);
-        listFiles();
-        return kept;
-      },
+      storeFile: (path) => wavedemoStore.keep(path),
       // Why the program refused something, in a line under the screen: until a
       // key is pressed after it, and at least 3 seconds; a newer one replaces it.
       note(text) {
@@ -264,7 +259,6 @@ const wavedemoPage = (() => {
       },
       showNote(text) { page.note(text); },
       fitWidth(w, h, frameWidth) { return module._web_fit_width(w, h, frameWidth); },
-      files() { return FS; },
       abandon() { gone = true; toneOff(); },
       ready: false,
       adapter,
@@ -362,10 +356,6 @@ const wavedemoPage = (() => {
     window.addEventListener('touchstart', showTouch, { once: true, passive: true });
   }
 
-  function listFiles() {
-    wavedemoFiles.list(current && current.files(), focusScreen);
-  }
-
   function savePicture() {
     if (canvas.hidden) return;
     // Each screen pixel becomes a block of scale by scale, with crisp edges.
@@ -385,20 +375,18 @@ const wavedemoPage = (() => {
 
   function copyLink() {
     if (!current) return;
-    const address = new URL(location.href);
-    address.search = '?adapter=' + current.adapter;
-    address.hash = 'keys=' + encodeURIComponent(current.typedKeys());
+    const address = wavedemoAddress.link(current.adapter, current.typedKeys());
     const field = $('link');
-    field.value = address.href;
+    field.value = address;
     field.hidden = false;
-    if (navigator.clipboard) navigator.clipboard.writeText(address.href).catch(() => {});
+    if (navigator.clipboard) navigator.clipboard.writeText(address).catch(() => {});
   }
 
   function boot() {
     const wanted = new URLSearchParams(location.search).get('adapter');
     const adapter = adapters.includes(wanted) ? wanted : 'vga';
     $('adapter').value = adapter;
-    const hash = location.hash.startsWith('#keys=') ? decodeURIComponent(location.hash.slice(6)) : '';
+    const link = wavedemoAddress.keys(location.hash);
     setUpTouch();
     document.addEventListener('keydown', onKeyDown);
     canvas.addEventListener('mousedown', () => focusScreen());
@@ -414,13 +402,20 @@ const wavedemoPage = (() => {
     $('save-picture').addEventListener('click', () => { savePicture(); focusScreen(); });
     $('copy-link').addEventListener('click', () => { copyLink(); focusScreen(); });
     $('toggle-view').addEventListener('click', () => { showView(!viewShown); focusScreen(); });
-    $('upload').addEventListener('change', async (event) => {
-      if (current) await wavedemoFiles.upload(event.target.files, current.files(), current);
-      listFiles();
-      event.target.value = '';
-      focusScreen();
+    wavedemoFiles.setUp({
+      done: focusScreen,
+      note: (text) => { if (current) current.showNote(text); },
+      program: () => current,
     });
-    start(adapter, hash);
+    if (wavedemoAddress.fromDisk()) {
+      failed(wavedemoAddress.fromDiskLine);
+      return;
+    }
+    start(adapter, link.script);
+    if (link.error) {
+      $('script-error').textContent = link.error;
+      $('script-error').hidden = false;
+    }
   }
 
   return { boot, failed };
