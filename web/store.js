@@ -61,6 +61,13 @@ const wavedemoStore = (() => {
     }), 'the storage');
   }
 
+  // A connection the browser closed throws at the start of a transaction; the
+  // next job opens another.
+  function closed(error) {
+    if (error && error.name === 'InvalidStateError') database = null;
+    return error;
+  }
+
   async function connected() {
     if (!database) {
       database = await openDatabase();
@@ -78,7 +85,7 @@ const wavedemoStore = (() => {
     try {
       started = db.transaction(records, mode);
     } catch (error) {
-      return Promise.reject(error);
+      return Promise.reject(closed(error));
     }
     return withinTime(new Promise((resolve, reject) => {
       let result;
@@ -95,6 +102,17 @@ const wavedemoStore = (() => {
       try { started.abort(); } catch (ignored) { /* already over */ }
       throw error;
     });
+  }
+
+  // A transaction on the open connection, or on a new one when the browser had
+  // closed that.
+  async function committed(mode, work) {
+    try {
+      return await transaction(await connected(), mode, work);
+    } catch (error) {
+      if (database) throw error;
+      return transaction(await connected(), mode, work);
+    }
   }
 
   function why(error) {
@@ -177,11 +195,24 @@ const wavedemoStore = (() => {
       FS.writeFile(pathOf(name), new Uint8Array(await response.arrayBuffer()));
       entries.push([pathOf(name), entryOf(pathOf(name))]);
     }
-    await transaction(await connected(), 'readwrite', (files) => {
+    await committed('readwrite', (files) => {
       for (const [path, entry] of entries) files.put(entry, path);
     });
     for (const [path] of entries) announce(path);
     localStorage.setItem(seededKey, '1');
+  }
+
+  // Emscripten's rename over a file leaves the replaced file in its table of
+  // names: once the new one is deleted, the old one would be found and read
+  // again under that name, though no folder lists it.
+  function mendRename(fs) {
+    const rename = fs.rename;
+    fs.rename = (from, to) => {
+      let replaced = null;
+      try { replaced = fs.lookupPath(to).node; } catch (error) { /* nothing there */ }
+      rename(from, to);
+      if (replaced && fs.lookupPath(to).node !== replaced) fs.hashRemoveNode(replaced);
+    };
   }
 
   // Makes the folder, fills it from the storage (the example files on the first
@@ -193,6 +224,7 @@ const wavedemoStore = (() => {
       FS = null;
       await connected();
       FS = fs;
+      mendRename(FS);
       FS.mkdir(folder);
       await reload();
       if (!localStorage.getItem(seededKey)) await seed();
@@ -221,8 +253,7 @@ const wavedemoStore = (() => {
   function store(path, entry) {
     return queued(async () => {
       try {
-        await transaction(await connected(), 'readwrite',
-          (files) => (entry ? files.put(entry, path) : files.delete(path)));
+        await committed('readwrite', (files) => (entry ? files.put(entry, path) : files.delete(path)));
       } catch (error) {
         console.warn('The browser did not store ' + nameOf(path) + ':', error);
         return why(error);
@@ -251,8 +282,7 @@ const wavedemoStore = (() => {
   function follow(path) {
     return queued(async () => {
       if (!FS || typeof path !== 'string' || !path.startsWith(folder + '/')) return;
-      const db = await connected();
-      const entry = (await transaction(db, 'readonly', (files) => files.get(path))).result;
+      const entry = (await committed('readonly', (files) => files.get(path))).result;
       if (entry) {
         if (!sameEntry(path, entry)) put(path, entry);
       } else {
