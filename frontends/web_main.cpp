@@ -16,6 +16,7 @@
 #include "platform/adapter_names.h"
 #include "platform/graphics.h"
 #include "platform/web/web_backend.h"
+#include "platform/web/web_storage.h"
 
 // The upload turns other programs' files (text columns, WAV, .npy) into signal
 // files, as wavedemo-import does: the signal file's text, or "!" and why the

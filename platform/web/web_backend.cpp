@@ -39,8 +39,6 @@ EM_JS(void, page_note, (const char* text), { Module.page.note(UTF8ToString(text)
 EM_JS(void, page_end_note_in, (int ms), { Module.page.endNoteIn(ms); });
 EM_JS(void, page_strip, (const char* text), { Module.page.strip(UTF8ToString(text)); });
 EM_JS(void, page_ended, (int status), { Module.page.ended(status); });
-EM_ASYNC_JS(int, page_open_storage, (), { return (await Module.page.openStorage(FS, IDBFS)) ? 1 : 0; });
-EM_ASYNC_JS(int, page_store_files, (), { return (await Module.page.storeFiles()) ? 1 : 0; });
 EM_JS(void, page_script_error, (int line, int column, const char* message), {
   Module.page.scriptError(line, column, UTF8ToString(message));
 });
@@ -179,10 +177,6 @@ void web_install(int16_t adapter, const FrameSetup& setup, const std::string& ru
   backend().picture_name = setup.picture_name;
   page_open_frame(rules_json.c_str());
 }
-
-bool web_open_storage() { return page_open_storage() != 0; }
-
-bool web_store_files() { return page_store_files() != 0; }
 
 void web_on_view_shown(std::function<bool()> now_shown) { backend().view_now_shown = std::move(now_shown); }
 
