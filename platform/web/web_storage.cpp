@@ -15,6 +15,6 @@ bool web_open_storage() { return page_open_storage() != 0; }
 bool web_store_file(const std::string& path) {
   const int refused = page_store_file(path.c_str());
   if (refused == 0) return true;
-  errno = refused == 1 ? ENOSPC : EIO;
+  errno = refused == 1 ? ENOSPC : EROFS;
   return false;
 }

@@ -8,5 +8,5 @@
 bool web_open_storage();
 // Waits until the file at `path`, just written, is in the browser's storage, or
 // the browser refused it (within a second); false then, errno set to ENOSPC for a
-// full store and EIO for any other refusal.
+// full store and EROFS for any other refusal.
 bool web_store_file(const std::string& path);

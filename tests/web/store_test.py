@@ -130,13 +130,13 @@ class RefusedStorageTest(StoreCase):
         ('the connection closing',
          'IDBDatabase.prototype.transaction = function () {'
          '  throw new DOMException("The database connection is closing.", "InvalidStateError"); };',
-         'WRITING COEF.TXT FAILED'),
+         'THE STORAGE REFUSED THE FILE'),
         ('the storage switched off',
          'IDBDatabase.prototype.transaction = function () {'
          '  throw new DOMException("The database connection is closed.", "InvalidStateError"); };'
          'IDBFactory.prototype.open = function () {'
          '  throw new DOMException("Access to storage is not allowed.", "SecurityError"); };',
-         'WRITING COEF.TXT FAILED'),
+         'THE STORAGE REFUSED THE FILE'),
     ]
 
     def test_a_refused_write_keeps_the_old_file_and_the_next_key_works(self):
