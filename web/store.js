@@ -13,9 +13,10 @@ const wavedemoStore = (() => {
   const databaseVersion = 21;
   const records = 'FILE_DATA';
   const seededKey = 'wavedemo.examples-added';
-  // A storage that has not answered by then is taken as refusing, as a full disk
-  // answers at once.
+  // A storage that has not answered a job by then is taken as refusing, as a
+  // full disk answers at once. The first visit fetches the examples as well.
   const answerMs = 1000;
+  const openingMs = 10000;
   const full = 1, refused = 2;
 
   let FS = null;
@@ -24,10 +25,15 @@ const wavedemoStore = (() => {
   const channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel('wavedemo.files') : null;
 
   // Storage work runs one job at a time, in the order asked, so that another
-  // tab's change never lands between a write and its storing.
+  // tab's change never lands between a write and its storing. Each job has its
+  // time, whatever it waits for: opening, reading again, a second try.
   let jobs = Promise.resolve();
-  function queued(job) {
-    const done = jobs.then(job);
+  let deadline = 0;
+  function queued(job, ms = answerMs) {
+    const done = jobs.then(() => {
+      deadline = performance.now() + ms;
+      return job();
+    });
     jobs = done.catch(() => {});
     return done;
   }
@@ -35,7 +41,8 @@ const wavedemoStore = (() => {
   function withinTime(promise, what) {
     let timer = 0;
     const late = new Promise((resolve, reject) => {
-      timer = setTimeout(() => reject(new DOMException(what + ' did not answer', 'TimeoutError')), answerMs);
+      timer = setTimeout(() => reject(new DOMException(what + ' did not answer', 'TimeoutError')),
+        Math.max(0, deadline - performance.now()));
     });
     return Promise.race([promise, late]).finally(() => clearTimeout(timer));
   }
@@ -229,7 +236,7 @@ const wavedemoStore = (() => {
       await reload();
       if (!localStorage.getItem(seededKey)) await seed();
       FS.chdir(folder);
-    });
+    }, openingMs);
   }
 
   // Stores the file at `path` as the program has just written it: 0 when

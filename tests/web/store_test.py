@@ -125,8 +125,20 @@ class FullQuotaTest(StoreCase):
 
 
 class RefusedStorageTest(StoreCase):
-    """The storage closed or switched off under the running page."""
+    """The storage closed, switched off or silent under the running page."""
     CASES = [
+        # A transaction kept busy never commits: the write is given up in time.
+        ('the storage not answering',
+         'const real = IDBDatabase.prototype.transaction;'
+         'IDBDatabase.prototype.transaction = function (names, mode) {'
+         '  const t = real.call(this, names, mode);'
+         '  if (mode === "readwrite") {'
+         '    const store = t.objectStore(names);'
+         '    const busy = () => { store.get("busy").onsuccess = busy; };'
+         '    busy();'
+         '  }'
+         '  return t; };',
+         'THE STORAGE REFUSED THE FILE'),
         ('the connection closing',
          'IDBDatabase.prototype.transaction = function () {'
          '  throw new DOMException("The database connection is closing.", "InvalidStateError"); };',
