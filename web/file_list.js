@@ -66,7 +66,15 @@ const wavedemoFiles = (() => {
   }
 
   async function removeFile(name) {
-    const bytes = wavedemoStore.read(name);
+    let bytes = null;
+    try {
+      bytes = wavedemoStore.read(name);
+    } catch (error) {
+      // Another tab deleted it first.
+      list();
+      page.done();
+      return;
+    }
     const why = await wavedemoStore.remove(name);
     if (why) {
       page.note(printable(name).toUpperCase() + ' IS NOT DELETED: ' + refusal(why));
