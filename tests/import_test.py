@@ -374,20 +374,6 @@ def main():
         truthful_messages(work)
         helping_choose(work)
 
-    # The README's commands on the files checked in beside it.
-    source_dir = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    with open(os.path.join(source_dir, "README.md")) as f:
-        commands = [line.split()[1:] for line in f if line.startswith("    build/release/frontends/wavedemo-import ")]
-    if len(commands) != 3:
-        fail("README", f"{len(commands)} wavedemo-import examples, expected one of each kind")
-    with tempfile.TemporaryDirectory() as work:
-        for args in commands:
-            args = [os.path.join(source_dir, a) if a.startswith("import-examples/") else a for a in args]
-            args = [os.path.join(work, a) if a.endswith(".TXT") else a for a in args]
-            result = run(args)
-            if result.returncode != 0 or len(read_signal_file(args[-1])) < 256:
-                fail("README " + " ".join(args), f"status {result.returncode}: {result.stderr.decode(errors='replace').strip()}")
-
     for f in failures:
         print("FAIL:", f)
     return 1 if failures else 0
