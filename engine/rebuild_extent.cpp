@@ -1,5 +1,6 @@
 #include "engine/rebuild_extent.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/decompose.h"
@@ -59,5 +60,13 @@ bool rebuilds_exactly(int16_t n, int16_t levels, int16_t filter_length) {
 int16_t deepest_exact_level(int16_t n, int16_t filter_length) {
   for (int16_t levels = max_levels; levels >= 1; --levels)
     if (rebuilds_exactly(n, levels, filter_length)) return levels;
+  return 0;
+}
+
+int16_t longest_exact_count(int16_t most, int16_t levels) {
+  for (int16_t n = std::min(most, max_samples); n >= 2; --n)
+    if (std::all_of(std::begin(wavelet_tap_counts), std::end(wavelet_tap_counts),
+                    [&](int16_t taps) { return rebuilds_exactly(n, levels, taps); }))
+      return n;
   return 0;
 }

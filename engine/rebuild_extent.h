@@ -20,5 +20,8 @@ bool rebuilds_exactly(int16_t n, int16_t levels, int16_t filter_length);
 // The deepest level count, 1 to 6, at which n samples rebuild exactly with the
 // given taps; 0 when none does.
 int16_t deepest_exact_level(int16_t n, int16_t filter_length);
+// The longest count from 2 up to `most` (at most 312) that rebuilds exactly at
+// `levels` with every tap count a wavelet can have; 0 when none does.
+int16_t longest_exact_count(int16_t most, int16_t levels);
 // The tap counts a wavelet can have.
 inline constexpr int16_t wavelet_tap_counts[] = {2, 4, 6};

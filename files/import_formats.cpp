@@ -57,17 +57,6 @@ bool claim_holds(std::string_view name, ImportKind kind, std::string& error) {
   return true;
 }
 
-// The longest count from the window's start, at most max_samples and at most
-// `left`, whose signal rebuilds exactly at `levels` with every tap count.
-std::size_t exact_count(std::size_t left, int16_t levels) {
-  for (auto n = static_cast<int16_t>(std::min<std::size_t>(left, max_samples)); n >= 2; --n) {
-    if (std::all_of(std::begin(wavelet_tap_counts), std::end(wavelet_tap_counts),
-                    [&](int16_t taps) { return rebuilds_exactly(n, levels, taps); }))
-      return static_cast<std::size_t>(n);
-  }
-  return 0;
-}
-
 }  // namespace
 
 bool import_signal(std::string_view bytes, const ImportOptions& options, SignalFileData& out,
@@ -94,7 +83,8 @@ bool import_signal(std::string_view bytes, const ImportOptions& options, SignalF
   const std::size_t left = total - options.start + 1;
   std::size_t count = options.count == 0 ? left : options.count;
   if (options.count_for_levels > 0) {
-    count = exact_count(left, options.count_for_levels);
+    count = static_cast<std::size_t>(longest_exact_count(
+        static_cast<int16_t>(std::min<std::size_t>(left, max_samples)), options.count_for_levels));
     if (count == 0) {
       error = "no count from value " + std::to_string(options.start) + " rebuilds exactly at " +
               std::to_string(options.count_for_levels) + " levels: the input gives " + std::to_string(left) +

@@ -36,14 +36,6 @@ std::string cell(int16_t levels, int16_t taps) {
   return "N mod " + std::to_string(period) + " = " + remainders;
 }
 
-int16_t longest_for_any_wavelet(int16_t levels) {
-  for (int16_t n = max_samples; n >= 2; --n)
-    if (std::all_of(std::begin(wavelet_tap_counts), std::end(wavelet_tap_counts),
-                    [&](int16_t taps) { return rebuilds_exactly(n, levels, taps); }))
-      return n;
-  return 0;
-}
-
 }  // namespace
 
 int main() {
@@ -52,6 +44,6 @@ int main() {
   for (int16_t levels = 1; levels <= max_levels; ++levels) {
     std::printf("| %d |", levels);
     for (const int16_t taps : wavelet_tap_counts) std::printf(" %s |", cell(levels, taps).c_str());
-    std::printf(" %d |\n", longest_for_any_wavelet(levels));
+    std::printf(" %d |\n", longest_exact_count(max_samples, levels));
   }
 }
