@@ -111,6 +111,7 @@ int parse_options(int argc, char** argv, Options& options) {
           if (levels[0] < '1' || levels[0] > '6' || levels[1] != '\0')
             return usage_error(std::string("--count auto:L takes L from 1 to 6: ") + optarg);
           options.import.count_for_levels = static_cast<int16_t>(levels[0] - '0');
+          options.import.count = 0;
           break;
         }
         [[fallthrough]];
@@ -119,7 +120,10 @@ int parse_options(int argc, char** argv, Options& options) {
       case start:
         if (!positive_number(optarg, number)) return usage_error(name + " takes a whole number from 1: " + optarg);
         if (c == start) options.import.start = number;
-        if (c == count) options.import.count = number;
+        if (c == count) {
+          options.import.count = number;
+          options.import.count_for_levels = 0;  // the last --count given counts
+        }
         // No bound here: a text table may have any number of columns, and the
         // file says whether it has this one.
         if (c == column || c == channel) {
