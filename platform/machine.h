@@ -63,6 +63,10 @@ void machine_on_idle(std::function<void()> hook);
 inline constexpr uint8_t drawing_colour = 15;
 inline constexpr std::size_t keyboard_buffer_keys = 15;
 
+// The box outtextxy fills with this text in the present style and justification, in
+// screen coordinates, before clipping.
+ClipRect text_place(int16_t x, int16_t y, const char* text);
+
 // Screen coordinates; the caller has clipped.
 void fill_screen_rect(const ClipRect& r, uint8_t colour);
 // Viewport coordinates; clipped here, once per call.

@@ -32,6 +32,14 @@ const std::string& headless_log();
 void headless_clear_log();
 uint64_t headless_clock_ms();
 
+// Every text as it is drawn, with its box on the screen in pixels, and every clear
+// of the viewport, for a front end that reads what the screen shows.
+struct DrawnTextBox {
+  int left, top, width, height;
+};
+void headless_watch_texts(std::function<void(const DrawnTextBox&, const char*)> drawn,
+                          std::function<void(int left, int top, int right, int bottom)> cleared);
+
 // Called with the path of a shot from the queue that could not be saved.
 void headless_on_shot_failure(std::function<void(const std::string&)> handler);
 // Called as the program ends, after "exit STATUS" is logged and the sink flushed;
