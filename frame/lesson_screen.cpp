@@ -18,6 +18,12 @@ bool any_lit(const ShownText& t, const std::function<bool(int, int)>& lit) {
   return false;
 }
 
+std::string trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // The value the panel shows beside a label: the nearest text to its right on its row.
@@ -50,6 +56,25 @@ void ScreenTexts::cleared(int left, int top, int right, int bottom) {
   std::erase_if(texts_, [&](const ShownText& old) { return overlap(old, area); });
 }
 
+void ScreenTexts::saved(const void* image, int left, int top, int right, int bottom) {
+  Saved& held = images_[image];
+  held = {left, top, {}};
+  for (const ShownText& t : texts_)
+    if (t.left >= left && t.top >= top && t.left + t.width - 1 <= right && t.top + t.height - 1 <= bottom)
+      held.texts.push_back(t);
+}
+
+void ScreenTexts::put(const void* image, int left, int top, int right, int bottom) {
+  cleared(left, top, right, bottom);
+  const auto held = images_.find(image);
+  if (held == images_.end()) return;
+  for (ShownText t : held->second.texts) {
+    t.left += left - held->second.left;
+    t.top += top - held->second.top;
+    texts_.push_back(std::move(t));
+  }
+}
+
 std::vector<ShownText> ScreenTexts::shown(const std::function<bool(int, int)>& lit) const {
   std::vector<ShownText> still;
   for (const ShownText& t : texts_)
@@ -59,8 +84,9 @@ std::vector<ShownText> ScreenTexts::shown(const std::function<bool(int, int)>& l
 
 std::optional<std::string> unmet_expect(const LessonExpect& expect, const std::vector<ShownText>& shown) {
   if (expect.kind == LessonExpect::Kind::text) {
+    // The graphs' labels are padded for their sign; a lesson writes the number alone.
     for (const ShownText& t : shown)
-      if (t.text == expect.value) return std::nullopt;
+      if (trimmed(t.text) == trimmed(expect.value)) return std::nullopt;
     return "the screen shows no " + quoted(expect.value);
   }
   const std::string label = expect.label + ":";

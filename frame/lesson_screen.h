@@ -4,6 +4,7 @@
 // its place, a later text overlaps it, or its box no longer holds a lit pixel
 // (a filled bar wiped it).
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,12 +20,20 @@ class ScreenTexts {
  public:
   void drawn(ShownText text);
   void cleared(int left, int top, int right, int bottom);
-  void clear_all() { texts_.clear(); }
+  // A rectangle saved as an image takes the texts wholly inside it along; put back
+  // elsewhere (a scroll), they stand at the new place.
+  void saved(const void* image, int left, int top, int right, int bottom);
+  void put(const void* image, int left, int top, int right, int bottom);
   // The texts still to be seen, given the screen's pixels as they are now.
   std::vector<ShownText> shown(const std::function<bool(int x, int y)>& lit) const;
 
  private:
+  struct Saved {
+    int left = 0, top = 0;
+    std::vector<ShownText> texts;
+  };
   std::vector<ShownText> texts_;
+  std::map<const void*, Saved> images_;
 };
 
 // Why the screen does not show what the line expects, or nullopt when it does.

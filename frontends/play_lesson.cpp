@@ -79,11 +79,14 @@ struct Run {
 
 std::function<int(int)> play_lesson(const Lesson& lesson, PlayLesson options) {
   auto run = std::make_shared<Run>(lesson, std::move(options));
-  headless_watch_texts(
-      [run](const DrawnTextBox& box, const char* text) {
-        run->texts.drawn({box.left, box.top, box.width, box.height, text});
-      },
-      [run](int left, int top, int right, int bottom) { run->texts.cleared(left, top, right, bottom); });
+  ScreenTextWatch watch;
+  watch.drawn = [run](const ClipRect& box, const char* text) {
+    run->texts.drawn({box.left, box.top, box.right - box.left + 1, box.bottom - box.top + 1, text});
+  };
+  watch.cleared = [run](const ClipRect& r) { run->texts.cleared(r.left, r.top, r.right, r.bottom); };
+  watch.saved = [run](const void* image, const ClipRect& r) { run->texts.saved(image, r.left, r.top, r.right, r.bottom); };
+  watch.put = [run](const void* image, const ClipRect& r) { run->texts.put(image, r.left, r.top, r.right, r.bottom); };
+  headless_watch_texts(std::move(watch));
   headless_on_queue_empty([run] { run->feed(); });
   return [run](int status) { return run->finish(status); };
 }

@@ -9,11 +9,6 @@
 
 #include "platform/backend.h"
 
-struct ClipRect {
-  int left, top, right, bottom;  // inclusive screen coordinates; empty when left > right
-  bool empty() const { return left > right || top > bottom; }
-};
-
 // Everything the drawing calls set and read besides the pixels; a render target
 // (platform/render_target.h) saves and gives back all of it.
 struct DrawingState {

@@ -45,8 +45,7 @@ class Headless final : public Backend {
   bool tone = false;
   uint16_t tone_hz = 0;
   uint64_t tone_start = 0;
-  std::function<void(const DrawnTextBox&, const char*)> on_text;
-  std::function<void(int, int, int, int)> on_clear;
+  ScreenTextWatch texts;
   std::vector<uint8_t> view;
   int view_width = 0, view_height = 0;
 
@@ -119,17 +118,17 @@ class Headless final : public Backend {
   void note(const char* text) override { event("note " + quoted(text)); }
   void text_drawn(int16_t x, int16_t y, bool stroked, const char* text) override {
     event("text " + std::to_string(x) + " " + std::to_string(y) + (stroked ? " stroked " : " bitmap ") + quoted(text));
-    if (on_text) on_text(text_box(x, y, text), text);
+    if (texts.drawn) texts.drawn(text_place(x, y, text), text);
   }
   void viewport_cleared() override {
     event("clear");
-    const Machine& m = machine();
-    if (on_clear) on_clear(m.viewport.left, m.viewport.top, m.viewport.right, m.viewport.bottom);
+    if (texts.cleared) texts.cleared(machine().viewport);
   }
-
-  static DrawnTextBox text_box(int16_t x, int16_t y, const char* text) {
-    const ClipRect r = text_place(x, y, text);
-    return {r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1};
+  void image_saved(const void* image, const ClipRect& from) override {
+    if (texts.saved) texts.saved(image, from);
+  }
+  void image_put(const void* image, const ClipRect& to) override {
+    if (texts.put) texts.put(image, to);
   }
   int program_exiting(int status) override {
     event("exit " + std::to_string(status));
@@ -157,8 +156,7 @@ void headless_install(int16_t adapter) {
   h.on_exit = nullptr;
   h.clock = 0;
   h.tone = false;
-  h.on_text = nullptr;
-  h.on_clear = nullptr;
+  h.texts = {};
   h.view.clear();
   h.view_width = h.view_height = 0;
   machine_install(&h, adapter);
@@ -190,11 +188,7 @@ void headless_keep_log(bool keep) {
   if (!keep) headless().log.clear();
 }
 
-void headless_watch_texts(std::function<void(const DrawnTextBox&, const char*)> drawn,
-                          std::function<void(int, int, int, int)> cleared) {
-  headless().on_text = std::move(drawn);
-  headless().on_clear = std::move(cleared);
-}
+void headless_watch_texts(ScreenTextWatch watch) { headless().texts = std::move(watch); }
 
 void headless_on_shot_failure(std::function<void(const std::string&)> handler) {
   headless().on_shot_failure = std::move(handler);
