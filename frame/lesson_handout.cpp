@@ -70,7 +70,14 @@ std::string handout_html(const Lesson& lesson) {
                     "</h1>\n";
   out += "<p>In the window, <samp>wavedemo --lesson FILE</samp> types each step's keys and shows its text under "
          "the screen. On the page, choose the lesson in the Lessons list, or click the screen and press the keys "
-         "below.</p>\n";
+         "below.";
+  if (!lesson.files.empty()) {
+    out += " The lesson brings its files:";
+    for (std::size_t i = 0; i < lesson.files.size(); ++i)
+      out += std::string(i == 0 ? " " : ", ") + "<samp>" + escaped(lesson.files[i].name) + "</samp>";
+    out += ".";
+  }
+  out += "</p>\n";
   const std::size_t count = lesson.steps.size();
   for (std::size_t i = 0; i < count; ++i) {
     const LessonStep& step = lesson.steps[i];
@@ -79,8 +86,13 @@ std::string handout_html(const Lesson& lesson) {
     out += "</h2>\n";
     for (const std::string& paragraph : step.paragraphs) out += "<p>" + escaped(paragraph) + "</p>\n";
     if (!step.key_words.empty()) {
-      out += "<p class=\"keys\">In the window: " + keys_html(step, false) + "</p>\n";
-      out += "<p class=\"keys\">On the page (click the screen first): " + keys_html(step, true) + "</p>\n";
+      const std::string window = keys_html(step, false), page = keys_html(step, true);
+      if (window == page) {
+        out += "<p class=\"keys\">Keys, in the window and on the page: " + window + "</p>\n";
+      } else {
+        out += "<p class=\"keys\">Keys in the window: " + window + "</p>\n";
+        out += "<p class=\"keys\">On the page: " + page + "</p>\n";
+      }
     }
     out += "<figure><img src=\"" + handout_picture_name(i) + "\" alt=\"The screen after step " +
            std::to_string(i + 1) + "\"><figcaption>The screen after step " + std::to_string(i + 1) +
