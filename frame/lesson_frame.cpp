@@ -78,9 +78,9 @@ std::string lesson_strip_text(const Lesson& lesson, std::size_t step, std::size_
   if (!shown.title.empty()) heading += ": " + shown.title;
   std::string keys;
   if (step + 1 < count) keys += std::string(lesson_next_key) + " NEXT";
-  if (step > 0) keys += std::string(keys.empty() ? "" : "  ") + std::string(lesson_back_key) + " BACK";
+  if (step > 0) keys += std::string(keys.empty() ? "" : " ") + std::string(lesson_back_key) + " BACK";
   std::string out;
-  wrap(heading + (keys.empty() ? "" : "   (" + keys + ")"), columns, out);
+  wrap(heading + (keys.empty() ? "" : " (" + keys + ")"), columns, out);
   for (const std::string& paragraph : shown.paragraphs) wrap(paragraph, columns, out);
   if (!out.empty()) out.pop_back();
   return out;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/lesson_file.h"
+#include "frame/lesson_frame.h"
 #include "frame/lesson_keys_text.h"
 #include "frame/lesson_screen.h"
 #include "platform/key_script.h"
@@ -242,6 +243,23 @@ TEST(LessonKeysText, AnEntryFieldsTextIsOneTypedText) {
       written += (written.empty() ? "" : " ") + (w.typed ? "[" + w.text + "]" : w.text);
     EXPECT_EQ(written, c.written) << c.script;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LessonStrip, HeadingKeysAndTextInLinesThatFit) {
+  const ParsedLesson parsed = parse_lesson(
+      "title T\n"
+      "step First\nOne two three four five six seven.\n\nA verylongwordthatdoesnotfit here.\n"
+      "step Middle\n"
+      "step\n");
+  ASSERT_FALSE(parsed.error);
+  EXPECT_EQ(lesson_strip_text(parsed.lesson, 0, 20),
+            "STEP 1 OF 3: First\n(F9 NEXT)\nOne two three four\nfive six seven.\nA\nverylongwordthatdoes\nnotfit here.");
+  EXPECT_EQ(lesson_strip_text(parsed.lesson, 1, 80), "STEP 2 OF 3: Middle (F9 NEXT F8 BACK)");
+  EXPECT_EQ(lesson_strip_text(parsed.lesson, 2, 80), "STEP 3 OF 3 (F8 BACK)");
 }
 
 }  // namespace
