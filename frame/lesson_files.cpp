@@ -5,7 +5,8 @@
 #include "files/safe_write.h"
 #include "files/whole_file.h"
 
-std::optional<std::string> bring_lesson_files(const Lesson& lesson) {
+std::optional<std::string> bring_lesson_files(const Lesson& lesson,
+                                              const std::function<bool(const std::string&)>& may_replace) {
   // Every name is checked before any file is written, so a refused lesson leaves
   // the folder as it was.
   for (const LessonFile& file : lesson.files) {
@@ -13,7 +14,8 @@ std::optional<std::string> bring_lesson_files(const Lesson& lesson) {
     const std::string path = resolve_name(file.name);
     const FileStatus read = read_whole_file(path, present);
     if (read == FileStatus::cannot_open) continue;
-    if (read != FileStatus::done || present != file.text)
+    if (read == FileStatus::done && present == file.text) continue;
+    if (!may_replace || !may_replace(path))
       return path + " is here already and holds something else: the lesson does not replace it";
   }
   for (const LessonFile& file : lesson.files) {

@@ -31,8 +31,12 @@ void wrap(const std::string& paragraph, std::size_t columns, std::string& out) {
 
 }  // namespace
 
-LessonInFrame::LessonInFrame(const Lesson& lesson, std::size_t steps_done, std::function<void(std::size_t)> restart)
-    : lesson_(lesson), done_(std::clamp<std::size_t>(steps_done, 1, lesson.steps.size())), restart_(std::move(restart)) {
+LessonInFrame::LessonInFrame(const Lesson& lesson, std::size_t steps_done, std::function<void(std::size_t)> restart,
+                             std::function<void(std::size_t)> show)
+    : lesson_(lesson),
+      done_(std::clamp<std::size_t>(steps_done, 1, lesson.steps.size())),
+      restart_(std::move(restart)),
+      show_(std::move(show)) {
   const std::optional<uint16_t> next_key = key_from_name(lesson_next_key), back_key = key_from_name(lesson_back_key);
   frame_keys().add(*next_key, [this] { next(); });
   frame_keys().add(*back_key, [this] { back(); });
@@ -53,23 +57,15 @@ void LessonInFrame::back() {
   if (done_ > 1) restart_(done_ - 1);
 }
 
-// The frame's own keys in a step (F12, the view) act as pressed; the rest go to
-// the program in order.
-void LessonInFrame::type_step(std::size_t step) {
-  std::vector<uint16_t> keys;
-  for (const uint16_t key : lesson_.steps[step].key_words) {
-    if (frame_keys().has(key)) {
-      frame_type_keys(keys);
-      keys.clear();
-      frame_keys().take(key, false);
-    } else {
-      keys.push_back(key);
-    }
-  }
-  frame_type_keys(keys);
-}
+void LessonInFrame::type_step(std::size_t step) { frame_type_keys(lesson_.steps[step].key_words); }
 
-void LessonInFrame::show() { frame_strip(lesson_strip_text(lesson_, done_ - 1, 78)); }
+void LessonInFrame::show() {
+  if (show_) {
+    show_(done_ - 1);
+  } else {
+    frame_strip(lesson_strip_text(lesson_, done_ - 1, 78));
+  }
+}
 
 std::string lesson_strip_text(const Lesson& lesson, std::size_t step, std::size_t columns) {
   const LessonStep& shown = lesson.steps.at(step);

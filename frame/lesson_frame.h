@@ -20,7 +20,9 @@ inline constexpr std::string_view lesson_back_key = "F8";
 class LessonInFrame {
  public:
   // `restart(n)`: start the program afresh with this lesson and its first n steps.
-  LessonInFrame(const Lesson& lesson, std::size_t steps_done, std::function<void(std::size_t)> restart);
+  // `show(step)`: show the step's text (from 0); by default on the strip.
+  LessonInFrame(const Lesson& lesson, std::size_t steps_done, std::function<void(std::size_t)> restart,
+                std::function<void(std::size_t)> show = {});
   void start();
   void next();
   void back();
@@ -31,7 +33,7 @@ class LessonInFrame {
   void show();
   const Lesson& lesson_;
   std::size_t done_;
-  std::function<void(std::size_t)> restart_;
+  std::function<void(std::size_t)> restart_, show_;
 };
 
 // The strip's text for a step (from 0) of the lesson: a heading with the step's

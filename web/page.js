@@ -70,9 +70,11 @@ const wavedemoPage = (() => {
   }
 
   // One start of the demonstration: a new instance of the module, which calls
-  // the functions of `page`.
-  function start(adapter, script) {
+  // the functions of `page`; with a lesson ({name, text, steps}) the module types
+  // its first steps.
+  function start(adapter, script, lesson = null) {
     if (current) current.abandon();
+    if (!lesson) wavedemoLessons.close();
     endNote();
     $('ended').hidden = true;
     $('failure').hidden = true;
@@ -167,6 +169,15 @@ const wavedemoPage = (() => {
       note(text) { if (!gone) showNote(text); },
       endNoteIn(ms) { if (!gone) endNoteIn(ms); },
       strip(text) { if (!gone) showStrip(text); },
+      lessonError(line, column, message) { if (!gone) wavedemoLessons.fileError(line, column, message); },
+      mayReplace(name) {
+        return window.confirm(`The lesson brings ${name}. This browser has a file of that name that holds `
+          + 'something else. Replace it with the lesson\'s?');
+      },
+      lessonStep(step) { if (!gone) wavedemoLessons.showStep(step); },
+      // Back: the program has no undo, so it starts again with the steps before,
+      // once the module's call has returned.
+      restartLesson(steps) { setTimeout(() => start(instance.adapter, '', { ...lesson, steps }), 0); },
       scriptError(line, column, message) {
         $('script-error').textContent =
           `The keys in the address are not typed: line ${line}, column ${column}: ${message}`;
@@ -214,7 +225,7 @@ const wavedemoPage = (() => {
     current = instance;
     module = {
       page,
-      arguments: [adapter, script].concat(viewShown ? ['view'] : []),
+      arguments: [adapter, script, viewShown ? 'view' : ''].concat(lesson ? [lesson.text, String(lesson.steps)] : []),
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
     };
@@ -398,10 +409,26 @@ const wavedemoPage = (() => {
     });
   }
 
-  function boot() {
+  // The address's #keys= (typed after the start) or #lesson=; a change of the
+  // '#' part alone starts again with it.
+  function startFromAddress() {
     const adapter = new URLSearchParams(location.search).get('adapter') || '';
-    const hash = location.hash.startsWith('#keys=') ? decodeURIComponent(location.hash.slice(6)) : '';
+    const hash = location.hash;
+    if (hash.startsWith('#lesson=')) {
+      wavedemoLessons.open(decodeURIComponent(hash.slice(8)));
+      return;
+    }
+    start(adapter, hash.startsWith('#keys=') ? decodeURIComponent(hash.slice(6)) : '');
+  }
+
+  function boot() {
     setUpTypeField();
+    wavedemoLessons.setUp({
+      open: (lesson) => start(current ? current.adapter : new URLSearchParams(location.search).get('adapter') || '',
+        '', lesson),
+      press: (name) => { pressNamed(name); focusScreen(); },
+    });
+    window.addEventListener('hashchange', startFromAddress);
     document.addEventListener('keydown', onKeyDown);
     canvas.addEventListener('mousedown', () => focusScreen());
     new ResizeObserver(fit).observe($('screen-area'));
@@ -421,7 +448,7 @@ const wavedemoPage = (() => {
       listFiles();
       event.target.value = '';
     });
-    start(adapter, hash);
+    startFromAddress();
   }
 
   return { boot, failed };
