@@ -65,6 +65,9 @@ class Backend {
   virtual void strip_text(const std::string& /*text*/) {}
 
   virtual void key_taken(uint16_t /*key*/) {}
+  // The program took a key the frame typed (a link's, a lesson's) without waiting:
+  // a backend that must give its host a turn now and then (the page) may yield here.
+  virtual void fed_key_taken() {}
   virtual void text_drawn(int16_t /*x*/, int16_t /*y*/, bool /*stroked*/, const char* /*text*/) {}
   virtual void viewport_cleared() {}
   // A screen rectangle saved into an image buffer, and an image put back, in screen

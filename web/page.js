@@ -22,6 +22,7 @@ const wavedemoPage = (() => {
     firstFrame: null,
     waits: [],
     idle: () => current !== null && current.idle(),
+    typed: () => (current ? current.typedKeys() : ''),
     nextWait: () => new Promise((resolve) => test.waits.push(resolve)),
   };
   window.wavedemoTest = test;
@@ -72,7 +73,7 @@ const wavedemoPage = (() => {
   // One start of the demonstration: a new instance of the module, which calls
   // the functions of `page`; with a lesson ({name, text, steps}) the module types
   // its first steps.
-  function start(adapter, script, lesson = null) {
+  function start(adapter, script, lesson = null, linkFiles = null) {
     if (current) current.abandon();
     if (!lesson) wavedemoLessons.close();
     endNote();
@@ -81,6 +82,7 @@ const wavedemoPage = (() => {
     $('script-error').hidden = true;
     $('note').hidden = true;
     $('link').hidden = true;
+    $('link-too-long').hidden = true;
     if (typeof WebAssembly !== 'object' || typeof createWavedemo !== 'function') {
       failed('The demonstration cannot start: this browser does not run WebAssembly.');
       return;
@@ -151,6 +153,11 @@ const wavedemoPage = (() => {
         instance.ready = true;
         try {
           await wavedemoStore.open(FS, IDBFS);
+          if (linkFiles) {
+            wavedemoLinkFiles.bring(linkFiles, FS, (name) => window.confirm(`The link brings ${name}. This `
+              + 'browser has a file of that name that holds something else. Replace it with the link\'s?'));
+            await wavedemoStore.keep(FS);
+          }
           listFiles();
           return true;
         } catch (error) {
@@ -390,14 +397,30 @@ const wavedemoPage = (() => {
     for (const scale of rules.pictureScales) choice.add(new Option(scale + '×', String(scale)));
   }
 
-  function copyLink() {
+  // The keys typed since the start (and F12 when the view is shown), with the
+  // files they name that the site does not ship; too long for mail, the same as
+  // a lesson file to download instead.
+  const longestLink = 8000;
+  async function copyLink() {
     if (!current) return;
+    const typing = current;
+    const keys = typing.typedKeys() + (viewShown ? '{F12}' : '');
+    const files = await wavedemoLinkFiles.named(keys, typing.files());
     const address = new URL(location.href);
-    address.search = '?adapter=' + current.adapter;
-    address.hash = 'keys=' + encodeURIComponent(current.typedKeys());
+    address.search = '?adapter=' + typing.adapter;
+    address.hash = 'keys=' + encodeURIComponent(keys)
+      + (Object.keys(files).length ? '&files=' + await wavedemoLinkFiles.pack(files) : '');
     const field = $('link');
+    const tooLong = address.href.length > longestLink;
+    $('link-too-long').hidden = !tooLong;
+    field.hidden = tooLong;
+    if (tooLong) {
+      $('link-length').textContent = String(address.href.length);
+      const lesson = wavedemoLinkFiles.lessonText(keys, files);
+      $('link-lesson').onclick = () => wavedemoFiles.download(new Blob([lesson], { type: 'text/plain' }), 'wavedemo.lesson');
+      return;
+    }
     field.value = address.href;
-    field.hidden = false;
     if (navigator.clipboard) navigator.clipboard.writeText(address.href).catch(() => {});
   }
 
@@ -411,14 +434,20 @@ const wavedemoPage = (() => {
 
   // The address's #keys= (typed after the start) or #lesson=; a change of the
   // '#' part alone starts again with it.
-  function startFromAddress() {
+  async function startFromAddress() {
     const adapter = new URLSearchParams(location.search).get('adapter') || '';
     const hash = location.hash;
     if (hash.startsWith('#lesson=')) {
       wavedemoLessons.open(decodeURIComponent(hash.slice(8)));
       return;
     }
-    start(adapter, hash.startsWith('#keys=') ? decodeURIComponent(hash.slice(6)) : '');
+    if (!hash.startsWith('#keys=')) {
+      start(adapter, '');
+      return;
+    }
+    const [keys, packed] = hash.slice(6).split('&files=');
+    const files = packed ? await wavedemoLinkFiles.unpack(packed) : null;
+    start(adapter, decodeURIComponent(keys), null, files);
   }
 
   function boot() {

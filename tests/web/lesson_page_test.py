@@ -6,6 +6,7 @@ Each screen is compared, at every emulated pixel, with wavedemo-play's for the
 same keys.
 """
 import os
+import random
 import shutil
 import sys
 import tempfile
@@ -14,6 +15,7 @@ import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import web_support as ws  # noqa: E402
+from page_test import type_script  # noqa: E402
 
 from selenium.webdriver.common.by import By  # noqa: E402
 
@@ -128,6 +130,74 @@ class LessonPageTest(unittest.TestCase):
         self.assert_screen('{F1}E')
         self.assertEqual(ws.canvas_bits(self.d, 'view'), ws.headless_view_bits(PLAY, '{F1}E'))
         self.assertFalse(self.shown('note').is_displayed(), 'F12 reached the program')
+
+
+    def copy_link(self):
+        self.shown('copy-link').click()
+        ws.wait_for(lambda: self.shown('link').get_attribute('value') or self.shown('link-too-long').is_displayed(),
+                    'the copied link')
+        return self.shown('link').get_attribute('value')
+
+    def test_a_copied_link_brings_the_files_it_read_to_a_fresh_browser(self):
+        ramp = '8\n' + ''.join('%20.14e\n' % (i / 8) for i in range(8))
+        self.open('')
+        with tempfile.TemporaryDirectory() as up:
+            signal = os.path.join(up, 'ramp.txt')
+            with open(signal, 'w') as f:
+                f.write(ramp)
+            self.d.find_element(By.ID, 'upload').send_keys(signal)
+            ws.wait_for(lambda: 'ramp.txt' in ws.listed_files(self.d), 'the upload in the list')
+        script = '{F1}IRAMP.TXT{Enter}INOISY.TXT{Enter}IRAMP.TXT{Enter}ETCE'
+        type_script(self.d, script)
+        ws.wait_idle(self.d)
+        link = self.copy_link()
+        keys, packed = urllib.parse.urlsplit(link).fragment.split('&files=')
+        self.assertEqual(urllib.parse.unquote(keys[len('keys='):]), script)
+        self.assertLess(len(link), 8000)
+        # A browser with a profile of its own, which has never seen the page.
+        fresh = ws.Browser()
+        try:
+            fresh.driver.get(link)
+            ws.wait_idle(fresh.driver)
+            # The example the keys also read is the site's own, so the link left it out.
+            self.assertEqual(ws.canvas_bits(fresh.driver),
+                             ws.headless_bits(PLAY, script, 'vga', {'ramp.txt': ramp.encode()}))
+            self.assertIn('ramp.txt', ws.listed_files(fresh.driver))
+        finally:
+            fresh.quit()
+
+    def test_a_link_too_long_for_mail_is_offered_as_a_lesson_file(self):
+        # Noise does not compress: three files of it hold far more than a mail takes.
+        self.open('')
+        with tempfile.TemporaryDirectory() as up:
+            for n in range(1, 4):
+                noise = random.Random(n)
+                with open(os.path.join(up, 'n%d.txt' % n), 'w') as f:
+                    f.write('312\n' + ''.join('%20.14e\n' % (noise.random() - 0.5) for _ in range(312)))
+                self.d.find_element(By.ID, 'upload').send_keys(os.path.join(up, 'n%d.txt' % n))
+                ws.wait_for(lambda: 'n%d.txt' % n in ws.listed_files(self.d), 'the upload in the list')
+        type_script(self.d, '{F1}IN1.TXT{Enter}IN2.TXT{Enter}IN3.TXT{Enter}E')
+        ws.wait_idle(self.d)
+        self.assertEqual(self.copy_link(), '')
+        offer = self.shown('link-too-long')
+        self.assertTrue(offer.is_displayed())
+        self.assertGreater(int(self.shown('link-length').text), 8000)
+
+    def test_a_click_while_a_long_link_is_typed_is_handled_before_its_last_key(self):
+        script = 'M' * 100000  # the help pages in turn, no refusal and no sound
+        self.d.get(self.server.url('index.html#keys=' + urllib.parse.quote(script)))
+        self.d.execute_script(
+            'window.clickedWhenTyped = null;'
+            'document.getElementById("copy-link").addEventListener("click",'
+            ' () => { if (window.clickedWhenTyped === null) window.clickedWhenTyped = wavedemoTest.typed().length; });')
+        ws.wait_for(lambda: self.d.execute_script('return wavedemoTest.typed().length') > 1000, 'the link typing')
+        self.shown('copy-link').click()
+        clicked = self.d.execute_script('return window.clickedWhenTyped')
+        self.assertIsNotNone(clicked)
+        self.assertLess(clicked, len(script))
+        ws.wait_for(lambda: self.d.execute_script('return wavedemoTest.typed().length') == len(script), 'every key')
+        ws.wait_idle(self.d)
+        self.assert_screen('')  # an even number of M: help page 1 again
 
 
 if __name__ == '__main__':
