@@ -18,6 +18,10 @@ lesson_script() {
 
 lessons=("$source_dir"/lessons/*.lesson)
 [ "${#lessons[@]}" = 6 ] || fail "six lessons should be shipped, not ${#lessons[@]}"
+# The page lists the lessons in the order of WAVEDEMO_LESSONS (CMakeLists.txt).
+listed=$(printf '%s\n' ${WAVEDEMO_LESSONS:-} | sort | xargs)
+shipped=$(for l in "${lessons[@]}"; do basename "$l" .lesson; done | sort | xargs)
+[ "$listed" = "$shipped" ] || fail "WAVEDEMO_LESSONS ($listed) should name every file of lessons/ ($shipped)"
 for lesson in "${lessons[@]}"; do
   name=$(basename "$lesson" .lesson)
   steps=$(grep -c '^step\([ \t]\|$\)' "$lesson")

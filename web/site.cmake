@@ -21,7 +21,8 @@ target_link_options(wavedemo_web PRIVATE
 file(GLOB WEB_PAGE_FILES CONFIGURE_DEPENDS ${WEB_DIR}/*.html ${WEB_DIR}/*.js ${WEB_DIR}/*.css)
 file(GLOB WEB_EXAMPLES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*.txt)
 # The shipped lessons, listed for the page's Lessons list by their title lines.
-file(GLOB WEB_LESSONS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/lessons/*.lesson)
+list(TRANSFORM WAVEDEMO_LESSONS PREPEND ${PROJECT_SOURCE_DIR}/lessons/ OUTPUT_VARIABLE WEB_LESSONS)
+list(TRANSFORM WEB_LESSONS APPEND .lesson)
 set(lesson_entries)
 foreach(lesson ${WEB_LESSONS})
   get_filename_component(name ${lesson} NAME_WE)
