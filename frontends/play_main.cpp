@@ -191,6 +191,17 @@ struct Output {
   }
 };
 
+// 0 once the log is open (or none is asked for), else the exit status.
+int open_log(Output& output, const std::string& log) {
+  output.log_name = log;
+  if (log == "-") {
+    output.log = stdout;
+  } else if (!log.empty() && !(output.log = std::fopen(log.c_str(), "w"))) {
+    return usage_error("cannot write " + log + ": " + std::strerror(errno));
+  }
+  return 0;
+}
+
 // The lesson's files are brought in before the program starts, and only when the
 // whole lesson reads, so a lesson with an error changes nothing.
 int play_lesson_file(const Options& options) {
@@ -213,12 +224,7 @@ int play_lesson_file(const Options& options) {
   }
 
   static Output output;
-  output.log_name = options.log;
-  if (options.log == "-") {
-    output.log = stdout;
-  } else if (!options.log.empty() && !(output.log = std::fopen(options.log.c_str(), "w"))) {
-    return usage_error("cannot write " + options.log + ": " + std::strerror(errno));
-  }
+  if (const int status = open_log(output, options.log)) return status;
   headless_install(options.adapter);
   headless_keep_log(false);
   headless_set_log_sink(output.log);
@@ -253,12 +259,7 @@ int main(int argc, char** argv) {
   }
 
   static Output output;
-  output.log_name = options.log;
-  if (options.log == "-") {
-    output.log = stdout;
-  } else if (!options.log.empty() && !(output.log = std::fopen(options.log.c_str(), "w"))) {
-    return usage_error("cannot write " + options.log + ": " + std::strerror(errno));
-  }
+  if (const int status = open_log(output, options.log)) return status;
   const std::filesystem::path shots(options.shots), view_shots(options.view_shots);
   for (const std::string& dir : {options.shots, options.view_shots}) {
     if (dir.empty()) continue;

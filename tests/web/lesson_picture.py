@@ -16,11 +16,7 @@ def main():
     if len(sys.argv) < 3:
         sys.exit(__doc__)
     site, out = sys.argv[1], sys.argv[2]
-    server = ws.Server(site)
-    browser = ws.Browser()
-    d = browser.driver
-    try:
-        d.set_window_size(1366, 768)
+    def act(d, server):
         d.get(server.url('index.html#lesson=denoise'))
         for step in range(2, 5):
             ws.wait_for(lambda: d.find_element(By.ID, 'lesson-count').text.startswith('Step %d ' % (step - 1)), 'a step')
@@ -28,11 +24,8 @@ def main():
             d.find_element(By.ID, 'lesson-next').click()
         ws.wait_for(lambda: d.find_element(By.ID, 'lesson-count').text.startswith('Step 4 '), 'step 4')
         ws.wait_idle(d)
-        d.save_screenshot(out)
-    finally:
-        browser.quit()
-        server.stop()
 
+    ws.save_page_picture(site, out, 1366, 768, act)
 
 if __name__ == '__main__':
     main()
