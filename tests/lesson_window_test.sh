@@ -18,7 +18,7 @@ cd "$work"
 
 # find_window: waits for the program's window and puts the pointer in it.
 find_window() {
-  wid=$(timeout 10 xdotool search --sync --name "$title" | head -1)
+  wid=$(timeout 20 xdotool search --sync --name "$title" | head -1)
   [ -n "$wid" ] || { fail "no window appeared"; return 1; }
   xdotool windowmove "$wid" 0 0
   xdotool mousemove 10 10
@@ -47,16 +47,21 @@ twin() {  # twin SCRIPT: the headless screens for the same keys, in twin/
   "$play" --shots twin script.txt >/dev/null
 }
 
-# screen_is N TWIN_SHOT WHAT: PrintScreen's WAVE000N.PNG equals the twin's shot.
+# screen_is TWIN_SHOT WHAT: PrintScreen's picture equals the twin's shot. The
+# typed keys reach the program as it asks for them, so under load the screen may
+# still be on its way: PrintScreen is pressed again until it matches, for 20 s.
 screen_is() {
-  xdotool key Print
-  local file=WAVE000$1.PNG
-  for _ in $(seq 50); do [ -s "$file" ] && break; sleep 0.1; done
-  sleep 0.2
-  [ -s "$file" ] || { fail "$3: PrintScreen wrote no $file"; return; }
-  local ae
-  ae=$(compare -metric AE "$file" "twin/$2.png" null: 2>&1)
-  [ "$ae" = 0 ] && pass "$3: the screen equals the headless one" || fail "$3: the screen differs from the headless one in $ae pixels"
+  local ae=none file=WAVE0001.PNG
+  for _ in $(seq 40); do
+    rm -f WAVE*.PNG
+    xdotool key Print
+    for _ in $(seq 50); do [ -s "$file" ] && break; sleep 0.1; done
+    sleep 0.1
+    ae=$(compare -metric AE "$file" "twin/$1.png" null: 2>&1)
+    [ "$ae" = 0 ] && break
+    sleep 0.4
+  done
+  [ "$ae" = 0 ] && pass "$2: the screen equals the headless one" || fail "$2: the screen differs from the headless one ($ae)"
 }
 
 lit() {  # lit IMAGE GEOMETRY: white pixels in that part of the image
@@ -82,7 +87,7 @@ strip() {
 lesson=$source_dir/lessons/first-run.lesson
 twin '{F1}{shot step1}E{shot step2}'
 start --lesson "$lesson" && {
-  screen_is 1 step1 "--lesson: step 1 typed"
+  screen_is step1 "--lesson: step 1 typed"
   strip
   # One line of text is 12 rows of the window's scale; a step's text needs several.
   [ "$strip_rows" -gt 48 ] && [ "$strip_lit" -gt 1000 ] &&
@@ -91,15 +96,20 @@ start --lesson "$lesson" && {
   mv strip.png strip1.png
   xdotool key F9
   sleep 0.5
-  screen_is 2 step2 "F9: step 2 typed"
+  screen_is step2 "F9: step 2 typed"
   strip
   [ "$(compare -metric AE strip.png strip1.png null: 2>&1)" != 0 ] && [ "$strip_lit" -gt 1000 ] &&
     pass "F9: the strip shows the next step's text" || fail "F9: the strip is unchanged"
   # Back starts again: the window is made anew, with step 1 typed.
+  old=$wid
   xdotool key F8
-  sleep 0.5
+  for _ in $(seq 200); do
+    wid=$(xdotool search --name "$title" 2>/dev/null | head -1)
+    [ -n "$wid" ] && [ "$wid" != "$old" ] && break
+    sleep 0.05
+  done
   find_window && {
-    screen_is 3 step1 "F8: started again with step 1"
+    screen_is step1 "F8: started again with step 1"
     [ "$(cat /proc/"$pid"/cmdline | tr '\0' ' ')" = "$window --lesson $lesson --step 1 " ] &&
       pass "F8: the same process, started again at step 1" || fail "F8: running $(tr '\0' ' ' </proc/"$pid"/cmdline)"
     finish "--lesson"
@@ -110,10 +120,10 @@ rm -f WAVE*.PNG
 printf '{F1}\nE{PgDn}' >keys.txt
 twin '{F1}E{PgDn}{shot keys}t{shot typed}'
 start --keys keys.txt && {
-  screen_is 1 keys "--keys: the script typed"
+  screen_is keys "--keys: the script typed"
   xdotool key t
   sleep 0.3
-  screen_is 2 typed "--keys: then the keyboard's keys"
+  screen_is typed "--keys: then the keyboard's keys"
   finish "--keys"
 }
 
