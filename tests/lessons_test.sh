@@ -18,8 +18,8 @@ lesson_script() {
 
 lessons=("$source_dir"/lessons/*.lesson)
 [ "${#lessons[@]}" = 6 ] || fail "six lessons should be shipped, not ${#lessons[@]}"
-# The page lists the lessons in the order of WAVEDEMO_LESSONS (CMakeLists.txt).
-listed=$(printf '%s\n' ${WAVEDEMO_LESSONS:-} | sort | xargs)
+# The page lists the lessons in the order of WAVEDEMO_LESSONS in CMakeLists.txt.
+listed=$(sed -n 's/^set(WAVEDEMO_LESSONS \(.*\))$/\1/p' "$source_dir/CMakeLists.txt" | tr ' ' '\n' | sort | xargs)
 shipped=$(for l in "${lessons[@]}"; do basename "$l" .lesson; done | sort | xargs)
 [ "$listed" = "$shipped" ] || fail "WAVEDEMO_LESSONS ($listed) should name every file of lessons/ ($shipped)"
 for lesson in "${lessons[@]}"; do
