@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "frame/lesson_frame.h"
 #include "frame/lesson_keys_text.h"
 
 namespace {
@@ -68,9 +69,10 @@ std::string handout_html(const Lesson& lesson) {
   std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
                     escaped(lesson.title) + "</title>\n" + style + "</head>\n<body>\n<h1>" + escaped(lesson.title) +
                     "</h1>\n";
-  out += "<p>In the window, <samp>wavedemo --lesson FILE</samp> types each step's keys and shows its text under "
-         "the screen. On the page, choose the lesson in the Lessons list, or click the screen and press the keys "
-         "below.";
+  out += "<p>In the window, <samp>wavedemo --lesson FILE</samp> types the first step's keys and shows its text "
+         "under the screen; <kbd>" + std::string(lesson_next_key) + "</kbd> types the next step, <kbd>" +
+         std::string(lesson_back_key) + "</kbd> goes back one. On the page, choose the lesson in the Lessons list "
+         "and use Next and Back beside the screen, or click the screen and press the keys below.";
   if (!lesson.files.empty()) {
     out += " The lesson brings its files:";
     for (std::size_t i = 0; i < lesson.files.size(); ++i)
