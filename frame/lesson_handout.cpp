@@ -35,7 +35,8 @@ figure img { width: 100%; max-width: 640px; image-rendering: pixelated; border: 
 figcaption { font-size: 10pt; color: #444; }
 @media print {
   body { margin: 0; max-width: none; }
-  section.step { break-before: page; margin-top: 0; }
+  section.step { margin-top: 1em; }
+  section.step + section.step { break-before: page; margin-top: 0; }
   figure { break-inside: avoid; }
   figure img { width: 16cm; max-width: none; }
 }
