@@ -191,6 +191,10 @@ std::string command_name(uint16_t key) {
 }
 
 void add_pyramid(std::vector<double>& values, const Pyramid& pyramid, int16_t n, int16_t levels) {
+  // One allocation instead of one per band: snapshots are taken around every key.
+  std::size_t total = values.size();
+  for (int16_t i = 0; i < levels; ++i) total += 2 * static_cast<std::size_t>(band_entries(n, i));
+  values.reserve(total);
   for (int16_t i = 0; i < levels; ++i) {
     const LevelBands& band = pyramid.bands[i];
     if (band.approximation == nullptr || band.detail == nullptr) continue;
