@@ -41,13 +41,16 @@ std::string bits(double x) {
 // Bits must match, except between two NaNs: which operand's payload an addition of
 // two NaNs keeps is up to the processor and the compiler's operand order, on the
 // portable path as much as on the vector ones, and no one sees it.
+// The name is put together only for a difference: this runs for every level of
+// every fuzz input.
 std::string first_difference(const char* what, const double* expected, const double* actual,
-                             size_t count) {
+                             size_t count, int level = -1) {
   for (size_t j = 0; j < count; ++j) {
     if (std::bit_cast<uint64_t>(expected[j]) == std::bit_cast<uint64_t>(actual[j])) continue;
     if (!(std::isnan(expected[j]) && std::isnan(actual[j]))) {
-      return std::string(what) + "[" + std::to_string(j) + "]: portable " + bits(expected[j]) +
-             ", vector " + bits(actual[j]);
+      const std::string of_level = level < 0 ? "" : " of level " + std::to_string(level);
+      return std::string(what) + of_level + "[" + std::to_string(j) + "]: portable " +
+             bits(expected[j]) + ", vector " + bits(actual[j]);
     }
   }
   return {};
@@ -141,18 +144,16 @@ std::string transform_results_difference(const TransformResult& expected,
   const int16_t levels = expected.levels;
   for (int16_t i = 0; i < levels; ++i) {
     const size_t size = static_cast<size_t>(level_count(n, i) + tail_entries);
-    const std::string level = " of level " + std::to_string(i);
     std::string difference =
-        first_difference(("approximation" + level).c_str(), expected.coefficients.bands[i].approximation,
-                         actual.coefficients.bands[i].approximation, size);
+        first_difference("approximation", expected.coefficients.bands[i].approximation,
+                         actual.coefficients.bands[i].approximation, size, i);
     if (difference.empty()) {
-      difference = first_difference(("detail" + level).c_str(), expected.coefficients.bands[i].detail,
-                                    actual.coefficients.bands[i].detail, size);
+      difference = first_difference("detail", expected.coefficients.bands[i].detail,
+                                    actual.coefficients.bands[i].detail, size, i);
     }
     if (difference.empty()) {
-      difference = first_difference(("rebuilt approximation" + level).c_str(),
-                                    expected.edited.bands[i].approximation,
-                                    actual.edited.bands[i].approximation, size);
+      difference = first_difference("rebuilt approximation", expected.edited.bands[i].approximation,
+                                    actual.edited.bands[i].approximation, size, i);
     }
     if (!difference.empty()) return difference;
   }
