@@ -16,8 +16,9 @@ class RendererProbe {
   RendererProbe(const RendererProbe&) = delete;
   RendererProbe& operator=(const RendererProbe&) = delete;
 
-  // Waits for the answer, within a limit, and sets SDL's hints by it.
-  void choose();
+  // Waits for the answer, within a limit, and sets SDL's hints by it; true
+  // where OpenGL draws on the processor.
+  bool choose();
 
  private:
   pid_t child_ = -1;

@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/sdl/surface_screen.h"
 
 class SdlWindow {
  public:
@@ -19,7 +21,7 @@ class SdlWindow {
 
   // Shows the frame; does nothing when it is what the window already shows.
   void show(const Framebuffer& frame);
-  // Draws the shown frame again, to the window's present size.
+  // Draws the shown frame again, to the window's present size, all of it.
   void redraw();
   // The texture may be lost with the render device; upload the frame again.
   void reload();
@@ -41,6 +43,9 @@ class SdlWindow {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   SDL_Texture* strip_texture_ = nullptr;
+  // Where OpenGL would draw on the processor: no renderer, the pieces drawn on
+  // the window's surface instead.
+  std::unique_ptr<SurfaceScreen> surface_;
   int width_ = 0, height_ = 0;
   int strip_rows_ = 0;  // 0: no strip
   std::string note_;
@@ -56,5 +61,7 @@ class SdlWindow {
   bool make_texture();
   void upload();
   void upload_note();
+  // Shows the pieces; unless `everything`, only what changed where the path can tell.
+  void present(bool everything);
   void resize_for_view();
 };
