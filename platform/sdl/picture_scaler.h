@@ -6,6 +6,7 @@
 // read it.
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 // The source line SDL's nearest scaling shows on line `i` of `to` lines made from
@@ -36,8 +37,8 @@ class PictureScaler {
   // every row when `before` is null; `colour` gives a source pixel's target
   // pixel. Returns the runs of target rows drawn, top to bottom.
   template <class Pixel, class Colour>
-  std::vector<RowRun> draw(const Pixel* now, const Pixel* before, Colour colour, uint32_t* target,
-                           int pitch) const;
+  std::vector<RowRun> draw(const Pixel* now, std::type_identity_t<const Pixel*> before, Colour colour,
+                           uint32_t* target, int pitch) const;
 
  private:
   int from_w_ = 0, from_h_ = 0, to_w_ = 0, to_h_ = 0;
@@ -56,8 +57,8 @@ class PictureScaler {
 };
 
 template <class Pixel, class Colour>
-std::vector<RowRun> PictureScaler::draw(const Pixel* now, const Pixel* before, Colour colour, uint32_t* target,
-                                        int pitch) const {
+std::vector<RowRun> PictureScaler::draw(const Pixel* now, std::type_identity_t<const Pixel*> before, Colour colour,
+                                        uint32_t* target, int pitch) const {
   std::vector<RowRun> runs;
   const auto w = static_cast<std::size_t>(from_w_);
   for (int sy = 0; sy < from_h_; ++sy) {
