@@ -6,14 +6,10 @@
 # window.
 . "$(dirname "$0")/script_preamble.sh"
 on_virtual_display 1920x1080
+. "$(dirname "$0")/window_support.sh"
 
-for tool in "$window" "$play"; do [ -x "$tool" ] || { echo "FAIL: $tool is missing"; exit 1; }; done
-for tool in xdotool import convert compare xwininfo; do
-  command -v $tool >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
-done
+need_tools xdotool import convert compare xwininfo
 
-pid=
-on_exit() { [ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null; }
 make_work
 cd "$work"
 
@@ -23,10 +19,6 @@ headless() {
   rm -rf twin
   printf '%s' "$2" >script.txt
   "$play" --adapter "$1" --shots twin --view-shots twin/view script.txt >/dev/null
-}
-
-lit() {  # lit IMAGE GEOMETRY: white pixels in that part of the image
-  convert "$1" -crop "$2" +repage -colorspace gray -threshold 50% -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 
 # shows EXPECTED GEOMETRY WHAT: that part of the display becomes EXPECTED; the
@@ -54,11 +46,6 @@ strip_becomes() {
   done
   { [ "$1" = lit ] && [ "$n" -gt 100 ]; } || { [ "$1" = dark ] && [ "$n" = 0 ]; } && pass "$3 ($n lit pixels)" ||
     fail "$3: $n lit pixels on the strip"
-}
-
-box() {  # the window's inside on the display: X Y WIDTH HEIGHT
-  xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
-    /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
 }
 
 # Covering the display, the screen stands at 1280x960 with the strip's 24 rows
@@ -131,12 +118,7 @@ while read -r adapter rows; do
   shows expected.png "${w}x$((w * 3 / 4))+$x+$y" "$adapter: the window shows the screen again"
 
   xdotool key --delay 40 Escape Escape
-  for _ in $(seq 250); do kill -0 "$pid" 2>/dev/null || break; sleep 0.02; done
-  wait "$pid"
-  status=$?
-  pid=
-  [ "$status" = 0 ] && pass "$adapter: Esc: status 0" || fail "$adapter: Esc: status $status"
-  [ -s err.txt ] && fail "$adapter: printed on standard error: $(head -3 err.txt)"
+  finish 0 "$adapter: Esc"
 done <<<"$adapters"
 
 end_checks "the window covering the display"
