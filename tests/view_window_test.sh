@@ -29,7 +29,7 @@ headless() {
 
 env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$window" >out.txt 2>err.txt &
 pid=$!
-wid=$(timeout 10 xdotool search --sync --name "$title" | head -1)
+wid=$(find_window)
 [ -n "$wid" ] || { echo "FAIL: no window appeared"; exit 1; }
 xdotool windowmove "$wid" 0 0
 sleep 0.3

@@ -56,9 +56,16 @@ adapters='vga      480
 while read -r adapter rows; do
   env SDL_AUDIODRIVER=dummy WAVEDEMO_ADAPTER=$adapter "$window" >out.txt 2>err.txt &
   pid=$!
-  wid=$(timeout 10 xdotool search --sync --name "$title" | head -1)
-  [ -n "$wid" ] || { fail "$adapter: no window appeared"; continue; }
+  wid=$(find_window)
+  if [ -z "$wid" ]; then
+    fail "$adapter: no window appeared"
+    kill -KILL "$pid"
+    wait "$pid"
+    pid=
+    continue
+  fi
   xdotool windowmove "$wid" 0 0
+  xdotool mousemove 10 10
   sleep 0.3
   windowed=$(box)
   xdotool key alt+Return

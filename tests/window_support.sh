@@ -14,6 +14,19 @@ need_tools() {
   done
 }
 
+# find_window: the program's window once it is there, within 10 s. Keys sent
+# before it exists would be lost. xdotool gives up on a window that goes away
+# while it looks, as the renderer probe's hidden one does, so it looks again.
+find_window() {
+  local found
+  for _ in $(seq 100); do
+    found=$(xdotool search --name "$title" 2>/dev/null | head -1)
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
 ended() {  # the process is gone or a zombie
   local state
   state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -c1)

@@ -22,7 +22,7 @@ now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 start() {
   env --default-signal=INT SDL_AUDIODRIVER=dummy "$@" "$window" >out.txt 2>err.txt &
   pid=$!
-  wid=$(timeout 10 xdotool search --sync --name "$title" | head -1)
+  wid=$(find_window)
   if [ -z "$wid" ]; then
     fail "no window appeared ($*)"
     return 1
@@ -347,7 +347,7 @@ for closed in '2>&-' '<&- >&- 2>&-'; do
   rm -f WAVE*.PNG
   eval "env SDL_AUDIODRIVER=dummy \"\$window\" $closed &"
   pid=$!
-  wid=$(timeout 10 xdotool search --sync --name "$title" | head -1)
+  wid=$(find_window)
   if [ -z "$wid" ]; then
     fail "$what: no window appeared"
     kill -KILL "$pid" 2>/dev/null
@@ -379,7 +379,7 @@ rm -f pipe
 mkdir gone
 (cd gone && exec env SDL_AUDIODRIVER=dummy "$window" >../out.txt 2>../err.txt) &
 pid=$!
-wid=$(timeout 10 xdotool search --sync --name "$title" | head -1)
+wid=$(find_window)
 if [ -n "$wid" ]; then
   xdotool windowmove "$wid" 0 0
   xdotool mousemove 10 10
