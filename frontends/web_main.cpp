@@ -14,6 +14,7 @@
 #include "platform/graphics.h"
 #include "platform/key_script.h"
 #include "platform/web/web_backend.h"
+#include "platform/web/web_storage.h"
 
 // The upload turns other programs' files (text columns, WAV, .npy) into signal
 // files, as wavedemo-import does: the signal file's text, or "!" and why the

@@ -7,8 +7,6 @@ const wavedemoPage = (() => {
   const adapters = ['vga', 'ega-mono', 'hercules', 'cga'];
   const touchKeys = ['F1', 'M', 'E', 'T', 'C', 'Z', 'V', 'A', 'B', 'L', 'P', 'I', 'O', 'R', 'W',
     'PgUp', 'PgDn', 'Up', 'Down', 'Esc', 'Enter', 'Backspace'];
-  const folder = '/files';
-  const seededKey = 'wavedemo.examples-added';
   const picturesKey = 'wavedemo.pictures-saved';
   const $ = (id) => document.getElementById(id);
   const canvas = $('screen');
@@ -121,25 +119,6 @@ const wavedemoPage = (() => {
     test.oscillators.push(hz);
   }
 
-  // FS.syncfs calls must not overlap: they run one after another.
-  let syncs = Promise.resolve();
-  function sync(FS, populate) {
-    const done = syncs.then(() => new Promise((resolve, reject) =>
-      FS.syncfs(populate, (error) => (error ? reject(error) : resolve()))));
-    syncs = done.catch(() => {});
-    return done;
-  }
-
-  function download(blob, name) {
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(blob);
-    link.download = name;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-  }
-
   // One start of the demonstration: a new instance of the module, which calls
   // the functions of `page`.
   function start(adapter, script) {
@@ -207,21 +186,7 @@ const wavedemoPage = (() => {
         FS = fs;
         instance.ready = true;
         try {
-          if (!window.indexedDB) throw new Error('it has no IndexedDB');
-          FS.mkdir(folder);
-          FS.mount(IDBFS, {}, folder);
-          await sync(FS, true);
-          if (!localStorage.getItem(seededKey)) {
-            const names = await (await fetch('examples/index.json')).json();
-            for (const name of names) {
-              const response = await fetch('examples/' + name);
-              if (!response.ok) throw new Error('examples/' + name + ' is missing on the server');
-              FS.writeFile(folder + '/' + name, new Uint8Array(await response.arrayBuffer()));
-            }
-            await sync(FS, false);
-            localStorage.setItem(seededKey, '1');
-          }
-          FS.chdir(folder);
+          await wavedemoStore.open(FS, IDBFS);
           listFiles();
           return true;
         } catch (error) {
@@ -231,15 +196,9 @@ const wavedemoPage = (() => {
         }
       },
       async storeFiles() {
-        try {
-          await sync(FS, false);
-          return true;
-        } catch (error) {
-          console.warn('The browser did not store the files:', error);
-          return false;
-        } finally {
-          listFiles();
-        }
+        const kept = await wavedemoStore.keep(FS);
+        listFiles();
+        return kept;
       },
       // Why the program refused something, in a line under the screen: until a
       // key is pressed after it, and at least 3 seconds; a newer one replaces it.
@@ -404,66 +363,7 @@ const wavedemoPage = (() => {
   }
 
   function listFiles() {
-    const list = $('files');
-    list.replaceChildren();
-    const FS = current && current.files();
-    if (!FS) return;
-    for (const name of FS.readdir(folder).sort()) {
-      if (name.startsWith('.')) continue;
-      const path = folder + '/' + name;
-      if (!FS.isFile(FS.stat(path).mode)) continue;
-      const item = document.createElement('li');
-      const label = document.createElement('span');
-      label.className = 'name';
-      label.textContent = name;
-      const get = document.createElement('button');
-      get.type = 'button';
-      get.textContent = 'Download';
-      get.className = 'download';
-      get.addEventListener('click', () => {
-        download(new Blob([FS.readFile(path)], { type: 'application/octet-stream' }), name);
-        focusScreen();
-      });
-      const remove = document.createElement('button');
-      remove.type = 'button';
-      remove.textContent = 'Delete';
-      remove.className = 'delete';
-      remove.addEventListener('click', async () => {
-        FS.unlink(path);
-        await sync(FS, false).catch(() => {});
-        listFiles();
-        focusScreen();
-      });
-      item.dataset.name = name;
-      item.append(label, get, remove);
-      list.appendChild(item);
-    }
-  }
-
-  // Recordings, arrays and spreadsheet exports become signal files on the way in,
-  // under their name with .txt; everything else is stored as it is.
-  const importable = /\.(wav|npy|csv)$/i;
-
-  async function upload(files) {
-    const FS = current && current.files();
-    if (!FS) return;
-    for (const file of files) {
-      const name = file.name.replace(/^.*[\\/]/, '');
-      if (!name || name.startsWith('.')) continue;
-      const bytes = new Uint8Array(await file.arrayBuffer());
-      if (!importable.test(name)) {
-        FS.writeFile(folder + '/' + name, bytes);
-        continue;
-      }
-      const signal = current.importSignal(bytes, Number($('upload-column').value) || 1);
-      if (signal.startsWith('!')) {
-        current.showNote((name + ': ' + signal.slice(1)).toUpperCase());
-      } else {
-        FS.writeFile(folder + '/' + name.replace(importable, '.txt'), signal);
-      }
-    }
-    await sync(FS, false).catch(() => {});
-    listFiles();
+    wavedemoFiles.list(current && current.files(), focusScreen);
   }
 
   function savePicture() {
@@ -479,7 +379,7 @@ const wavedemoPage = (() => {
     let saved = 0;
     try { saved = Number(localStorage.getItem(picturesKey)) || 0; } catch (error) { /* not kept */ }
     const name = 'WAVE' + String(saved % 9999 + 1).padStart(4, '0') + '.PNG';
-    picture.toBlob((blob) => { if (blob) download(blob, name); }, 'image/png');
+    picture.toBlob((blob) => { if (blob) wavedemoFiles.download(blob, name); }, 'image/png');
     try { localStorage.setItem(picturesKey, String(saved + 1)); } catch (error) { /* not kept */ }
   }
 
@@ -515,7 +415,8 @@ const wavedemoPage = (() => {
     $('copy-link').addEventListener('click', () => { copyLink(); focusScreen(); });
     $('toggle-view').addEventListener('click', () => { showView(!viewShown); focusScreen(); });
     $('upload').addEventListener('change', async (event) => {
-      await upload(event.target.files);
+      if (current) await wavedemoFiles.upload(event.target.files, current.files(), current);
+      listFiles();
       event.target.value = '';
       focusScreen();
     });

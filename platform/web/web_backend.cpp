@@ -33,8 +33,6 @@ EM_JS(void, page_tone_on, (int hz), { Module.page.toneOn(hz); });
 EM_JS(void, page_tone_off, (), { Module.page.toneOff(); });
 EM_JS(void, page_note, (const char* text), { Module.page.note(UTF8ToString(text)); });
 EM_JS(void, page_ended, (int status), { Module.page.ended(status); });
-EM_ASYNC_JS(int, page_open_storage, (), { return (await Module.page.openStorage(FS, IDBFS)) ? 1 : 0; });
-EM_ASYNC_JS(int, page_store_files, (), { return (await Module.page.storeFiles()) ? 1 : 0; });
 EM_JS(void, page_script_error, (int line, int column, const char* message), {
   Module.page.scriptError(line, column, UTF8ToString(message));
 });
@@ -153,10 +151,6 @@ WebBackend& backend() {
 void web_install(int16_t adapter) { machine_install(&backend(), adapter); }
 
 void web_queue_key(uint16_t key) { backend().queued.push_back(key); }
-
-bool web_open_storage() { return page_open_storage() != 0; }
-
-bool web_store_files() { return page_store_files() != 0; }
 
 bool web_view_shown() { return page_view_shown() != 0; }
 

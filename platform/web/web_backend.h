@@ -11,11 +11,6 @@
 void web_install(int16_t adapter);
 // Keys the program takes before any the page's user types, one at a time.
 void web_queue_key(uint16_t key);
-// Opens the program's folder in the browser's storage and makes it the current
-// folder; false when the browser refuses the storage (the page says why).
-bool web_open_storage();
-// Waits until what was written is in the browser's storage; false when it failed.
-bool web_store_files();
 // Tells the page that a key script cannot run, and where it is wrong.
 void web_report_script_error(int line, int column, const std::string& message);
 // Whether the page shows the wavelet view now.
