@@ -78,7 +78,7 @@ class PageTest(EngineTest):
         ws.wait_idle(self.b)
 
     def assert_screen(self, script, adapter='vga', files=None):
-        self.assertEqual(ws.shown_bits(self.b), ws.headless_bits(PLAY, script, adapter, files))
+        self.assertEqual(ws.shown_wrong(self.b, ws.headless_bits(PLAY, script, adapter, files)), '')
 
     def test_typical_run_on_every_adapter_draws_the_headless_pictures(self):
         for adapter in ADAPTERS:
@@ -101,13 +101,13 @@ class PageTest(EngineTest):
         self.assertFalse(self.b.shown('#view'))
         self.typed('{F12}')
         self.assertTrue(self.b.shown('#view'))
-        self.assertEqual(ws.shown_bits(self.b, 'view'), ws.headless_view_bits(PLAY, TYPICAL_RUN, 'ega-mono'))
+        self.assertEqual(ws.shown_wrong(self.b, ws.headless_view_bits(PLAY, TYPICAL_RUN, 'ega-mono'), 'view'), '')
         screen, view = self.b.rect('#screen'), self.b.rect('#view')
         self.assertLessEqual(screen['x'] + screen['width'], view['x'])
         self.assertAlmostEqual(view['width'] / view['height'], 4 / 3, delta=0.02)
         # The view follows every command; the program never got F12.
         self.typed('T')
-        self.assertEqual(ws.shown_bits(self.b, 'view'), ws.headless_view_bits(PLAY, TYPICAL_RUN + 'T', 'ega-mono'))
+        self.assertEqual(ws.shown_wrong(self.b, ws.headless_view_bits(PLAY, TYPICAL_RUN + 'T', 'ega-mono'), 'view'), '')
         self.assertEqual(self.copied_keys(), TYPICAL_RUN + 'T')
         self.b.click('#toggle-view')
         self.assertFalse(self.b.shown('#view'))
@@ -116,7 +116,7 @@ class PageTest(EngineTest):
         self.typed('Z')
         self.b.click('#toggle-view')
         self.assertTrue(self.b.shown('#view'))
-        self.assertEqual(ws.shown_bits(self.b, 'view'), ws.headless_view_bits(PLAY, TYPICAL_RUN + 'TZ', 'ega-mono'))
+        self.assertEqual(ws.shown_wrong(self.b, ws.headless_view_bits(PLAY, TYPICAL_RUN + 'TZ', 'ega-mono'), 'view'), '')
 
     def test_keys_the_browser_would_take_reach_the_program(self):
         self.open()
@@ -281,6 +281,19 @@ class PageTest(EngineTest):
             scaled = ''.join(one[(y // scale) * 640 + x // scale] for y in range(height) for x in range(width))
             self.assertEqual(ws.bits_of_grey(grey), scaled, '%dx picture' % scale)
 
+    def test_the_select_controls_read_as_enabled(self):
+        # As the buttons beside them do: light text on the control's own dark
+        # ground. WebKit once drew them in its light style under the page's light
+        # text, which reads as disabled.
+        self.open()
+        shot = ws.screenshot_rgb(self.b.screenshot())
+        for control in ['#adapter', '#picture-scale', '#save-picture']:
+            with self.subTest(control):
+                self.assertFalse(self.b.run('return document.querySelector(arguments[0]).disabled', control))
+                ground, text = ws.ground_and_text(shot, self.b.rect(control))
+                self.assertLess(max(ground), 0x60, 'a dark ground')
+                self.assertGreaterEqual(ws.contrast(ground, text), 7, 'text as clear as the buttons\' ')
+
     def test_esc_ends_and_the_page_starts_again(self):
         self.open()
         type_script(self.b, '{F1}E{Esc}')
@@ -325,6 +338,9 @@ class PageTest(EngineTest):
         self.typed(TYPICAL_RUN)
         renderers = self.b.pids()
         self.assertTrue(renderers)
+        # Past the 2 s the sound is kept after the last key, which costs WebKit a
+        # few per cent while it lasts.
+        time.sleep(3)
         start = ws.cpu_seconds(renderers)
         time.sleep(10)
         used = (ws.cpu_seconds(renderers) - start) / 10
@@ -359,14 +375,14 @@ class TouchTest(EngineTest):
             for name in ws.script_names(TYPICAL_RUN):
                 tap(d, d.find_element(By.CSS_SELECTOR, f'#touch-keys button[data-key="{name}"]'))
                 ws.wait_idle(b)
-            self.assertEqual(ws.shown_bits(b), ws.headless_bits(PLAY, TYPICAL_RUN, 'vga', None))
+            self.assertEqual(ws.shown_wrong(b, ws.headless_bits(PLAY, TYPICAL_RUN, 'vga', None)), '')
             # A value typed into the field arrives as keys.
             field = d.find_element(By.ID, 'type-field')
             tap(d, d.find_element(By.CSS_SELECTOR, '#touch-keys button[data-key="A"]'))
             field.send_keys('1.2')
             field.send_keys(Keys.ENTER)
             ws.wait_idle(b)
-            self.assertEqual(ws.shown_bits(b), ws.headless_bits(PLAY, TYPICAL_RUN + 'A1.2{Enter}', 'vga', None))
+            self.assertEqual(ws.shown_wrong(b, ws.headless_bits(PLAY, TYPICAL_RUN + 'A1.2{Enter}', 'vga', None)), '')
             self.assertEqual(b.focused(), 'screen')
             # The picture keeps its 4:3 shape above the keys, upright and turned.
             for width, height in [(412, 915), (915, 412)]:

@@ -117,27 +117,72 @@ def canvas_bits(browser, canvas='screen'):
         'return c.width + "x" + c.height + ":" + out.join("");', canvas)
 
 
-def shown_bits(browser, canvas='screen'):
-    """What the user sees of a canvas, from a screenshot at device pixels: each
-    emulated pixel read at the middle of the device pixels that show it, as
-    canvas_bits gives it. Every device pixel inside must be pure black or white:
-    a browser smoothing the scaled screen fails here."""
+def shown_wrong(browser, expected, canvas='screen'):
+    """How what the user sees of a canvas differs from the picture `expected`
+    (as canvas_bits gives it); '' when it does not. Read from screenshots at
+    device pixels: where the canvas is shown at no whole multiple of its size,
+    each engine rounds the edges of the scaled pixels its own way, so the page is
+    shot twice, as it is and with the canvas holding `expected`, and the two must
+    agree at every device pixel. Every device pixel inside the canvas must be
+    pure black or white: a browser smoothing the scaled screen fails here."""
+    size, bits = expected.split(':')
+    width, height = map(int, size.split('x'))
     box = browser.run(
         'const c = document.getElementById(arguments[0]); const r = c.getBoundingClientRect();'
         'return [c.width, c.height, r.x, r.y, r.width, r.height, devicePixelRatio];', canvas)
-    width, height, x, y, w, h, ratio = box
-    shot = screenshot_rgb(browser.screenshot())
+    if box[:2] != [width, height]:
+        return '%s is %dx%d, not %s' % (canvas, box[0], box[1], size)
+    x, y, w, h, ratio = box[2:]
     left, top, right, bottom = (round(v * ratio) for v in (x, y, x + w, y + h))
-    inside = shot[top + 1:bottom - 1, left + 1:right - 1]
+    shown = screenshot_rgb(browser.screenshot())[top:bottom, left:right]
+    inside = shown[1:-1, 1:-1]
     grey = (inside.max(axis=2) - inside.min(axis=2) > 8) | ((inside > 24) & (inside < 231)).any(axis=2)
     if grey.any():
         ys, xs = numpy.nonzero(grey)
-        raise AssertionError('%s shows %d pixels neither black nor white, the first at (%d, %d): %s' % (
-            canvas, grey.sum(), xs[0] + left + 1, ys[0] + top + 1, inside[ys[0], xs[0]].tolist()))
-    columns = (left + (numpy.arange(width) + 0.5) * (right - left) / width).astype(int)
-    rows = (top + (numpy.arange(height) + 0.5) * (bottom - top) / height).astype(int)
-    seen = shot[rows][:, columns, 0] > 127
-    return '%dx%d:%s' % (width, height, ''.join(numpy.where(seen.ravel(), '1', '0')))
+        return '%s shows %d device pixels neither black nor white, the first at (%d, %d): %s' % (
+            canvas, grey.sum(), xs[0] + left + 1, ys[0] + top + 1, inside[ys[0], xs[0]].tolist())
+    browser.run_async(
+        'const c = document.getElementById(arguments[0]); const g = c.getContext("2d");'
+        'window.__kept = g.getImageData(0, 0, c.width, c.height); const bits = arguments[1];'
+        'const picture = new ImageData(c.width, c.height);'
+        'for (let i = 0; i < bits.length; ++i) {'
+        '  picture.data.fill(bits[i] === "1" ? 255 : 0, 4 * i, 4 * i + 3); picture.data[4 * i + 3] = 255; }'
+        'g.putImageData(picture, 0, 0);'
+        'return new Promise((painted) => requestAnimationFrame(() => requestAnimationFrame(painted)));',
+        canvas, bits)
+    want = screenshot_rgb(browser.screenshot())
+    browser.run_async('const c = document.getElementById(arguments[0]);'
+                      'c.getContext("2d").putImageData(window.__kept, 0, 0); delete window.__kept;'
+                      'return new Promise((painted) => requestAnimationFrame(() => requestAnimationFrame(painted)));',
+                      canvas)
+    want = want[top:bottom, left:right]
+    wrong = (shown != want).any(axis=2)
+    if not wrong.any():
+        return ''
+    ys, xs = numpy.nonzero(wrong)
+    return '%s differs from the picture at %d device pixels, the first near emulated pixel (%d, %d)' % (
+        canvas, wrong.sum(), int(xs[0] * width / (right - left)), int(ys[0] * height / (bottom - top)))
+
+
+def ground_and_text(shot, rect, ratio=1):
+    """A control's most common colour in a screenshot, and its colour farthest
+    from that one: its ground and its text. The border is left out."""
+    left, top = round(rect['x'] * ratio) + 3, round(rect['y'] * ratio) + 3
+    right, bottom = round((rect['x'] + rect['width']) * ratio) - 3, round((rect['y'] + rect['height']) * ratio) - 3
+    pixels = shot[top:bottom, left:right].reshape(-1, 3)
+    colours, counts = numpy.unique(pixels, axis=0, return_counts=True)
+    ground = colours[counts.argmax()]
+    text = colours[numpy.abs(colours - ground).sum(axis=1).argmax()]
+    return ground.tolist(), text.tolist()
+
+
+def contrast(a, b):
+    """The contrast ratio of two sRGB colours, as the accessibility guidelines define it."""
+    def luminance(rgb):
+        linear = [c / 255 / 12.92 if c <= 10 else ((c / 255 + 0.055) / 1.055) ** 2.4 for c in rgb]
+        return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
+    high, low = sorted([luminance(a), luminance(b)], reverse=True)
+    return (high + 0.05) / (low + 0.05)
 
 
 def screenshot_rgb(png):
