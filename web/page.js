@@ -406,6 +406,11 @@ const wavedemoPage = (() => {
     canvas.addEventListener('mousedown', () => focusScreen());
     new ResizeObserver(fit).observe($('screen-area'));
     window.addEventListener('resize', fit);
+    // The program's end unwinds out of a resumed wait as an ExitStatus that the
+    // module hands to no one: the end the page shows, no error.
+    window.addEventListener('unhandledrejection', (event) => {
+      if (event.reason && event.reason.name === 'ExitStatus') event.preventDefault();
+    });
     $('restart').addEventListener('click', () => start($('adapter').value, ''));
     onUse('adapter', 'change', () => {
       const chosen = $('adapter').value;

@@ -1,12 +1,13 @@
 """The three browser engines the page is tested in, behind one small interface.
 
-    b = launch('firefox', downloads='/tmp/d')
+    b = launch('firefox', downloads='/tmp/d', ratio=2)  # device pixels per CSS pixel
     b.open(url, 1280, 900)          # the viewport's size in CSS pixels
     b.keys(['F1', 'E'])             # typed on the real keyboard, by key name
     b.click('#copy-link')           # a real pointer click on the element's middle
     b.run('return document.title')  # a function body; arguments[0..] are the args
     b.screenshot()                  # PNG of the viewport, at device pixels
     b.console()                     # what the page wrote to its console since open
+    t = b.new_tab(); b.switch_tab(t)  # a second tab of the same browser
     b.quit()
 
 Chromium runs through chromedriver, Firefox through its own WebDriver BiDi (there
@@ -46,8 +47,11 @@ CONSOLE_TAP = '''<script>(() => {
     const original = console[level].bind(console);
     console[level] = (...args) => { kept.push(level + ': ' + args.map(String).join(' ')); original(...args); };
   }
-  addEventListener('error', (e) => kept.push('uncaught: ' + e.message));
-  addEventListener('unhandledrejection', (e) => kept.push('unhandled: ' + e.reason));
+  const told = (why) => why instanceof Object ? [why.name, why.message].filter(Boolean).join(': ') || JSON.stringify(why) : String(why);
+  // Once the page's own handlers have had the event: what they took is no error.
+  const later = (line) => (e) => setTimeout(() => { if (!e.defaultPrevented) kept.push(line(e)); });
+  addEventListener('error', later((e) => 'uncaught: ' + e.message));
+  addEventListener('unhandledrejection', later((e) => 'unhandled: ' + told(e.reason)));
 })();</script>'''
 
 
@@ -60,11 +64,23 @@ class Browser:
     engine = ''
     lacks = {}  # feature: why this engine cannot, said in the skipped test
 
-    def __init__(self, downloads):
+    def __init__(self, downloads, ratio):
         self.downloads = downloads
+        self.ratio = ratio
         self.version = ''
 
-    def open(self, url, width=1280, height=900, ratio=1):
+    def open(self, url, width=1280, height=900):
+        raise NotImplementedError
+
+    def new_tab(self):
+        """Opens a blank tab and gives its handle; the current tab stays current."""
+        raise NotImplementedError
+
+    def switch_tab(self, handle):
+        """Makes a tab the current one: what open, keys and run act on."""
+        raise NotImplementedError
+
+    def tab(self):
         raise NotImplementedError
 
     def keys(self, names):
@@ -162,12 +178,27 @@ class Browser:
                        '}))));')
 
 
-class Chromium(Browser):
+class SeleniumTabs:
+    def new_tab(self):
+        current, known = self.driver.current_window_handle, set(self.driver.window_handles)
+        self.driver.switch_to.new_window('tab')
+        handle = (set(self.driver.window_handles) - known).pop()
+        self.driver.switch_to.window(current)
+        return handle
+
+    def switch_tab(self, handle):
+        self.driver.switch_to.window(handle)
+
+    def tab(self):
+        return self.driver.current_window_handle
+
+
+class Chromium(SeleniumTabs, Browser):
     engine = 'chromium'
     lacks = {}
 
-    def __init__(self, downloads=None, mobile=False, extra_args=()):
-        super().__init__(downloads)
+    def __init__(self, downloads=None, ratio=1, mobile=False, extra_args=()):
+        super().__init__(downloads, ratio)
         self.mobile = mobile
         options = webdriver.ChromeOptions()
         for arg in ['--headless=new', '--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage',
@@ -191,10 +222,10 @@ class Chromium(Browser):
     def cdp(self, command, params=None):
         return self.driver.execute_cdp_cmd(command, params or {})
 
-    def open(self, url, width=1280, height=900, ratio=1):
+    def open(self, url, width=1280, height=900):
         if not self.mobile:  # a phone keeps the size it was made with
             self.cdp('Emulation.setDeviceMetricsOverride',
-                     {'width': width, 'height': height, 'deviceScaleFactor': ratio, 'mobile': False})
+                     {'width': width, 'height': height, 'deviceScaleFactor': self.ratio, 'mobile': False})
         self.driver.get(url)
 
     def keys(self, names):
@@ -227,8 +258,8 @@ class Firefox(Browser):
     engine = 'firefox'
     lacks = {}
 
-    def __init__(self, downloads):
-        super().__init__(downloads)
+    def __init__(self, downloads, ratio=1):
+        super().__init__(downloads, ratio)
         self.profile = tempfile.mkdtemp(prefix='wavedemo-firefox-')
         prefs = {
             'browser.download.dir': downloads, 'browser.download.folderList': 2,
@@ -293,11 +324,21 @@ class Firefox(Browser):
             raise AssertionError('%s: %s: %s' % (method, reply.get('error'), reply.get('message')))
         return reply['result']
 
-    def open(self, url, width=1280, height=900, ratio=1):
+    def open(self, url, width=1280, height=900):
         self.send('browsingContext.setViewport', {'context': self.context,
                                                   'viewport': {'width': width, 'height': height},
-                                                  'devicePixelRatio': ratio})
+                                                  'devicePixelRatio': self.ratio})
         self.send('browsingContext.navigate', {'context': self.context, 'url': url, 'wait': 'complete'})
+
+    def new_tab(self):
+        return self.send('browsingContext.create', {'type': 'tab', 'background': True})['context']
+
+    def switch_tab(self, handle):
+        self.context = handle
+        self.send('browsingContext.activate', {'context': handle})
+
+    def tab(self):
+        return self.context
 
     def keys(self, names):
         steps = []
@@ -395,20 +436,24 @@ def from_remote(remote):
     return remote
 
 
-class WebKit(Browser):
+class WebKit(SeleniumTabs, Browser):
     """WebKitGTK's MiniBrowser through WebKitWebDriver, on an Xvfb of its own."""
     engine = 'webkit'
     lacks = {}
 
-    def __init__(self, downloads):
-        super().__init__(downloads)
+    def __init__(self, downloads, ratio=1):
+        super().__init__(downloads, ratio)
         self.xvfb, display = start_xvfb()
         self.home = tempfile.mkdtemp(prefix='wavedemo-webkit-')
         os.makedirs(os.path.join(self.home, '.config'))
         with open(os.path.join(self.home, '.config', 'user-dirs.dirs'), 'w') as f:
             f.write('XDG_DOWNLOAD_DIR="%s"\n' % downloads)
         env = {'DISPLAY': display, 'HOME': self.home, 'XDG_CONFIG_HOME': os.path.join(self.home, '.config'),
-               'XDG_DOWNLOAD_DIR': downloads, 'NO_AT_BRIDGE': '1'}
+               'XDG_DOWNLOAD_DIR': downloads, 'NO_AT_BRIDGE': '1',
+               # GTK's scale is the device pixel ratio, a whole number fixed at start.
+               'GDK_SCALE': str(int(ratio))}
+        assert ratio == int(ratio), 'webkit: the device pixel ratio is a whole number under Xvfb'
+
         saved = {k: os.environ.get(k) for k in env}
         os.environ.update(env)
         try:
@@ -416,7 +461,7 @@ class WebKit(Browser):
             options.binary_location = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser'
             options.add_argument('--automation')
             self.driver = webdriver.WebKitGTK(executable_path='/usr/bin/WebKitWebDriver', options=options,
-                                              service_log_path=os.devnull)
+                                              service_log_path=os.environ.get('WAVEDEMO_WEBKIT_LOG', os.devnull))
         except BaseException:
             self.xvfb.kill()
             raise
@@ -429,23 +474,19 @@ class WebKit(Browser):
         self.driver.set_script_timeout(WAIT_S)
         self.driver.set_page_load_timeout(WAIT_S)
         self.version = self.driver.capabilities.get('browserVersion', '?')
-        self.size = None
 
-    def open(self, url, width=1280, height=900, ratio=1):
-        if ratio != 1:
-            raise AssertionError('webkit: no device pixel ratio but 1 under Xvfb')
+    def open(self, url, width=1280, height=900):
         self.driver.get(url)
-        if self.size != (width, height):
-            # The window's size holds its frame: grow it by what the viewport lacks.
-            self.driver.set_window_size(width, height)
-            for _ in range(3):
-                inner = self.run('return [innerWidth, innerHeight]')
-                if inner == [width, height]:
-                    break
-                outer = self.driver.get_window_size()
-                self.driver.set_window_size(outer['width'] + width - inner[0], outer['height'] + height - inner[1])
-                time.sleep(0.2)
-            self.size = (width, height)
+        # The window's size holds its frame: grow it by what the viewport lacks.
+        for _ in range(4):
+            inner = self.run('return [innerWidth, innerHeight]')
+            if inner == [width, height]:
+                break
+            outer = self.driver.get_window_size()
+            self.driver.set_window_size(outer['width'] + width - inner[0], outer['height'] + height - inner[1])
+            time.sleep(0.2)
+        else:
+            raise AssertionError('webkit: the viewport stays %r, not %dx%d' % (inner, width, height))
 
     def keys(self, names):
         actions = ActionChains(self.driver)
@@ -477,14 +518,14 @@ class WebKit(Browser):
             shutil.rmtree(self.home, ignore_errors=True)
 
 
-def launch(engine, downloads):
-    return {'chromium': Chromium, 'firefox': Firefox, 'webkit': WebKit}[engine](downloads)
+def launch(engine, downloads, ratio=1):
+    return {'chromium': Chromium, 'firefox': Firefox, 'webkit': WebKit}[engine](downloads, ratio)
 
 
 def start_xvfb():
     """An Xvfb on a display it picks itself; gives the process and ':N'."""
     read, write = os.pipe()
-    process = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-screen', '0', '1600x1000x24', '-nolisten', 'tcp'],
+    process = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-screen', '0', '3200x2400x24', '-nolisten', 'tcp'],
                                pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write)
     with os.fdopen(read) as f:

@@ -69,6 +69,10 @@ class PageTest(EngineTest):
         for name in os.listdir(self.downloads.name):
             os.remove(os.path.join(self.downloads.name, name))
 
+    def tearDown(self):
+        # Whatever the test did, the page threw nothing its own code did not catch.
+        self.assertEqual([line for line in self.b.console() if line.startswith(('uncaught', 'unhandled'))], [])
+
     def open(self, query='', hash_=''):
         self.b.open(self.server.url('index.html' + query + hash_))
         ws.wait_idle(self.b)
@@ -94,6 +98,23 @@ class PageTest(EngineTest):
                 self.assertAlmostEqual(w / h, 4 / 3, delta=0.02)
                 self.assertEqual(rendering, 'pixelated')
                 self.assertEqual(self.b.title(), 'WAVELET TRANSFORM DEMO')
+
+    def test_typical_run_at_two_device_pixels_a_pixel(self):
+        # A phone's or a laptop's screen: the page's size in device pixels.
+        server = ws.Server(SITE)
+        with tempfile.TemporaryDirectory() as downloads:
+            b = browsers.launch(browsers.ENGINE, downloads, ratio=2)
+            try:
+                for adapter in ['vga', 'cga']:
+                    with self.subTest(adapter=adapter):
+                        b.open(server.url('index.html?adapter=%s#keys=%s' % (adapter, urllib.parse.quote(TYPICAL_RUN))),
+                               900, 700)
+                        ws.wait_idle(b)
+                        self.assertEqual(b.run('return devicePixelRatio'), 2)
+                        self.assertEqual(ws.shown_wrong(b, ws.headless_bits(PLAY, TYPICAL_RUN, adapter)), '')
+            finally:
+                b.quit()
+                server.stop()
 
     def test_f12_and_its_button_show_the_wavelet_view_beside_the_screen(self):
         self.open('?adapter=ega-mono')
@@ -338,9 +359,9 @@ class PageTest(EngineTest):
         self.typed(TYPICAL_RUN)
         renderers = self.b.pids()
         self.assertTrue(renderers)
-        # Past the 2 s the sound is kept after the last key, which costs WebKit a
-        # few per cent while it lasts.
-        time.sleep(3)
+        # Past the 2 s the sound is kept after the last key, and the work a
+        # browser does once after a load (WebKit's is a few per cent for seconds).
+        time.sleep(5)
         start = ws.cpu_seconds(renderers)
         time.sleep(10)
         used = (ws.cpu_seconds(renderers) - start) / 10
