@@ -324,10 +324,13 @@ class PageTest(EngineTest):
         self.b.click('#restart')
         ws.wait_idle(self.b)
         self.assert_screen('')
-        # Another adapter starts again too, with the files kept.
-        self.typed('{F1}EWKEPT.TXT{Enter}')
+        # Another adapter starts again too, with the files kept; the note of a
+        # refused key goes, which moves the screen while the new start loads.
+        self.typed('{F1}EWKEPT.TXT{Enter}Q')
+        self.assertTrue(self.b.shown('#note'))
         self.b.choose('#adapter', 'hercules')
         ws.wait_idle(self.b)
+        self.assertFalse(self.b.shown('#note'))
         self.assertTrue(self.b.url().endswith('?adapter=hercules'))
         self.assertEqual(self.b.focused(), 'screen')
         self.assert_screen('', 'hercules')
