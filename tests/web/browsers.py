@@ -24,6 +24,7 @@ import subprocess
 import tempfile
 import threading
 import time
+import warnings
 
 from selenium import webdriver
 from selenium.webdriver.common.action_chains import ActionChains
@@ -280,7 +281,8 @@ class Firefox(Browser):
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True,
             env=dict(os.environ, MOZ_HEADLESS='1'))
         self.loop = asyncio.new_event_loop()
-        threading.Thread(target=self.loop.run_forever, daemon=True).start()
+        self.thread = threading.Thread(target=self.loop.run_forever, daemon=True)
+        self.thread.start()
         self.pending, self.next_id = {}, 0
         try:
             self.socket = wait_for(lambda: self._call(self._connect(port)), 'Firefox to serve BiDi', timeout=60)
@@ -398,6 +400,9 @@ class Firefox(Browser):
                 os.killpg(self.process.pid, 9)
                 self.process.wait()
             self.loop.call_soon_threadsafe(self.loop.stop)
+            self.thread.join(timeout=5)
+            if not self.loop.is_running():
+                self.loop.close()
             shutil.rmtree(self.profile, ignore_errors=True)
 
 
@@ -457,6 +462,8 @@ class WebKit(SeleniumTabs, Browser):
         saved = {k: os.environ.get(k) for k in env}
         os.environ.update(env)
         try:
+            # Debian's selenium passes the options on the way it itself deprecates.
+            warnings.filterwarnings('ignore', category=DeprecationWarning, module=r'selenium\.')
             options = webdriver.WebKitGTKOptions()
             options.binary_location = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser'
             options.add_argument('--automation')

@@ -358,19 +358,32 @@ class PageTest(EngineTest):
         self.assert_screen('')
 
     def test_an_idle_page_does_no_work(self):
-        self.open()
-        self.typed(TYPICAL_RUN)
-        renderers = self.b.pids()
-        self.assertTrue(renderers)
-        # Past the 2 s the sound is kept after the last key, and the work a
-        # browser does once after a load (WebKit's is a few per cent for seconds).
-        time.sleep(5)
-        start = ws.cpu_seconds(renderers)
-        time.sleep(10)
-        used = (ws.cpu_seconds(renderers) - start) / 10
-        # Well under 5 %: a polling loop, or an audio context left running, is above.
-        self.assertLess(used, 0.02, 'renderer CPU share while idle')
-        self.assertTrue(ws.is_idle(self.b))
+        # In a browser of its own: what the class's earlier pages left to collect
+        # is not this page's work.
+        server = ws.Server(SITE)
+        with tempfile.TemporaryDirectory() as downloads:
+            b = browsers.launch(browsers.ENGINE, downloads)
+            try:
+                b.open(server.url('index.html'))
+                ws.wait_idle(b)
+                type_script(b, TYPICAL_RUN)
+                ws.wait_idle(b)
+                renderers = b.pids()
+                self.assertTrue(renderers)
+                # Past the 2 s the sound is kept after the last key, and the work a
+                # browser does once after a load (WebKit's is a few per cent for seconds).
+                time.sleep(5)
+                start = ws.thread_cpu_seconds(renderers)
+                time.sleep(10)
+                end = ws.thread_cpu_seconds(renderers)
+                used = {key: end[key] - start.get(key, 0) for key in end if end[key] > start.get(key, 0)}
+                busiest = sorted(used.items(), key=lambda item: -item[1])[:5]
+                # Well under 5 %: a polling loop, or an audio context left running, is above.
+                self.assertLess(sum(used.values()) / 10, 0.02, 'renderer CPU share while idle; busiest threads: %s' % busiest)
+                self.assertTrue(ws.is_idle(b))
+            finally:
+                b.quit()
+                server.stop()
 
     def test_a_refused_key_beeps_at_500_hz_and_says_why_under_the_screen(self):
         self.open()

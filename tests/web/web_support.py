@@ -82,16 +82,27 @@ Browser = browsers.Chromium
 
 
 def cpu_seconds(pids):
+    return sum(thread_cpu_seconds(pids).values())
+
+
+def thread_cpu_seconds(pids):
+    """The CPU time each thread of the processes has used, by process, thread and name."""
     ticks = os.sysconf('SC_CLK_TCK')
-    total = 0
+    used = {}
     for pid in pids:
         try:
-            with open('/proc/%d/stat' % pid) as f:
-                fields = f.read().rsplit(')', 1)[1].split()
-            total += int(fields[11]) + int(fields[12])
+            tasks = os.listdir('/proc/%d/task' % pid)
         except OSError:
-            pass
-    return total / ticks
+            continue
+        for task in tasks:
+            try:
+                with open('/proc/%d/task/%s/stat' % (pid, task)) as f:
+                    stat = f.read()
+            except OSError:
+                continue
+            name, fields = stat[stat.index('(') + 1:stat.rindex(')')], stat.rsplit(')', 1)[1].split()
+            used[(pid, int(task), name)] = (int(fields[11]) + int(fields[12])) / ticks
+    return used
 
 
 wait_for = browsers.wait_for
