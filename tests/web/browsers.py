@@ -12,7 +12,7 @@
 
 Chromium runs through chromedriver, Firefox through its own WebDriver BiDi (there
 is no geckodriver here), WebKit through WebKitGTK's driver in its MiniBrowser on
-a private Xvfb. Each names what it cannot do in `lacks`.
+a private Xvfb. A test names the engines it runs in with @engines (below).
 """
 import asyncio
 import base64
@@ -26,6 +26,7 @@ import threading
 import time
 import warnings
 
+import websockets.client
 from selenium import webdriver
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
@@ -63,7 +64,6 @@ def value_of(name):
 class Browser:
     """What every engine offers; the subclasses drive one each."""
     engine = ''
-    lacks = {}  # feature: why this engine cannot, said in the skipped test
 
     def __init__(self, downloads, ratio):
         self.downloads = downloads
@@ -179,7 +179,24 @@ class Browser:
                        '}))));')
 
 
-class SeleniumTabs:
+class Selenium:
+    """What Chromium and WebKit share: a selenium driver in self.driver."""
+
+    def keys(self, names):
+        actions = ActionChains(self.driver)
+        for name in names:
+            actions.send_keys(value_of(name))
+        actions.perform()
+
+    def click(self, css):
+        self.driver.find_element('css selector', css).click()
+
+    def run(self, body, *args):
+        return self.driver.execute_script(body, *args)
+
+    def upload(self, css, paths):
+        self.driver.find_element('css selector', css).send_keys('\n'.join(paths))
+
     def new_tab(self):
         current, known = self.driver.current_window_handle, set(self.driver.window_handles)
         self.driver.switch_to.new_window('tab')
@@ -194,9 +211,8 @@ class SeleniumTabs:
         return self.driver.current_window_handle
 
 
-class Chromium(SeleniumTabs, Browser):
+class Chromium(Selenium, Browser):
     engine = 'chromium'
-    lacks = {}
 
     def __init__(self, downloads=None, ratio=1, mobile=False, extra_args=()):
         super().__init__(downloads, ratio)
@@ -229,23 +245,8 @@ class Chromium(SeleniumTabs, Browser):
                      {'width': width, 'height': height, 'deviceScaleFactor': self.ratio, 'mobile': False})
         self.driver.get(url)
 
-    def keys(self, names):
-        actions = ActionChains(self.driver)
-        for name in names:
-            actions.send_keys(value_of(name))
-        actions.perform()
-
-    def click(self, css):
-        self.driver.find_element('css selector', css).click()
-
-    def run(self, body, *args):
-        return self.driver.execute_script(body, *args)
-
     def screenshot(self):
         return base64.b64decode(self.cdp('Page.captureScreenshot', {'format': 'png'})['data'])
-
-    def upload(self, css, paths):
-        self.driver.find_element('css selector', css).send_keys('\n'.join(paths))
 
     def pids(self):
         return descendants(self.driver.service.process.pid, b'--type=renderer')
@@ -257,7 +258,6 @@ class Chromium(SeleniumTabs, Browser):
 class Firefox(Browser):
     """Firefox ESR through the WebDriver BiDi it serves itself."""
     engine = 'firefox'
-    lacks = {}
 
     def __init__(self, downloads, ratio=1):
         super().__init__(downloads, ratio)
@@ -294,11 +294,10 @@ class Firefox(Browser):
             raise
 
     async def _connect(self, port):
-        import websockets.client
         try:
             socket_ = await websockets.client.connect('ws://127.0.0.1:%d/session' % port, max_size=None,
                                                       ping_interval=None, open_timeout=5)
-        except (OSError, asyncio.TimeoutError, Exception):
+        except Exception:  # not listening yet
             return None
         self.loop.create_task(self._read(socket_))
         return socket_
@@ -441,10 +440,9 @@ def from_remote(remote):
     return remote
 
 
-class WebKit(SeleniumTabs, Browser):
+class WebKit(Selenium, Browser):
     """WebKitGTK's MiniBrowser through WebKitWebDriver, on an Xvfb of its own."""
     engine = 'webkit'
-    lacks = {}
 
     def __init__(self, downloads, ratio=1):
         super().__init__(downloads, ratio)
@@ -495,23 +493,8 @@ class WebKit(SeleniumTabs, Browser):
         else:
             raise AssertionError('webkit: the viewport stays %r, not %dx%d' % (inner, width, height))
 
-    def keys(self, names):
-        actions = ActionChains(self.driver)
-        for name in names:
-            actions.send_keys(value_of(name))
-        actions.perform()
-
-    def click(self, css):
-        self.driver.find_element('css selector', css).click()
-
-    def run(self, body, *args):
-        return self.driver.execute_script(body, *args)
-
     def screenshot(self):
         return self.driver.get_screenshot_as_png()
-
-    def upload(self, css, paths):
-        self.driver.find_element('css selector', css).send_keys('\n'.join(paths))
 
     def pids(self):
         return descendants(self.driver.service.process.pid, b'WebKitWebProcess')
