@@ -108,9 +108,14 @@ def thread_cpu_seconds(pids):
 wait_for = browsers.wait_for
 
 
+def script_runner(browser):
+    """A seam's browser, or a bare selenium driver (the bench's, and tests not yet
+    on the seam)."""
+    return getattr(browser, 'run', None) or browser.execute_script
+
+
 def is_idle(browser):
-    run = getattr(browser, 'run', None) or browser.execute_script
-    return run('return window.wavedemoTest !== undefined && wavedemoTest.idle()')
+    return script_runner(browser)('return window.wavedemoTest !== undefined && wavedemoTest.idle()')
 
 
 def wait_idle(browser):
@@ -120,7 +125,7 @@ def wait_idle(browser):
 
 def canvas_bits(browser, canvas='screen'):
     """The canvas's own buffer at each emulated pixel: '1' white, '0' black, row by row."""
-    return browser.run(
+    return script_runner(browser)(
         'const c = document.getElementById(arguments[0]);'
         'const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;'
         'const out = new Array(c.width * c.height);'
@@ -206,7 +211,17 @@ def screenshot_rgb(png):
 
 
 def listed_files(browser):
-    return browser.run('return [...document.querySelectorAll("#files li")].map((li) => li.dataset.name)')
+    return script_runner(browser)('return [...document.querySelectorAll("#files li")].map((li) => li.dataset.name)')
+
+
+def downloaded(folder, name):
+    """A file Chromium saved into `folder`, once complete; taken out of it."""
+    path = os.path.join(folder, name)
+    wait_for(lambda: os.path.exists(path) and not os.path.exists(path + '.crdownload'), 'the download ' + name)
+    with open(path, 'rb') as f:
+        data = f.read()
+    os.remove(path)
+    return data
 
 
 def script_names(script):
