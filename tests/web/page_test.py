@@ -22,6 +22,7 @@ import browsers  # noqa: E402
 from browsers import ALL, engines  # noqa: E402
 import web_support as ws  # noqa: E402
 
+from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.actions.action_builder import ActionBuilder  # noqa: E402
 from selenium.webdriver.common.actions.pointer_input import PointerInput  # noqa: E402
 from selenium.webdriver.common.actions import interaction  # noqa: E402
@@ -33,8 +34,16 @@ TYPICAL_RUN = '{F1}ETCE'
 
 
 def type_script(browser, script):
-    """Types a key script on the real keyboard, as a user would."""
-    browser.keys(ws.script_names(script))
+    """Types a key script on the real keyboard, as a user would: through a seam's
+    browser, or a bare selenium driver (tests not yet on the seam)."""
+    names = ws.script_names(script)
+    if hasattr(browser, 'keys'):
+        browser.keys(names)
+    else:
+        actions = ActionChains(browser)
+        for name in names:
+            actions.send_keys(browsers.value_of(name))
+        actions.perform()
 
 
 class EngineTest(unittest.TestCase):
