@@ -155,10 +155,11 @@ class Browser:
     def downloaded(self, name):
         """A file the page saved, once complete; taken out of the folder."""
         path = os.path.join(self.downloads, name)
-        # Each engine writes a partial file beside it first (.crdownload, .part...).
         # Each engine writes a partial file beside it first (.crdownload, .part...)
-        # or an empty one in its place.
-        def complete(sizes=[]):
+        # or an empty one in its place: complete once it has held its size.
+        sizes = []
+
+        def complete():
             if not os.path.exists(path) or [n for n in os.listdir(self.downloads) if n.startswith(name) and n != name]:
                 return False
             sizes.append(os.path.getsize(path))
