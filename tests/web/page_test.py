@@ -135,10 +135,11 @@ class PageTest(EngineTest):
         screen, view = self.b.rect('#screen'), self.b.rect('#view')
         self.assertLessEqual(screen['x'] + screen['width'], view['x'])
         self.assertAlmostEqual(view['width'] / view['height'], 4 / 3, delta=0.02)
-        # The view follows every command; the program never got F12.
+        # The view follows every command; the program never got F12, and a copied
+        # link shows the view as well.
         self.typed('T')
         self.assertEqual(ws.shown_wrong(self.b, ws.headless_view_bits(PLAY, TYPICAL_RUN + 'T', 'ega-mono'), 'view'), '')
-        self.assertEqual(self.copied_keys(), TYPICAL_RUN + 'T')
+        self.assertEqual(self.copied_keys(), TYPICAL_RUN + 'T{F12}')
         self.b.click('#toggle-view')
         self.assertFalse(self.b.shown('#view'))
         self.assertEqual(self.b.focused(), 'screen')
