@@ -58,11 +58,13 @@ const wavedemoPage = (() => {
 
   function failed(line) {
     setState('failed');
-    canvas.hidden = true;
-    viewCanvas.hidden = true;
+    hidePictures();
     $('ended').hidden = true;
     $('failure').textContent = line;
-    $('failure').hidden = false;
+  }
+
+  function hidePictures() {
+    for (const id of ['screen', 'view', 'screen-fine', 'view-fine']) $(id).hidden = true;
   }
 
   function focusScreen() {
@@ -74,10 +76,10 @@ const wavedemoPage = (() => {
   function start(adapter, script) {
     if (current) current.abandon();
     endNote();
+    showStrip('');
     $('ended').hidden = true;
-    $('failure').hidden = true;
-    $('script-error').hidden = true;
-    $('note').hidden = true;
+    $('failure').textContent = '';
+    $('script-error').textContent = '';
     $('link').hidden = true;
     if (typeof WebAssembly !== 'object' || typeof createWavedemo !== 'function') {
       failed('The demonstration cannot start: this browser does not run WebAssembly.');
@@ -109,6 +111,7 @@ const wavedemoPage = (() => {
       present(pixels, width, height, first, rows) {
         if (gone) return;
         paint(context, canvas, pixels, width, height, first, rows);
+        repaint(canvas, $('screen-fine'), first, rows);
         test.frames++;
         if (test.firstFrame === null) test.firstFrame = performance.now();
       },
@@ -118,6 +121,7 @@ const wavedemoPage = (() => {
         viewAwaited = false;
         paint(viewContext, viewCanvas, pixels, width, height, first, rows);
         if (placed) placeView();
+        else repaint(viewCanvas, $('view-fine'), first, rows);
       },
       showView(shown, awaited) { if (!gone) showView(shown, awaited); },
       // Resolved by the next key: while the program waits, the page does nothing.
@@ -139,8 +143,7 @@ const wavedemoPage = (() => {
         pageAudio.off();
         current = null;
         setState('ended');
-        canvas.hidden = true;
-        viewCanvas.hidden = true;
+        hidePictures();
         $('ended').hidden = false;
         $('restart').focus();
       },
@@ -170,7 +173,7 @@ const wavedemoPage = (() => {
       scriptError(line, column, message) {
         $('script-error').textContent =
           `The keys in the address are not typed: line ${line}, column ${column}: ${message}`;
-        $('script-error').hidden = false;
+        fit();
       },
     };
 
@@ -205,7 +208,9 @@ const wavedemoPage = (() => {
         page.note(text);
         module._web_note_shown();
       },
-      fitWidth(w, h, frameWidth) { return module._web_fit_width(w, h, frameWidth); },
+      layout(w, h, ratio, two) {
+        return JSON.parse(module.UTF8ToString(module._web_layout(w, h, ratio, canvas.width, canvas.height, two ? 1 : 0)));
+      },
       files() { return FS; },
       abandon() { gone = true; pageAudio.off(); },
       ready: false,
@@ -223,26 +228,17 @@ const wavedemoPage = (() => {
     });
   }
 
-  // The screen in the old monitor's shape, as large as the space allows, in
-  // whole device pixels per emulated column where that fits.
-  // With the wavelet view the two share the space, side by side where the page
-  // is wide, one above the other where it is tall.
+  // The screen in the old monitor's shape, and the view beside or below it.
+  let layout = null;
   function fit() {
     if (!current || canvas.hidden || !canvas.width) return;
-    const ratio = window.devicePixelRatio || 1;
-    const areaBox = $('screen-area');
     const two = !viewCanvas.hidden;
-    const stacked = two && window.matchMedia('(max-width: 760px), (orientation: portrait)').matches;
-    areaBox.classList.toggle('stacked', stacked);
-    const area = areaBox.getBoundingClientRect();
-    const gap = two ? rules.shape.viewGap : 0;
-    const w = Math.floor(((two && !stacked ? (area.width - gap) / 2 : area.width)) * ratio);
-    const h = Math.floor(((stacked ? (area.height - gap) / 2 : area.height)) * ratio);
-    const width = current.fitWidth(w, h, canvas.width);
-    for (const target of two ? [canvas, viewCanvas] : [canvas]) {
-      target.style.width = width / ratio + 'px';
-      target.style.height = Math.floor(width * rules.shape.down / rules.shape.across) / ratio + 'px';
-    }
+    layout = pageLayout.place(current.layout, two ? [canvas, viewCanvas] : [canvas], [$('screen-fine'), $('view-fine')]);
+  }
+
+  // Rows the module painted, drawn again where the page draws the pictures itself.
+  function repaint(source, over, first, rows) {
+    if (layout && !over.hidden) finePicture.copy(source, over, layout.width, layout.height, first, rows);
   }
 
   // The note line under the screen: the module says when a note may go.
@@ -250,11 +246,10 @@ const wavedemoPage = (() => {
   function showNote(text) {
     clearTimeout(noteTimer);
     $('note').textContent = text;
-    $('note').hidden = false;
   }
   function endNote() {
     clearTimeout(noteTimer);
-    $('note').hidden = true;
+    $('note').textContent = '';
   }
   function endNoteIn(ms) {
     clearTimeout(noteTimer);
@@ -265,6 +260,7 @@ const wavedemoPage = (() => {
   function showStrip(text) {
     $('strip').textContent = text;
     $('strip').hidden = !text;
+    fit();
   }
 
   // Keys go to the program while the screen (or nothing in particular) has the
@@ -298,7 +294,7 @@ const wavedemoPage = (() => {
 
   function setUpTouch() {
     const row = $('touch-keys');
-    if (row.childElementCount) return;
+    if (row.querySelector('button')) return;
     for (const name of rules.pageKeys) {
       const button = document.createElement('button');
       button.type = 'button';
@@ -307,7 +303,7 @@ const wavedemoPage = (() => {
       // The button takes no focus, so the screen keeps it.
       button.addEventListener('mousedown', (event) => event.preventDefault());
       button.addEventListener('click', () => pressNamed(name));
-      row.appendChild(button);
+      row.insertBefore(button, $('type-field'));
     }
   }
 
@@ -404,7 +400,6 @@ const wavedemoPage = (() => {
     setUpTypeField();
     document.addEventListener('keydown', onKeyDown);
     canvas.addEventListener('mousedown', () => focusScreen());
-    new ResizeObserver(fit).observe($('screen-area'));
     window.addEventListener('resize', fit);
     $('restart').addEventListener('click', () => start($('adapter').value, ''));
     onUse('adapter', 'change', () => {

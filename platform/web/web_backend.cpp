@@ -13,7 +13,6 @@
 #include "platform/machine.h"
 #include "platform/note_clock.h"
 #include "platform/keys.h"
-#include "platform/screen_fit.h"
 #include "platform/web/web_keys.h"
 
 // The page's half of each call is in page.js, reached as Module.page.
@@ -96,7 +95,6 @@ class WebBackend final : public Backend {
   bool view_awaited = false;
   std::function<bool()> view_now_shown = [] { return true; };
   NoteClock note_clock;
-  ScreenShape shape;
   std::string (*picture_name)(int) = nullptr;
 
   bool open_screen(int width, int height, std::string&) override {
@@ -173,7 +171,6 @@ WebBackend& backend() {
 void web_install(int16_t adapter, const FrameSetup& setup, const std::string& rules_json) {
   machine_install(&backend(), adapter);
   backend().note_clock = NoteClock(setup.note_least_ms);
-  backend().shape = setup.shape;
   backend().picture_name = setup.picture_name;
   page_open_frame(rules_json.c_str());
 }
@@ -219,15 +216,6 @@ EMSCRIPTEN_KEEPALIVE int web_press_named() {
   if (!word) return 0;
   backend().press(*word, false);
   return 1;
-}
-
-// The width to show the screen at, in device pixels, for a space of out_width
-// by out_height; see screen_fit.h.
-EMSCRIPTEN_KEEPALIVE int web_fit_width(int out_width, int out_height, int frame_width) {
-  const ScreenShape& shape = backend().shape;
-  const int whole = fit_screen(shape, out_width, out_height, frame_width).w;
-  const int most = out_width * shape.down <= out_height * shape.across ? out_width : out_height * shape.across / shape.down;
-  return whole * 4 >= most * 3 ? whole : most;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* web_typed_keys() { return backend().typed.c_str(); }

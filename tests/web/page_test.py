@@ -100,8 +100,10 @@ class PageTest(unittest.TestCase):
         self.typed('{F12}')
         self.assertTrue(view.is_displayed())
         self.assertEqual(ws.canvas_bits(self.d, 'view'), ws.headless_view_bits(PLAY, TYPICAL_RUN, 'ega-mono'))
+        # Beside the screen, or below it where beside they would be shown below their size.
         screen = self.d.find_element(By.ID, 'screen').rect
-        self.assertLessEqual(screen['x'] + screen['width'], view.rect['x'])
+        self.assertTrue(screen['x'] + screen['width'] <= view.rect['x'] or
+                        screen['y'] + screen['height'] <= view.rect['y'], (screen, view.rect))
         self.assertAlmostEqual(view.rect['width'] / view.rect['height'], 4 / 3, delta=0.02)
         # The view follows every command; the program never got F12.
         self.typed('T')
