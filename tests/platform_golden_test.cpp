@@ -202,11 +202,14 @@ TEST(Golden, ScreensMatchTheirRecordedImagesAlsoWithTheView) {
 
 // The view in states that tell its parts apart: the start (both sides the same
 // two-tap wavelet, nothing decomposed), a six-tap decomposition rebuilt with the
-// four-tap wavelet, and the impulse example on four levels, on VGA and CGA.
+// four-tap wavelet (one sample apart), the impulse example on four levels, and
+// the start signal rebuilt at four levels, which leaves its last samples
+// unwritten, on VGA and CGA.
 const ScreenCase view_cases[] = {
     {"start", ""},
     {"mismatched", "{F1}A1.3598037324418{Enter}B-.7821063847444{Enter}ETA1.0471975511966{Enter}CE"},
     {"impulse", "{F1}IIMPULSE.TXT{Enter}L4{Enter}A1.0471975511966{Enter}E"},
+    {"deep", "{F1}L4{Enter}ETCE"},
 };
 
 TEST(Golden, WaveletViewMatchesItsRecordedImages) {
