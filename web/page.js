@@ -275,7 +275,17 @@ const wavedemoPage = (() => {
     return event.key === 'Tab' && event.shiftKey && !event.ctrlKey && !event.altKey;
   }
 
+  // Esc on a control beside the screen comes back to it (in the type field Esc
+  // is the program's).
+  function backToScreen(event) {
+    if (event.key !== 'Escape' || !$('side').contains(document.activeElement) || canvas.hidden) return false;
+    event.preventDefault();
+    focusScreen();
+    return true;
+  }
+
   function onKeyDown(event) {
+    if (backToScreen(event)) return;
     if (!current || !current.ready || !screenHasFocus() || event.metaKey || event.isComposing) return;
     if (leavesScreen(event)) {
       event.preventDefault();

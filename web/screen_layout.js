@@ -12,7 +12,10 @@ const pageLayout = (() => {
     const main = $('main'), area = $('screen-area');
     const style = getComputedStyle(main), page = getComputedStyle($('page'));
     let taken = parseFloat(page.paddingTop) + parseFloat(page.paddingBottom);
-    const shown = [...main.children].filter((child) => child !== area && getComputedStyle(child).display !== 'none');
+    const shown = [...main.children].filter((child) => {
+      const style = getComputedStyle(child);
+      return child !== area && style.display !== 'none' && style.position !== 'absolute';
+    });
     for (const child of shown) taken += child.getBoundingClientRect().height;
     taken += shown.length * (parseFloat(style.rowGap) || 0);
     return window.innerHeight - taken;
