@@ -5,7 +5,6 @@
 'use strict';
 
 const wavedemoPage = (() => {
-  const picturesKey = 'wavedemo.pictures-saved';
   const $ = (id) => document.getElementById(id);
   const canvas = $('screen');
   const context = canvas.getContext('2d');
@@ -86,16 +85,15 @@ const wavedemoPage = (() => {
       return;
     }
     setState('loading');
-    let waiter = null, gone = false, FS = null, module = null;
+    let waiter = null, gone = false, FS = null, module = null, calls = null;
 
     const page = {
-      openFrame(frameRules) {
+      openFrame(frameRules, howToCall) {
         rules = frameRules;
+        calls = howToCall;
         instance.adapter = rules.adapters.some((a) => a.name === adapter) ? adapter : rules.adapters[0].name;
-        offerAdapters(instance.adapter);
-        offerPictureScales();
-        setUpTouch();
-        describeFrameKeys();
+        pageControls.offer(rules, instance.adapter);
+        pageKeys.offerKeys();
       },
       openScreen(width, height) {
         canvas.width = width;
@@ -177,39 +175,12 @@ const wavedemoPage = (() => {
       },
     };
 
-    // Longer texts are no key the machine knows; cut, they still are none.
-    const text = (which, value) => module.stringToUTF8(value.slice(0, 40), module._web_text(which), 64);
     const instance = {
+      ...moduleCalls(() => module, () => calls, () => canvas),
       idle() { return waiter !== null; },
-      // A key event, into the module as it arrives: 0 nobody's, 1 used, 2 used
-      // with the browser's own action kept.
-      keyDown(event) {
-        const altGraph = event.getModifierState('AltGraph');
-        text(0, event.key);
-        text(1, event.code);
-        return module._web_key_down((event.ctrlKey && !altGraph ? 1 : 0) | (event.altKey && !altGraph ? 2 : 0)
-          | (event.repeat ? 4 : 0));
-      },
-      pressNamed(name) {
-        text(0, name);
-        return module._web_press_named() !== 0;
-      },
-      typedKeys() { return module.UTF8ToString(module._web_typed_keys()); },
-      pictureName(n) { return module.UTF8ToString(module._web_picture_name(n)); },
-      // Another program's file as a signal file's text, or "!" and why not.
-      importSignal(bytes, column) {
-        const at = module._malloc(Math.max(1, bytes.length));
-        module.HEAPU8.set(bytes, at);
-        const result = module.UTF8ToString(module._web_import(at, bytes.length, column));
-        module._free(at);
-        return result;
-      },
       showNote(text) {
         page.note(text);
-        module._web_note_shown();
-      },
-      layout(w, h, ratio, two) {
-        return JSON.parse(module.UTF8ToString(module._web_layout(w, h, ratio, canvas.width, canvas.height, two ? 1 : 0)));
+        instance.noteShown();
       },
       files() { return FS; },
       abandon() { gone = true; pageAudio.off(); },
@@ -263,137 +234,8 @@ const wavedemoPage = (() => {
     fit();
   }
 
-  // Keys go to the program while the screen (or nothing in particular) has the
-  // focus; a control in use keeps its own keys.
-  function screenHasFocus() {
-    const active = document.activeElement;
-    return !active || active === canvas || active === document.body || active === document.documentElement;
-  }
-
-  // Tab is a key of the program; Shift+Tab leaves the screen for the controls.
-  function leavesScreen(event) {
-    return event.key === 'Tab' && event.shiftKey && !event.ctrlKey && !event.altKey;
-  }
-
-  // Esc on a control beside the screen comes back to it (in the type field Esc
-  // is the program's).
-  function backToScreen(event) {
-    if (event.key !== 'Escape' || !$('side').contains(document.activeElement) || canvas.hidden) return false;
-    event.preventDefault();
-    focusScreen();
-    return true;
-  }
-
-  function onKeyDown(event) {
-    if (backToScreen(event)) return;
-    if (!current || !current.ready || !screenHasFocus() || event.metaKey || event.isComposing) return;
-    if (leavesScreen(event)) {
-      event.preventDefault();
-      $('side').querySelector('select, button, input').focus();
-      return;
-    }
-    pageAudio.start(rules);
-    if (current.keyDown(event) === 1) event.preventDefault();
-  }
-
-  function pressNamed(name) {
-    if (!current || !current.ready) return;
-    pageAudio.start(rules);
-    current.pressNamed(name);
-  }
-
-  function setUpTouch() {
-    const row = $('touch-keys');
-    if (row.querySelector('button')) return;
-    for (const name of rules.pageKeys) {
-      const button = document.createElement('button');
-      button.type = 'button';
-      button.textContent = name;
-      button.dataset.key = name;
-      // The button takes no focus, so the screen keeps it.
-      button.addEventListener('mousedown', (event) => event.preventDefault());
-      button.addEventListener('click', () => pressNamed(name));
-      row.insertBefore(button, $('type-field'));
-    }
-  }
-
-  function setUpTypeField() {
-    const field = $('type-field');
-    const hand = () => {
-      for (const ch of field.value) pressNamed(ch);
-      field.value = '';
-    };
-    field.addEventListener('input', (event) => { if (!event.isComposing) hand(); });
-    field.addEventListener('compositionend', hand);
-    field.addEventListener('keydown', (event) => {
-      const named = { Enter: 'Enter', Escape: 'Esc', Backspace: 'Backspace' }[event.key];
-      if (!named || event.isComposing || (named === 'Backspace' && field.value)) return;
-      event.preventDefault();
-      pressNamed(named);
-      if (named !== 'Backspace') focusScreen();
-    });
-    const showTouch = () => { $('touch').hidden = false; fit(); };
-    if (navigator.maxTouchPoints > 0 || window.matchMedia('(any-pointer: coarse)').matches) showTouch();
-    window.addEventListener('touchstart', showTouch, { once: true, passive: true });
-  }
-
-  // The adapters the module emulates, in the chooser.
-  function offerAdapters(adapter) {
-    const choice = $('adapter');
-    if (!choice.options.length) {
-      for (const a of rules.adapters) choice.add(new Option(a.label, a.name));
-    }
-    choice.value = adapter;
-  }
-
-  // The frame's keys, said on their buttons' titles and in the hint.
-  function describeFrameKeys() {
-    const view = rules.frameKeys.find((k) => k.command === 'view');
-    if (view) $('toggle-view').title = view.key;
-  }
-
-  // The module's key for a frame command, pressed by a button.
-  function pressFrameKey(command) {
-    const key = rules && rules.frameKeys.find((k) => k.command === command);
-    if (key) pressNamed(key.key);
-  }
-
   function listFiles() {
     wavedemoFiles.list(current && current.files(), focusScreen);
-  }
-
-  function savePicture() {
-    if (canvas.hidden || !current) return;
-    // Each screen pixel becomes a block of scale by scale, with crisp edges.
-    const scale = Number($('picture-scale').value) || rules.pictureScales[0];
-    const picture = document.createElement('canvas');
-    picture.width = canvas.width * scale;
-    picture.height = canvas.height * scale;
-    const drawn = picture.getContext('2d');
-    drawn.imageSmoothingEnabled = false;
-    drawn.drawImage(canvas, 0, 0, picture.width, picture.height);
-    let saved = 0;
-    try { saved = Number(localStorage.getItem(picturesKey)) || 0; } catch (error) { /* not kept */ }
-    const name = current.pictureName(saved % rules.pictureNames + 1);
-    picture.toBlob((blob) => { if (blob) wavedemoFiles.download(blob, name); }, 'image/png');
-    try { localStorage.setItem(picturesKey, String(saved + 1)); } catch (error) { /* not kept */ }
-  }
-
-  function offerPictureScales() {
-    const choice = $('picture-scale');
-    if (choice.options.length) return;
-    for (const scale of rules.pictureScales) choice.add(new Option(scale + '×', String(scale)));
-  }
-
-  function copyLink() {
-    if (!current) return;
-    const address = new URL(location.href);
-    address.search = '?adapter=' + current.adapter;
-    address.hash = 'keys=' + encodeURIComponent(current.typedKeys());
-    const field = $('link');
-    field.value = address.href;
-    field.hidden = false;
-    if (navigator.clipboard) navigator.clipboard.writeText(address.href).catch(() => {});
   }
 
   // A control that has done its job hands the keys back to the screen.
@@ -407,8 +249,7 @@ const wavedemoPage = (() => {
   function boot() {
     const adapter = new URLSearchParams(location.search).get('adapter') || '';
     const hash = location.hash.startsWith('#keys=') ? decodeURIComponent(location.hash.slice(6)) : '';
-    setUpTypeField();
-    document.addEventListener('keydown', onKeyDown);
+    pageKeys.attach({ program: () => current, rules: () => rules, focusScreen, fit });
     canvas.addEventListener('mousedown', () => focusScreen());
     window.addEventListener('resize', fit);
     $('restart').addEventListener('click', () => start($('adapter').value, ''));
@@ -417,10 +258,10 @@ const wavedemoPage = (() => {
       history.replaceState(null, '', '?adapter=' + chosen);
       start(chosen, '');
     });
-    onUse('save-picture', 'click', savePicture);
+    onUse('save-picture', 'click', () => pageControls.savePicture(current, rules));
     onUse('picture-scale', 'change', () => {});
-    onUse('copy-link', 'click', copyLink);
-    onUse('toggle-view', 'click', () => pressFrameKey('view'));
+    onUse('copy-link', 'click', () => pageControls.copyLink(current));
+    onUse('toggle-view', 'click', () => pageKeys.pressFrameKey('view'));
     onUse('upload', 'change', async (event) => {
       if (current) await wavedemoFiles.upload(event.target.files, current.files(), current);
       listFiles();
