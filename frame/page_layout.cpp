@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "frame/frame_rules.h"
 #include "platform/screen_fit.h"
@@ -26,6 +27,18 @@ int picture_height(int width, const Fit& fit) {
   return h >= fit.frame_h ? h : (fit.frame_h + q - 1) / q * q;
 }
 
+// Whether a box `width` wide keeps the shape to a quarter of a quantum.
+bool keeps_shape(int width, const Fit& fit) {
+  return std::abs(picture_height(width, fit) - shape().height_for(width)) * 4 <= fit.quantum;
+}
+
+// The narrowest picture a box can hold: the framebuffer's size or just above.
+int least_width(const Fit& fit) {
+  int width = (fit.frame_w + fit.quantum - 1) / fit.quantum * fit.quantum;
+  while (!keeps_shape(width, fit)) width += fit.quantum;
+  return width;
+}
+
 // The widest picture for a space, 0 when not even the framebuffer's own size fits.
 int picture_width(int w, int h, const Fit& fit) {
   const int most = static_cast<int>(std::min<int64_t>(w, int64_t{h} * shape().across / shape().down));
@@ -33,15 +46,23 @@ int picture_width(int w, int h, const Fit& fit) {
   const auto fits = [&](int width) { return width <= w && picture_height(width, fit) <= h; };
   if (most < fit.frame_w) return 0;
   const int whole = whole_screen_width(shape(), w, h, fit.frame_w);
-  const int wanted = fit.fine && whole * 4 < most * 3 ? most : whole;
+  // Fine pixels: a picture at 1x would be small to read, and a whole step that
+  // leaves a quarter of the space empty is not worth it.
+  const bool take_space = fit.fine && (whole < 2 * fit.frame_w || whole * 4 < most * 3);
+  const int wanted = take_space ? most : whole;
   // The nearest width a box can take: below where fine pixels allow a fraction,
   // else above, so that no column covers fewer device pixels than the whole step.
-  const int step = fit.quantum;
-  const int down = wanted / step * step;
-  if ((down == wanted || (fit.fine && down >= fit.frame_w)) && fits(down)) return down;
-  if (fit.fine && down - step >= fit.frame_w && fits(down - step)) return down - step;
-  const int up = down + step;
-  return up <= most && fits(up) ? up : 0;
+  // Of those, one whose height keeps the shape to a quarter of a quantum.
+  const int q = fit.quantum;
+  const auto shaped = [&](int width) { return keeps_shape(width, fit) && fits(width); };
+  const int down = wanted / q * q;
+  if (down == wanted && shaped(down)) return down;
+  if (fit.fine)
+    for (int width = down; width >= fit.frame_w && width > down - 4 * q; width -= q)
+      if (shaped(width)) return width;
+  for (int width = down + q; width <= most && width <= down + 4 * q; width += q)
+    if (shaped(width)) return width;
+  return 0;
 }
 
 PageLayout laid_out(bool stacked, int width, int gap, bool view, int area_w, int area_h, const Fit& fit) {
@@ -72,10 +93,7 @@ PageLayout page_layout(int area_w, int area_h, double ratio, int frame_w, int fr
   const Fit fit{frame_w, frame_h, ratio >= 2, layout_quantum(ratio)};
   const int gap = static_cast<int>(std::lround(shape().view_gap * ratio));
   // Where nothing fits: the framebuffer's size, or the nearest a box can take.
-  const auto at_least = [&](int w) {
-    const int q = fit.quantum;
-    return w ? w : (frame_w + q - 1) / q * q;
-  };
+  const auto at_least = [&](int w) { return w ? w : least_width(fit); };
   if (!view) {
     const int w = picture_width(area_w, area_h, fit);
     return laid_out(false, w ? w : at_least(picture_width(area_w, unbounded, fit)), gap, false, area_w, area_h, fit);

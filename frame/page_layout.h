@@ -3,10 +3,10 @@
 //
 // Never below the framebuffer's own size, since a smaller picture drops columns
 // and rows. Whole multiples of it where they fit; where device pixels are fine
-// (two or more a CSS pixel, a phone's or a tablet's) and a whole multiple would
-// leave a quarter of the space or more empty, the picture takes the space, and
-// every emulated column covers the same number of device pixels or one more,
-// which a fine pixel does not show. With the view, the two stand side by side or
+// (two or more a CSS pixel, a phone's or a tablet's) and the whole multiple is
+// 1x or would leave a quarter of the space or more empty, the picture takes the
+// space, and every emulated column covers the same number of device pixels or
+// one more, which a fine pixel does not show. With the view, the two stand side by side or
 // one below the other, whichever shows them larger; where neither fits at the
 // framebuffer's size, the pictures keep it and the space scrolls.
 //

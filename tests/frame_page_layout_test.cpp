@@ -37,15 +37,15 @@ const LayoutCase layout_cases[] = {
      {false, 640, 480, 8, 1288, 480, 1, false, true}},
     {"too small for 1x: kept, scrolling", 500, 400, 1, 640, 480, false, {false, 640, 480, 0, 640, 480, 1, true, true}},
     {"a phone: the width, drawn by the page, on whole CSS pixels", 1122, 1800, 3, 640, 480, false,
-     {false, 1122, 840, 0, 1122, 840, 3, false, false}},
+     {false, 1116, 837, 0, 1116, 837, 3, false, false}},
     {"the phone with the view below", 1122, 2100, 3, 640, 480, true,
-     {true, 1122, 840, 24, 1122, 1704, 3, false, false}},
+     {true, 1116, 837, 24, 1116, 1698, 3, false, false}},
     {"a tablet: 2x, which the browser scales", 1600, 1200, 2, 640, 480, false,
      {false, 1280, 960, 0, 1280, 960, 2, false, true}},
     {"at 2.625, boxes on multiples of 8 CSS pixels", 1100, 600, 2.625, 640, 480, false,
-     {false, 651, 483, 0, 651, 483, 21, false, false}},
-    {"at 1.5, the nearest box above 1x", 1066, 700, 1.5, 640, 480, false,
-     {false, 642, 480, 0, 642, 480, 3, false, false}},
+     {false, 756, 567, 0, 756, 567, 21, false, false}},
+    {"at 1.5, the nearest box above 1x in the shape", 1066, 700, 1.5, 640, 480, false,
+     {false, 645, 483, 0, 645, 483, 3, false, false}},
     {"Hercules: whole columns, rows of one or two", 1066, 700, 1, 720, 348, false,
      {false, 720, 540, 0, 720, 540, 1, false, false}},
 };
@@ -70,7 +70,7 @@ TEST(PageLayout, NeverBelowTheFramebufferAndAlwaysOnWholeCssPixels) {
           ASSERT_GE(l.height, 480);
           EXPECT_EQ(l.width % l.quantum, 0);
           EXPECT_EQ(l.height % l.quantum, 0);
-          EXPECT_LE(std::abs(l.height - shape.height_for(l.width)), l.quantum);
+          EXPECT_LE(4 * std::abs(l.height - shape.height_for(l.width)), l.quantum);
           if (!l.scrolls) {
             EXPECT_LE(l.across, w);
             EXPECT_LE(l.down, h);

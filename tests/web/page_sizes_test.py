@@ -60,22 +60,22 @@ createImageBitmap(new Blob([bytes], { type: 'image/png' })).then((bitmap) => {
 '''
 
 
+def runs(items):
+    """[first index, length] of each run of equal neighbours."""
+    out = []
+    for i, item in enumerate(items):
+        if i and item == items[i - 1]:
+            out[-1][1] += 1
+        else:
+            out.append([i, 1])
+    return out
+
+
 def cut_into_runs(width, height, bits):
     """The same cut of wavedemo-play's picture: run lengths in emulated pixels."""
     rows = [bits[y * width:(y + 1) * width] for y in range(height)]
-    row_runs = []
-    for y in range(height):
-        if y and rows[y] == rows[y - 1]:
-            row_runs[-1][1] += 1
-        else:
-            row_runs.append([y, 1])
-    columns = [''.join(rows[y][x] for y in range(height)) for x in range(width)]
-    column_runs = []
-    for x in range(width):
-        if x and columns[x] == columns[x - 1]:
-            column_runs[-1][1] += 1
-        else:
-            column_runs.append([x, 1])
+    row_runs = runs(rows)
+    column_runs = runs([''.join(rows[y][x] for y in range(height)) for x in range(width)])
     reduced = ''.join(rows[y][x] for y, _ in row_runs for x, _ in column_runs)
     return [n for _, n in row_runs], [n for _, n in column_runs], reduced
 
