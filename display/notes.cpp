@@ -78,6 +78,8 @@ constexpr NoteRow rows[] = {
     {write_disk_full, "O or W on a full disk", "DISK FULL: {0}"},
     {write_size_limit, "O or W beyond the file-size limit", "THE FILE-SIZE LIMIT IS REACHED: {0}"},
     {write_failed, "O or W when storing the text fails otherwise", "WRITING {0} FAILED: {1}"},
+    {write_refused, "O or W when the storage takes no files (read-only, or the browser's switched off)",
+     "THE STORAGE REFUSED THE FILE: {0}"},
 };
 
 static_assert([] {

@@ -67,6 +67,7 @@ enum class Note {
   write_disk_full,
   write_size_limit,
   write_failed,
+  write_refused,
 };
 
 struct NoteRow {

@@ -38,13 +38,11 @@ const pageControls = (() => {
 
   function copyLink(program) {
     if (!program) return;
-    const address = new URL(location.href);
-    address.search = '?adapter=' + program.adapter;
-    address.hash = 'keys=' + encodeURIComponent(program.typedKeys());
+    const address = wavedemoAddress.link(program.adapter, program.typedKeys());
     const field = $('link');
-    field.value = address.href;
+    field.value = address;
     field.hidden = false;
-    if (navigator.clipboard) navigator.clipboard.writeText(address.href).catch(() => {});
+    if (navigator.clipboard) navigator.clipboard.writeText(address).catch(() => {});
   }
 
   return { offer, savePicture, copyLink };

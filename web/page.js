@@ -85,7 +85,7 @@ const wavedemoPage = (() => {
       return;
     }
     setState('loading');
-    let waiter = null, gone = false, FS = null, module = null, calls = null;
+    let waiter = null, gone = false, module = null, calls = null;
 
     const page = {
       openFrame(frameRules, howToCall) {
@@ -145,12 +145,11 @@ const wavedemoPage = (() => {
         $('ended').hidden = false;
         $('restart').focus();
       },
-      async openStorage(fs, IDBFS) {
-        FS = fs;
+      async openStorage(fs) {
         instance.ready = true;
         try {
-          await wavedemoStore.open(FS, IDBFS);
-          listFiles();
+          await wavedemoStore.open(fs);
+          wavedemoFiles.list();
           return true;
         } catch (error) {
           failed('The demonstration cannot start: the browser refuses the page its storage ('
@@ -158,11 +157,7 @@ const wavedemoPage = (() => {
           return false;
         }
       },
-      async storeFiles() {
-        const kept = await wavedemoStore.keep(FS);
-        listFiles();
-        return kept;
-      },
+      storeFile: (path) => wavedemoStore.keep(path),
       // Why the program refused something, in a line under the screen; a newer
       // one replaces it, and the module says when it may go.
       note(text) { if (!gone) showNote(text); },
@@ -182,7 +177,6 @@ const wavedemoPage = (() => {
         page.note(text);
         instance.noteShown();
       },
-      files() { return FS; },
       abandon() { gone = true; pageAudio.off(); },
       ready: false,
       adapter,
@@ -234,10 +228,6 @@ const wavedemoPage = (() => {
     fit();
   }
 
-  function listFiles() {
-    wavedemoFiles.list(current && current.files(), focusScreen);
-  }
-
   // A control that has done its job hands the keys back to the screen.
   function onUse(id, event, action) {
     $(id).addEventListener(event, async (happened) => {
@@ -248,7 +238,7 @@ const wavedemoPage = (() => {
 
   function boot() {
     const adapter = new URLSearchParams(location.search).get('adapter') || '';
-    const hash = location.hash.startsWith('#keys=') ? decodeURIComponent(location.hash.slice(6)) : '';
+    const link = wavedemoAddress.keys(location.hash);
     pageKeys.attach({ program: () => current, rules: () => rules, focusScreen, fit });
     canvas.addEventListener('mousedown', () => focusScreen());
     window.addEventListener('resize', fit);
@@ -262,12 +252,20 @@ const wavedemoPage = (() => {
     onUse('picture-scale', 'change', () => {});
     onUse('copy-link', 'click', () => pageControls.copyLink(current));
     onUse('toggle-view', 'click', () => pageKeys.pressFrameKey('view'));
-    onUse('upload', 'change', async (event) => {
-      if (current) await wavedemoFiles.upload(event.target.files, current.files(), current);
-      listFiles();
-      event.target.value = '';
+    wavedemoFiles.setUp({
+      done: focusScreen,
+      note: (text) => { if (current) current.showNote(text); },
+      program: () => current,
     });
-    start(adapter, hash);
+    if (wavedemoAddress.fromDisk()) {
+      failed(wavedemoAddress.fromDiskLine);
+      return;
+    }
+    start(adapter, link.script);
+    if (link.error) {
+      $('script-error').textContent = link.error;
+      $('script-error').hidden = false;
+    }
   }
 
   return { boot, failed };
