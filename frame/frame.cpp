@@ -32,8 +32,11 @@ void frame_install() {
   machine_on_frame_key([](uint16_t key, bool repeat) { return keys().take(key, repeat); });
 }
 
+// A frame key among typed keys (F12 in a link or a lesson) is the frame's, as
+// when it is pressed: it acts at once, and the program never sees it.
 void frame_type_keys(std::span<const uint16_t> typed) {
-  for (const uint16_t key : typed) machine_feed_key(key);
+  for (const uint16_t key : typed)
+    if (!keys().take(key, false)) machine_feed_key(key);
 }
 
 bool frame_type_script(std::string_view script, ScriptError& error) {
@@ -43,7 +46,7 @@ bool frame_type_script(std::string_view script, ScriptError& error) {
     return false;
   }
   for (const ScriptStep& step : parsed.steps)
-    if (step.shot.empty()) machine_feed_key(step.key);
+    if (step.shot.empty() && !keys().take(step.key, false)) machine_feed_key(step.key);
   return true;
 }
 

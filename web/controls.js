@@ -1,5 +1,5 @@
 // The controls beside the screen that are the page's own: the adapter chooser,
-// the picture and its scale, the link to the keys typed so far.
+// the picture and its scale.
 'use strict';
 
 const pageControls = (() => {
@@ -36,14 +36,5 @@ const pageControls = (() => {
     try { localStorage.setItem(picturesKey, String(saved + 1)); } catch (error) { /* not kept */ }
   }
 
-  function copyLink(program) {
-    if (!program) return;
-    const address = wavedemoAddress.link(program.adapter, program.typedKeys());
-    const field = $('link');
-    field.value = address;
-    field.hidden = false;
-    if (navigator.clipboard) navigator.clipboard.writeText(address).catch(() => {});
-  }
-
-  return { offer, savePicture, copyLink };
+  return { offer, savePicture };
 })();

@@ -31,7 +31,9 @@ const pageKeys = (() => {
     if (!running || !running.ready || !screenHasFocus() || event.metaKey || event.isComposing) return;
     if (leavesScreen(event)) {
       event.preventDefault();
-      $('side').querySelector('select, button, input').focus();
+      const controls = $('side').querySelectorAll('select, button, input');
+      const first = [...controls].find((control) => control.offsetParent !== null && !control.disabled);
+      if (first) first.focus();
       return;
     }
     pageAudio.start(rules());
@@ -94,5 +96,5 @@ const pageKeys = (() => {
     document.addEventListener('keydown', onKeyDown);
   }
 
-  return { attach, offerKeys, pressFrameKey };
+  return { attach, offerKeys, pressNamed, pressFrameKey };
 })();

@@ -110,7 +110,8 @@ class PageAccessTest(unittest.TestCase):
         note = self.d.find_element(By.ID, 'note')
         self.assertEqual((note.get_attribute('role'), note.get_attribute('aria-live')), ('status', 'polite'))
         # The region is there before the note comes, so that its text is announced.
-        self.assertTrue(self.d.execute_script('return document.getElementById("note").offsetHeight > 0'))
+        self.assertTrue(self.d.execute_script(
+            'const n = document.getElementById("note"); return !n.hidden && getComputedStyle(n).display !== "none"'))
         self.press('e')  # refused on the help page
         ws.wait_idle(self.d)
         self.assertIn('note "%s"' % note.text, ws.headless_log(PLAY, 'E'))
