@@ -15,6 +15,7 @@
 #include "files/import_formats.h"
 #include "files/safe_write.h"
 #include "frame/frame.h"
+#include "frame/page_layout.h"
 #include "frontends/view_hook.h"
 #include "frontends/web_lesson.h"
 #include "platform/adapter_names.h"
@@ -33,6 +34,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_import(const char* bytes, int si
   std::string error;
   const std::string_view file(bytes, static_cast<std::size_t>(size));
   result = import_signal(file, options, data, error) ? format_signal_file(data) : "!" + error;
+  return result.c_str();
+}
+
+// Where the page shows the screen and the view in a space of device pixels.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_layout(int area_w, int area_h, double ratio, int frame_w, int frame_h,
+                                                       int view) {
+  static std::string result;
+  result = page_layout_json(page_layout(area_w, area_h, ratio, frame_w, frame_h, view != 0));
   return result.c_str();
 }
 

@@ -30,16 +30,22 @@ struct WindowLayout {
   ScreenRect picture, view, strip;
 };
 
+// The widest picture of the shape, `strip_rows` of the framebuffer below it,
+// that fits a space of w x h: a whole multiple of frame_w where one fits, else
+// the largest width, below the framebuffer's own.
+inline int whole_screen_width(const ScreenShape& shape, int w, int h, int frame_w, int strip_rows = 0) {
+  const auto by_height = static_cast<int>(int64_t{h} * shape.across * frame_w /
+                                          (int64_t{shape.down} * frame_w + int64_t{shape.across} * strip_rows));
+  const int most_w = std::min(w, by_height);
+  const int scale = most_w / frame_w;
+  return scale >= 1 ? scale * frame_w : most_w;
+}
+
 inline WindowLayout window_layout(const ScreenShape& shape, int out_w, int out_h, int frame_w, bool view_shown,
                                   int strip_rows = 0) {
   const int gap = shape.view_gap;
   const int each_w = view_shown ? std::max(1, (out_w - gap) / 2) : out_w;
-  // Largest width whose height and strip fit the output.
-  const auto by_height = static_cast<int>(int64_t{out_h} * shape.across * frame_w /
-                                          (int64_t{shape.down} * frame_w + int64_t{shape.across} * strip_rows));
-  const int most_w = std::min(each_w, by_height);
-  const int scale = most_w / frame_w;
-  const int w = scale >= 1 ? scale * frame_w : most_w;
+  const int w = whole_screen_width(shape, each_w, out_h, frame_w, strip_rows);
   const int h = shape.height_for(w);
   const int strip_h = strip_rows * w / frame_w;
   const int x = (out_w - (view_shown ? 2 * w + gap : w)) / 2;

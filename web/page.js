@@ -5,7 +5,6 @@
 'use strict';
 
 const wavedemoPage = (() => {
-  const picturesKey = 'wavedemo.pictures-saved';
   const $ = (id) => document.getElementById(id);
   const canvas = $('screen');
   const context = canvas.getContext('2d');
@@ -59,11 +58,13 @@ const wavedemoPage = (() => {
 
   function failed(line) {
     setState('failed');
-    canvas.hidden = true;
-    viewCanvas.hidden = true;
+    hidePictures();
     $('ended').hidden = true;
     $('failure').textContent = line;
-    $('failure').hidden = false;
+  }
+
+  function hidePictures() {
+    for (const id of ['screen', 'view', 'screen-fine', 'view-fine']) $(id).hidden = true;
   }
 
   function focusScreen() {
@@ -77,10 +78,10 @@ const wavedemoPage = (() => {
     if (current) current.abandon();
     if (!lesson) wavedemoLessons.close();
     endNote();
+    showStrip('');
     $('ended').hidden = true;
-    $('failure').hidden = true;
-    $('script-error').hidden = true;
-    $('note').hidden = true;
+    $('failure').textContent = '';
+    $('script-error').textContent = '';
     $('link').hidden = true;
     $('link-too-long').hidden = true;
     if (typeof WebAssembly !== 'object' || typeof createWavedemo !== 'function') {
@@ -88,16 +89,15 @@ const wavedemoPage = (() => {
       return;
     }
     setState('loading');
-    let waiter = null, gone = false, module = null, storage = null;
+    let waiter = null, gone = false, module = null, calls = null, storage = null;
 
     const page = {
-      openFrame(frameRules) {
+      openFrame(frameRules, howToCall) {
         rules = frameRules;
+        calls = howToCall;
         instance.adapter = rules.adapters.some((a) => a.name === adapter) ? adapter : rules.adapters[0].name;
-        offerAdapters(instance.adapter);
-        offerPictureScales();
-        setUpTouch();
-        describeFrameKeys();
+        pageControls.offer(rules, instance.adapter);
+        pageKeys.offerKeys();
       },
       openScreen(width, height) {
         canvas.width = width;
@@ -113,6 +113,7 @@ const wavedemoPage = (() => {
       present(pixels, width, height, first, rows) {
         if (gone) return;
         paint(context, canvas, pixels, width, height, first, rows);
+        repaint(canvas, $('screen-fine'), first, rows);
         test.frames++;
         if (test.firstFrame === null) test.firstFrame = performance.now();
       },
@@ -122,6 +123,7 @@ const wavedemoPage = (() => {
         viewAwaited = false;
         paint(viewContext, viewCanvas, pixels, width, height, first, rows);
         if (placed) placeView();
+        else repaint(viewCanvas, $('view-fine'), first, rows);
       },
       showView(shown, awaited) { if (!gone) showView(shown, awaited); },
       // Resolved by the next key: while the program waits, the page does nothing.
@@ -143,8 +145,7 @@ const wavedemoPage = (() => {
         pageAudio.off();
         current = null;
         setState('ended');
-        canvas.hidden = true;
-        viewCanvas.hidden = true;
+        hidePictures();
         $('ended').hidden = false;
         $('restart').focus();
       },
@@ -184,43 +185,18 @@ const wavedemoPage = (() => {
       scriptError(line, column, message) {
         $('script-error').textContent =
           `The keys in the address are not typed: line ${line}, column ${column}: ${message}`;
-        $('script-error').hidden = false;
+        fit();
       },
     };
 
-    // Longer texts are no key the machine knows; cut, they still are none.
-    const text = (which, value) => module.stringToUTF8(value.slice(0, 40), module._web_text(which), 64);
     const instance = {
+      ...moduleCalls(() => module, () => calls, () => canvas),
       idle() { return waiter !== null; },
-      // A key event, into the module as it arrives: 0 nobody's, 1 used, 2 used
-      // with the browser's own action kept.
-      keyDown(event) {
-        const altGraph = event.getModifierState('AltGraph');
-        text(0, event.key);
-        text(1, event.code);
-        return module._web_key_down((event.ctrlKey && !altGraph ? 1 : 0) | (event.altKey && !altGraph ? 2 : 0)
-          | (event.repeat ? 4 : 0));
-      },
-      pressNamed(name) {
-        text(0, name);
-        return module._web_press_named() !== 0;
-      },
-      typedKeys() { return module.UTF8ToString(module._web_typed_keys()); },
       files() { return storage; },
-      pictureName(n) { return module.UTF8ToString(module._web_picture_name(n)); },
-      // Another program's file as a signal file's text, or "!" and why not.
-      importSignal(bytes, column) {
-        const at = module._malloc(Math.max(1, bytes.length));
-        module.HEAPU8.set(bytes, at);
-        const result = module.UTF8ToString(module._web_import(at, bytes.length, column));
-        module._free(at);
-        return result;
-      },
       showNote(text) {
         page.note(text);
-        module._web_note_shown();
+        instance.noteShown();
       },
-      fitWidth(w, h, frameWidth) { return module._web_fit_width(w, h, frameWidth); },
       abandon() { gone = true; pageAudio.off(); },
       ready: false,
       adapter,
@@ -237,28 +213,19 @@ const wavedemoPage = (() => {
     });
   }
 
-  // The screen in the old monitor's shape, as large as the space allows, in
-  // whole device pixels per emulated column where that fits.
-  // With the wavelet view the two share the space, side by side where the page
-  // is wide, one above the other where it is tall.
+  // The screen in the old monitor's shape, and the view beside or below it.
+  let layout = null;
   function fit() {
     // A new start's module is not there until it opens its storage; the old
     // screen stays in place until then.
     if (!current || !current.ready || canvas.hidden || !canvas.width) return;
-    const ratio = window.devicePixelRatio || 1;
-    const areaBox = $('screen-area');
     const two = !viewCanvas.hidden;
-    const stacked = two && window.matchMedia('(max-width: 760px), (orientation: portrait)').matches;
-    areaBox.classList.toggle('stacked', stacked);
-    const area = areaBox.getBoundingClientRect();
-    const gap = two ? rules.shape.viewGap : 0;
-    const w = Math.floor(((two && !stacked ? (area.width - gap) / 2 : area.width)) * ratio);
-    const h = Math.floor(((stacked ? (area.height - gap) / 2 : area.height)) * ratio);
-    const width = current.fitWidth(w, h, canvas.width);
-    for (const target of two ? [canvas, viewCanvas] : [canvas]) {
-      target.style.width = width / ratio + 'px';
-      target.style.height = Math.floor(width * rules.shape.down / rules.shape.across) / ratio + 'px';
-    }
+    layout = pageLayout.place(current.layout, two ? [canvas, viewCanvas] : [canvas], [$('screen-fine'), $('view-fine')]);
+  }
+
+  // Rows the module painted, drawn again where the page draws the pictures itself.
+  function repaint(source, over, first, rows) {
+    if (layout && !over.hidden) finePicture.copy(source, over, layout.width, layout.height, first, rows);
   }
 
   // The note line under the screen: the module says when a note may go.
@@ -266,11 +233,10 @@ const wavedemoPage = (() => {
   function showNote(text) {
     clearTimeout(noteTimer);
     $('note').textContent = text;
-    $('note').hidden = false;
   }
   function endNote() {
     clearTimeout(noteTimer);
-    $('note').hidden = true;
+    $('note').textContent = '';
   }
   function endNoteIn(ms) {
     clearTimeout(noteTimer);
@@ -281,114 +247,7 @@ const wavedemoPage = (() => {
   function showStrip(text) {
     $('strip').textContent = text;
     $('strip').hidden = !text;
-  }
-
-  // Keys go to the program while the screen (or nothing in particular) has the
-  // focus; a control in use keeps its own keys.
-  function screenHasFocus() {
-    const active = document.activeElement;
-    return !active || active === canvas || active === document.body || active === document.documentElement;
-  }
-
-  // Tab is a key of the program; Shift+Tab leaves the screen for the controls.
-  function leavesScreen(event) {
-    return event.key === 'Tab' && event.shiftKey && !event.ctrlKey && !event.altKey;
-  }
-
-  function onKeyDown(event) {
-    if (!current || !current.ready || !screenHasFocus() || event.metaKey || event.isComposing) return;
-    if (leavesScreen(event)) {
-      event.preventDefault();
-      $('side').querySelector('select, button, input').focus();
-      return;
-    }
-    pageAudio.start(rules);
-    if (current.keyDown(event) === 1) event.preventDefault();
-  }
-
-  function pressNamed(name) {
-    if (!current || !current.ready) return;
-    pageAudio.start(rules);
-    current.pressNamed(name);
-  }
-
-  function setUpTouch() {
-    const row = $('touch-keys');
-    if (row.childElementCount) return;
-    for (const name of rules.pageKeys) {
-      const button = document.createElement('button');
-      button.type = 'button';
-      button.textContent = name;
-      button.dataset.key = name;
-      // The button takes no focus, so the screen keeps it.
-      button.addEventListener('mousedown', (event) => event.preventDefault());
-      button.addEventListener('click', () => pressNamed(name));
-      row.appendChild(button);
-    }
-  }
-
-  function setUpTypeField() {
-    const field = $('type-field');
-    const hand = () => {
-      for (const ch of field.value) pressNamed(ch);
-      field.value = '';
-    };
-    field.addEventListener('input', (event) => { if (!event.isComposing) hand(); });
-    field.addEventListener('compositionend', hand);
-    field.addEventListener('keydown', (event) => {
-      const named = { Enter: 'Enter', Escape: 'Esc', Backspace: 'Backspace' }[event.key];
-      if (!named || event.isComposing || (named === 'Backspace' && field.value)) return;
-      event.preventDefault();
-      pressNamed(named);
-      if (named !== 'Backspace') focusScreen();
-    });
-    const showTouch = () => { $('touch').hidden = false; fit(); };
-    if (navigator.maxTouchPoints > 0 || window.matchMedia('(any-pointer: coarse)').matches) showTouch();
-    window.addEventListener('touchstart', showTouch, { once: true, passive: true });
-  }
-
-  // The adapters the module emulates, in the chooser.
-  function offerAdapters(adapter) {
-    const choice = $('adapter');
-    if (!choice.options.length) {
-      for (const a of rules.adapters) choice.add(new Option(a.label, a.name));
-    }
-    choice.value = adapter;
-  }
-
-  // The frame's keys, said on their buttons' titles and in the hint.
-  function describeFrameKeys() {
-    const view = rules.frameKeys.find((k) => k.command === 'view');
-    if (view) $('toggle-view').title = view.key;
-  }
-
-  // The module's key for a frame command, pressed by a button.
-  function pressFrameKey(command) {
-    const key = rules && rules.frameKeys.find((k) => k.command === command);
-    if (key) pressNamed(key.key);
-  }
-
-  function savePicture() {
-    if (canvas.hidden || !current) return;
-    // Each screen pixel becomes a block of scale by scale, with crisp edges.
-    const scale = Number($('picture-scale').value) || rules.pictureScales[0];
-    const picture = document.createElement('canvas');
-    picture.width = canvas.width * scale;
-    picture.height = canvas.height * scale;
-    const drawn = picture.getContext('2d');
-    drawn.imageSmoothingEnabled = false;
-    drawn.drawImage(canvas, 0, 0, picture.width, picture.height);
-    let saved = 0;
-    try { saved = Number(localStorage.getItem(picturesKey)) || 0; } catch (error) { /* not kept */ }
-    const name = current.pictureName(saved % rules.pictureNames + 1);
-    picture.toBlob((blob) => { if (blob) wavedemoFiles.download(blob, name); }, 'image/png');
-    try { localStorage.setItem(picturesKey, String(saved + 1)); } catch (error) { /* not kept */ }
-  }
-
-  function offerPictureScales() {
-    const choice = $('picture-scale');
-    if (choice.options.length) return;
-    for (const scale of rules.pictureScales) choice.add(new Option(scale + '×', String(scale)));
+    fit();
   }
 
   // The keys typed since the start (and F12 when the view is shown), with the
@@ -460,16 +319,14 @@ const wavedemoPage = (() => {
   }
 
   function boot() {
-    setUpTypeField();
+    pageKeys.attach({ program: () => current, rules: () => rules, focusScreen, fit });
     wavedemoLessons.setUp({
       open: (lesson) => start(current ? current.adapter : new URLSearchParams(location.search).get('adapter') || '',
         '', lesson),
-      press: (name) => { pressNamed(name); focusScreen(); },
+      press: (name) => { pageKeys.pressNamed(name); focusScreen(); },
     });
     window.addEventListener('hashchange', startFromAddress);
-    document.addEventListener('keydown', onKeyDown);
     canvas.addEventListener('mousedown', () => focusScreen());
-    new ResizeObserver(fit).observe($('screen-area'));
     window.addEventListener('resize', fit);
     $('restart').addEventListener('click', () => start($('adapter').value, ''));
     onUse('adapter', 'change', () => {
@@ -477,10 +334,10 @@ const wavedemoPage = (() => {
       history.replaceState(null, '', '?adapter=' + chosen);
       start(chosen, '');
     });
-    onUse('save-picture', 'click', savePicture);
+    onUse('save-picture', 'click', () => pageControls.savePicture(current, rules));
     onUse('picture-scale', 'change', () => {});
     onUse('copy-link', 'click', copyLink);
-    onUse('toggle-view', 'click', () => pressFrameKey('view'));
+    onUse('toggle-view', 'click', () => pageKeys.pressFrameKey('view'));
     wavedemoFiles.setUp({
       done: focusScreen,
       note: (text) => { if (current) current.showNote(text); },

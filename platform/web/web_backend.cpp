@@ -13,11 +13,12 @@
 #include "platform/machine.h"
 #include "platform/note_clock.h"
 #include "platform/keys.h"
-#include "platform/screen_fit.h"
 #include "platform/web/web_keys.h"
 
 // The page's half of each call is in page.js, reached as Module.page.
-EM_JS(void, page_open_frame, (const char* rules), { Module.page.openFrame(JSON.parse(UTF8ToString(rules))); });
+EM_JS(void, page_open_frame, (const char* rules, const char* calls), {
+  Module.page.openFrame(JSON.parse(UTF8ToString(rules)), JSON.parse(UTF8ToString(calls)));
+});
 EM_JS(void, page_open_screen, (int width, int height), { Module.page.openScreen(width, height); });
 // The frames come as canvas pixels (RGBA), ready for putImageData: the rows from
 // `first` on, `rows` of them, of a frame of width x height.
@@ -44,6 +45,8 @@ EM_JS(void, page_script_error, (int line, int column, const char* message), {
 });
 
 namespace {
+
+std::string page_calls_json();
 
 // A framebuffer as the canvas takes it, converted only where it changed: the
 // machine presents before every wait, mostly the same picture, and a command
@@ -96,7 +99,6 @@ class WebBackend final : public Backend {
   bool view_awaited = false;
   std::function<bool()> view_now_shown = [] { return true; };
   NoteClock note_clock;
-  ScreenShape shape;
   std::string (*picture_name)(int) = nullptr;
 
   bool open_screen(int width, int height, std::string&) override {
@@ -186,9 +188,8 @@ WebBackend& backend() {
 void web_install(int16_t adapter, const FrameSetup& setup, const std::string& rules_json) {
   machine_install(&backend(), adapter);
   backend().note_clock = NoteClock(setup.note_least_ms);
-  backend().shape = setup.shape;
   backend().picture_name = setup.picture_name;
-  page_open_frame(rules_json.c_str());
+  page_open_frame(rules_json.c_str(), page_calls_json().c_str());
 }
 
 void web_on_view_shown(std::function<bool()> now_shown) { backend().view_now_shown = std::move(now_shown); }
@@ -203,44 +204,49 @@ void web_report_script_error(int line, int column, const std::string& message) {
 // paused in a wait, so they take their text from one buffer the page writes,
 // rather than from strings it would have to allocate.
 namespace {
-char page_text[2][64];
+
+constexpr int text_bytes = 64;
+char page_text[2][text_bytes];
+
+// The bits of web_key_down's argument and its answers.
+constexpr int mod_ctrl = 1, mod_alt = 2, mod_repeat = 4;
+constexpr int key_nobodys = 0, key_used = 1, key_shared = 2;
+
+// How the page calls: the bits and the text buffer's size, for the page.
+std::string page_calls_json() {
+  const auto n = [](int v) { return std::to_string(v); };
+  return "{\"textBytes\":" + n(text_bytes) + ",\"ctrl\":" + n(mod_ctrl) + ",\"alt\":" + n(mod_alt) +
+         ",\"repeat\":" + n(mod_repeat) + ",\"nobodys\":" + n(key_nobodys) + ",\"used\":" + n(key_used) +
+         ",\"shared\":" + n(key_shared) + "}";
 }
+
+}  // namespace
 
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE char* web_text(int which) { return page_text[which & 1]; }
 
-// A key event as it arrives, its key in web_text(0) and its code in web_text(1);
-// `mods` has bit 0 for Ctrl, 1 for Alt, 2 for a held key. Typed (or taken by the
-// frame) at once. Returns 0 when the key is nobody's, so the browser acts on it;
-// 1 when it was used and the browser should not; 2 when it was used and the
-// browser keeps its own action too (reload, full screen).
+// A key event as it arrives, its key in web_text(0) and its code in web_text(1),
+// with Ctrl, Alt and a held key as bits of `mods`. Typed (or taken by the frame)
+// at once. Answers whether the key was nobody's (the browser acts on it), used,
+// or used with the browser keeping its own action too (reload, full screen).
 EMSCRIPTEN_KEEPALIVE int web_key_down(int mods) {
   const char* key = page_text[0];
-  const bool ctrl = mods & 1, alt = mods & 2, repeat = mods & 4;
+  const bool ctrl = mods & mod_ctrl, alt = mods & mod_alt, repeat = mods & mod_repeat;
   const std::optional<uint16_t> word = web_key_word(key, page_text[1], ctrl, alt);
-  if (!word) return 0;
+  if (!word) return key_nobodys;
   backend().press(*word, repeat);
-  return web_key_kept_by_browser(key, ctrl) ? 2 : 1;
+  return web_key_kept_by_browser(key, ctrl) ? key_shared : key_used;
 }
 
 // A key by its script name without braces ("F1", "PgDn") or one character (in
-// web_text(0)), pressed through a button of the page; 0 when there is no such key.
+// web_text(0)), pressed through a button of the page; nobody's when there is no such key.
 EMSCRIPTEN_KEEPALIVE int web_press_named() {
   const std::string_view n(page_text[0]);
   const std::optional<uint16_t> word = n.size() == 1 ? key_for_char(n[0]) : key_from_name(n);
-  if (!word) return 0;
+  if (!word) return key_nobodys;
   backend().press(*word, false);
-  return 1;
-}
-
-// The width to show the screen at, in device pixels, for a space of out_width
-// by out_height; see screen_fit.h.
-EMSCRIPTEN_KEEPALIVE int web_fit_width(int out_width, int out_height, int frame_width) {
-  const ScreenShape& shape = backend().shape;
-  const int whole = fit_screen(shape, out_width, out_height, frame_width).w;
-  const int most = out_width * shape.down <= out_height * shape.across ? out_width : out_height * shape.across / shape.down;
-  return whole * 4 >= most * 3 ? whole : most;
+  return key_used;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* web_typed_keys() { return backend().typed.c_str(); }

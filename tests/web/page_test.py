@@ -82,8 +82,8 @@ class PageTest(EngineTest):
         # Whatever the test did, the page threw nothing its own code did not catch.
         self.assertEqual([line for line in self.b.console() if line.startswith(('uncaught', 'unhandled'))], [])
 
-    def open(self, query='', hash_=''):
-        self.b.open(self.server.url('index.html' + query + hash_))
+    def open(self, query='', hash_='', size=(1280, 900)):
+        self.b.open(self.server.url('index.html' + query + hash_), *size)
         ws.wait_idle(self.b)
 
     def typed(self, script):
@@ -126,14 +126,17 @@ class PageTest(EngineTest):
                 server.stop()
 
     def test_f12_and_its_button_show_the_wavelet_view_beside_the_screen(self):
-        self.open('?adapter=ega-mono')
+        # Wide enough for both pictures side by side, each whole in the shot.
+        self.open('?adapter=ega-mono', size=(1920, 1080))
         self.typed(TYPICAL_RUN)
         self.assertFalse(self.b.shown('#view'))
         self.typed('{F12}')
         self.assertTrue(self.b.shown('#view'))
         self.assertEqual(ws.shown_wrong(self.b, ws.headless_view_bits(PLAY, TYPICAL_RUN, 'ega-mono'), 'view'), '')
+        # Beside the screen, or below it where beside they would be shown below their size.
         screen, view = self.b.rect('#screen'), self.b.rect('#view')
-        self.assertLessEqual(screen['x'] + screen['width'], view['x'])
+        self.assertTrue(screen['x'] + screen['width'] <= view['x'] or
+                        screen['y'] + screen['height'] <= view['y'], (screen, view))
         self.assertAlmostEqual(view['width'] / view['height'], 4 / 3, delta=0.02)
         # The view follows every command; the program never got F12, and a copied
         # link shows the view as well.
@@ -335,12 +338,12 @@ class PageTest(EngineTest):
         ws.wait_idle(self.b)
         self.assert_screen('')
         # Another adapter starts again too, with the files kept; the note of a
-        # refused key goes, which moves the screen while the new start loads.
+        # refused key goes while the new start loads.
         self.typed('{F1}EWKEPT.TXT{Enter}Q')
-        self.assertTrue(self.b.shown('#note'))
+        self.assertNotEqual(self.b.text('#note'), '')
         self.b.choose('#adapter', 'hercules')
         ws.wait_idle(self.b)
-        self.assertFalse(self.b.shown('#note'))
+        self.assertEqual(self.b.text('#note'), '')
         self.assertTrue(self.b.url().endswith('?adapter=hercules'))
         self.assertEqual(self.b.focused(), 'screen')
         self.assert_screen('', 'hercules')

@@ -157,6 +157,9 @@ def shown_wrong(browser, expected, canvas='screen'):
     pure black or white: a browser smoothing the scaled screen fails here."""
     size, bits = expected.split(':')
     width, height = map(int, size.split('x'))
+    # The page may still be placing the pictures (a resize, a fine picture
+    # drawn after the module's rows): shoot what two frames later shows.
+    browser.run_async('return new Promise((painted) => requestAnimationFrame(() => requestAnimationFrame(painted)));')
     box = browser.run(
         'const c = document.getElementById(arguments[0]); const r = c.getBoundingClientRect();'
         'return [c.width, c.height, r.x, r.y, r.width, r.height, devicePixelRatio];', canvas)
