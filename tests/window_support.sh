@@ -19,7 +19,7 @@ need_tools() {
 # while it looks, as the renderer probe's hidden one does, so it looks again.
 find_window() {
   local found
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     found=$(xdotool search --name "$title" 2>/dev/null | head -1)
     [ -n "$found" ] && { echo "$found"; return 0; }
     sleep 0.1
