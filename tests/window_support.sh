@@ -14,7 +14,7 @@ need_tools() {
   done
 }
 
-# find_window: the program's window once it is there, within 10 s. Keys sent
+# find_window: the program's window once it is there, within 30 s. Keys sent
 # before it exists would be lost. xdotool gives up on a window that goes away
 # while it looks, as the renderer probe's hidden one does, so it looks again.
 find_window() {
