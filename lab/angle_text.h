@@ -1,0 +1,10 @@
+#pragma once
+// An angle as the program's 15-character field takes it.
+#include <string>
+
+inline constexpr int angle_field_width = 15;
+
+// The text of at most 15 characters that reads back (as the field reads it) nearest
+// to `angle`, inside -pi .. pi: the shortest text that gives the angle itself
+// when one fits, else as many digits as fit, a leading "0" left out.
+std::string angle_text(double angle);

@@ -1,0 +1,157 @@
+#include "lab/lab_plan.h"
+
+#include <cstdio>
+
+#include "engine/threshold.h"
+#include "files/coef_format.h"
+#include "files/name_resolve.h"
+#include "files/safe_write.h"
+#include "files/signal_format.h"
+#include "lab/angle_text.h"
+#include "lab/formula.h"
+#include "platform/keys.h"
+
+namespace {
+
+void type_text(const std::string& text, std::vector<uint16_t>& keys) {
+  for (char c : text)
+    if (const auto key = key_for_char(c)) keys.push_back(*key);
+}
+
+// A letter's command, then the value and Enter.
+void type_field(char command, const std::string& value, std::vector<uint16_t>& keys) {
+  keys.push_back(*key_for_char(command));
+  type_text(value, keys);
+  keys.push_back(key_enter);
+}
+
+void plan_wavelet(const LabCommand& c, const AppState& app, LabPlan& plan) {
+  const WaveletAngles angles = angles_for_wavelet(c.wavelet->wavelet);
+  const std::string alpha = angle_text(angles.alpha), beta = angle_text(angles.beta);
+  keys_to_reach(app, app.side, plan.keys);
+  type_field('A', alpha, plan.keys);
+  type_field('B', beta, plan.keys);
+  if (c.both_sides) {
+    plan.keys.push_back(*key_for_char('T'));
+    type_field('A', alpha, plan.keys);
+    type_field('B', beta, plan.keys);
+    plan.keys.push_back(*key_for_char('T'));
+  }
+  plan.note = "WAVELET " + std::string(c.wavelet->name) + ": ALPHA " + alpha + ", BETA " + beta;
+  for (char& ch : plan.note) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+}
+
+std::string figure(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4G", v);
+  return text;
+}
+
+void plan_threshold(const LabCommand& c, const AppState& app, LabPlan& plan) {
+  const Pyramid& from = app.decomposition.pyramid;
+  const int16_t n = app.signal_length, levels = app.levels;
+  bool any = false;
+  for (int16_t i = 0; i < levels; ++i)
+    for (double v : from.detail(i)) any = any || v != 0.0;
+  for (double v : from.approximation(static_cast<int16_t>(levels - 1))) any = any || v != 0.0;
+  if (!any) {
+    plan.error = "THE DECOMPOSITION SIDE HOLDS NO COEFFICIENTS: PRESS E THERE FIRST";
+    return;
+  }
+  const int16_t thresholded = c.finest == 0 || c.finest > levels ? levels : c.finest;
+  double value = c.value;
+  if (c.universal) {
+    double finest[max_samples / 2];
+    const int16_t count = level_count(n, 0);
+    const double scale = orthonormal_detail_scale(0);
+    for (int16_t j = 0; j < count; ++j) finest[j] = from.detail(0)[static_cast<std::size_t>(j)] * scale;
+    value = universal_threshold({finest, static_cast<std::size_t>(count)}, n);
+  }
+
+  auto data = std::make_unique<CoefFileData>();
+  data->signal_length = n;
+  data->levels = levels;
+  // R designs the reconstruction side from the file's angles: its own keep it as it is.
+  data->alpha = app.reconstruction.alpha;
+  data->beta = app.reconstruction.beta;
+  int kept = 0, entries = 0;
+  for (int16_t i = 0; i < levels; ++i) {
+    const std::span<const double> source = from.detail(i);
+    std::span<double> target(data->detail[i], source.size());
+    std::copy(source.begin(), source.end(), target.begin());
+    if (i < thresholded) {
+      kept += threshold_entries(target, orthonormal_detail_scale(i), c.mode, value);
+      entries += static_cast<int>(target.size());
+    }
+  }
+  const std::span<const double> coarsest = from.approximation(static_cast<int16_t>(levels - 1));
+  std::copy(coarsest.begin(), coarsest.end(), data->approximation);
+  plan.files.push_back({c.file, format_coef_file(*data)});
+
+  keys_to_reach(app, Side::reconstruction, plan.keys);
+  type_field('R', c.file, plan.keys);
+  plan.note = std::string(c.mode == ThresholdMode::hard ? "HARD" : "SOFT") + " THRESHOLD " + figure(value) +
+              ": KEPT " + std::to_string(kept) + " OF " + std::to_string(entries) + " DETAIL COEFFICIENTS IN " +
+              c.file + "; E REBUILDS FROM THEM";
+}
+
+void plan_signal(const LabCommand& c, const AppState& app, LabPlan& plan) {
+  const SampledSignal s = sample_formula(c.formula, c.length);
+  if (s.error) {
+    plan.error = s.error->column > 0
+                     ? "COLUMN " + std::to_string(c.formula_column + s.error->column - 1) + ": " + s.error->message
+                     : s.error->message;
+    return;
+  }
+  if (c.length < (1 << app.levels)) {
+    plan.error = std::to_string(c.length) + " SAMPLES ARE TOO FEW FOR " + std::to_string(app.levels) +
+                 " LEVELS: LOWER L FIRST";
+    return;
+  }
+  auto data = std::make_unique<SignalFileData>();
+  data->signal_length = c.length;
+  for (int16_t k = 0; k < c.length; ++k) data->samples[k] = s.samples[static_cast<std::size_t>(k)];
+  plan.files.push_back({c.file, format_signal_file(*data)});
+  keys_to_reach(app, Side::decomposition, plan.keys);
+  type_field('I', c.file, plan.keys);
+  plan.note = std::to_string(c.length) + " SAMPLES OF THE FORMULA IN " + c.file;
+}
+
+}  // namespace
+
+void keys_to_reach(const AppState& app, Side side, std::vector<uint16_t>& keys) {
+  if (app.table_active) keys.push_back(key_esc);
+  for (int16_t k = 0; k < app.top_level; ++k) keys.push_back(key_pgup);
+  if (app.help_page != 0) keys.push_back(key_f1);
+  if (app.side != side) keys.push_back(*key_for_char('T'));
+}
+
+LabPlan plan_lab_command(const LabCommand& command, const AppState& app) {
+  LabPlan plan;
+  switch (command.verb) {
+    case LabVerb::wavelet: plan_wavelet(command, app, plan); break;
+    case LabVerb::threshold: plan_threshold(command, app, plan); break;
+    case LabVerb::signal: plan_signal(command, app, plan); break;
+    case LabVerb::scale:
+      plan.common_scale = command.common_scale;
+      plan.note = command.common_scale ? "THE VIEW'S GRAPHS SHARE ONE SCALE" : "EACH OF THE VIEW'S GRAPHS HAS ITS OWN SCALE";
+      break;
+  }
+  if (!plan.error.empty()) {
+    plan.files.clear();
+    plan.keys.clear();
+    plan.note.clear();
+  }
+  return plan;
+}
+
+bool write_lab_files(const LabPlan& plan, std::string& problem) {
+  for (const LabFile& f : plan.files) {
+    const FileStatus status = write_file_safely(resolve_name(f.name), f.text);
+    if (status != FileStatus::done) {
+      problem = "CANNOT WRITE " + f.name;
+      return false;
+    }
+  }
+  return true;
+}
