@@ -11,10 +11,17 @@
 #include "state/app_state.h"
 #include "waveview/wavelet_view.h"
 
-inline std::function<void(const AppState&)> wavelet_view_between_commands() {
-  return [view = std::optional<WaveletView>()](const AppState& app) mutable {
+// What the lab may change in the view, read at every draw.
+struct ViewSettings {
+  bool common_scale = false;
+};
+
+inline std::function<void(const AppState&)> wavelet_view_between_commands(
+    std::shared_ptr<const ViewSettings> settings = {}) {
+  return [view = std::optional<WaveletView>(), settings](const AppState& app) mutable {
     const Machine& m = machine();
     if (!view) view.emplace(m.width, m.height);
+    if (settings) view->set_common_scale(settings->common_scale);
     view->draw(app);
     machine_present_view(view->frame());
   };

@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     } else {
       // Shots are for wavedemo-play; the page has its own "Save picture".
       for (const ScriptStep& step : script.steps)
-        if (step.shot.empty()) web_queue_key(step.key);
+        if (step.shot.empty() && step.lab.empty()) web_queue_key(step.key);
     }
   }
   // Emscripten starts with a umask of 0777, which would make every new file

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <numbers>
 
+#include "engine/named_wavelets.h"
+#include "engine/wavelet.h"
 #include "program/number_text.h"
 
 namespace {
@@ -50,4 +52,11 @@ std::string angle_text(double angle) {
     }
   }
   return best;
+}
+
+TypedWavelet typed_named_wavelet(const NamedWavelet& named) {
+  const WaveletAngles angles = angles_for_wavelet(named.wavelet);
+  TypedWavelet typed{angle_text(angles.alpha), angle_text(angles.beta), {}};
+  design_wavelet(read_decimal(typed.alpha.c_str()), read_decimal(typed.beta.c_str()), typed.wavelet);
+  return typed;
 }

@@ -1,6 +1,9 @@
 #include "lab/lab_plan.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <memory>
 
 #include "engine/threshold.h"
 #include "files/coef_format.h"
@@ -9,6 +12,7 @@
 #include "files/signal_format.h"
 #include "lab/angle_text.h"
 #include "lab/formula.h"
+#include "lab/threshold_file.h"
 #include "platform/keys.h"
 
 namespace {
@@ -26,8 +30,8 @@ void type_field(char command, const std::string& value, std::vector<uint16_t>& k
 }
 
 void plan_wavelet(const LabCommand& c, const AppState& app, LabPlan& plan) {
-  const WaveletAngles angles = angles_for_wavelet(c.wavelet->wavelet);
-  const std::string alpha = angle_text(angles.alpha), beta = angle_text(angles.beta);
+  const TypedWavelet typed = typed_named_wavelet(*c.wavelet);
+  const std::string &alpha = typed.alpha, &beta = typed.beta;
   keys_to_reach(app, app.side, plan.keys);
   type_field('A', alpha, plan.keys);
   type_field('B', beta, plan.keys);
@@ -58,40 +62,21 @@ void plan_threshold(const LabCommand& c, const AppState& app, LabPlan& plan) {
     plan.error = "THE DECOMPOSITION SIDE HOLDS NO COEFFICIENTS: PRESS E THERE FIRST";
     return;
   }
-  const int16_t thresholded = c.finest == 0 || c.finest > levels ? levels : c.finest;
-  double value = c.value;
-  if (c.universal) {
-    double finest[max_samples / 2];
-    const int16_t count = level_count(n, 0);
-    const double scale = orthonormal_detail_scale(0);
-    for (int16_t j = 0; j < count; ++j) finest[j] = from.detail(0)[static_cast<std::size_t>(j)] * scale;
-    value = universal_threshold({finest, static_cast<std::size_t>(count)}, n);
-  }
-
   auto data = std::make_unique<CoefFileData>();
   data->signal_length = n;
   data->levels = levels;
   // R designs the reconstruction side from the file's angles: its own keep it as it is.
   data->alpha = app.reconstruction.alpha;
   data->beta = app.reconstruction.beta;
-  int kept = 0, entries = 0;
-  for (int16_t i = 0; i < levels; ++i) {
-    const std::span<const double> source = from.detail(i);
-    std::span<double> target(data->detail[i], source.size());
-    std::copy(source.begin(), source.end(), target.begin());
-    if (i < thresholded) {
-      kept += threshold_entries(target, orthonormal_detail_scale(i), c.mode, value);
-      entries += static_cast<int>(target.size());
-    }
-  }
-  const std::span<const double> coarsest = from.approximation(static_cast<int16_t>(levels - 1));
-  std::copy(coarsest.begin(), coarsest.end(), data->approximation);
+  for (int16_t i = 0; i < levels; ++i) std::ranges::copy(from.detail(i), data->detail[i]);
+  std::ranges::copy(from.approximation(static_cast<int16_t>(levels - 1)), data->approximation);
+  const ThresholdResult result = threshold_coef_data(*data, {c.mode, c.universal, c.value, c.finest});
   plan.files.push_back({c.file, format_coef_file(*data)});
 
   keys_to_reach(app, Side::reconstruction, plan.keys);
   type_field('R', c.file, plan.keys);
-  plan.note = std::string(c.mode == ThresholdMode::hard ? "HARD" : "SOFT") + " THRESHOLD " + figure(value) +
-              ": KEPT " + std::to_string(kept) + " OF " + std::to_string(entries) + " DETAIL COEFFICIENTS IN " +
+  plan.note = std::string(c.mode == ThresholdMode::hard ? "HARD" : "SOFT") + " THRESHOLD " + figure(result.value) +
+              ": KEPT " + std::to_string(result.kept) + " OF " + std::to_string(result.entries) + " DETAIL COEFFICIENTS IN " +
               c.file + "; E REBUILDS FROM THEM";
 }
 
