@@ -25,7 +25,7 @@ constexpr int status_usage = 2;
 constexpr const char* usage_text =
     "Usage: wavedemo-lab angles NAME\n"
     "       wavedemo-lab names\n"
-    "       wavedemo-lab signal FORMULA [--length N] -o OUT.TXT\n"
+    "       wavedemo-lab signal FORMULA [--length N] -o OUT.TXT | --values\n"
     "       wavedemo-lab threshold IN.TXT hard|soft VALUE|universal [--finest K] -o OUT.TXT\n";
 
 constexpr const char* help_text =
@@ -42,6 +42,7 @@ constexpr const char* help_text =
     "\n"
     "Options:\n"
     "  --length N      the number of samples, 1 to 312\n"
+    "  --values        print the samples to 17 digits, one a line, instead of a file\n"
     "  --finest K      threshold only the K finest levels\n"
     "  -o OUT.TXT      the file to write; an old one is replaced only once the new one\n"
     "                  is stored completely\n"
@@ -70,6 +71,7 @@ bool whole_number(const std::string& text, int& value) {
 struct Arguments {
   std::vector<std::string> words;
   std::string output, length, finest;
+  bool values = false;
 };
 
 int split(int argc, char** argv, Arguments& a) {
@@ -79,7 +81,9 @@ int split(int argc, char** argv, Arguments& a) {
                          : arg == "--length"              ? &a.length
                          : arg == "--finest"              ? &a.finest
                                                           : nullptr;
-    if (value) {
+    if (arg == "--values") {
+      a.values = true;
+    } else if (value) {
       if (k + 1 >= argc) return usage_error(arg + " needs a value");
       *value = argv[++k];
     } else if (arg.size() > 1 && arg[0] == '-' && arg.find_first_not_of("0123456789.") != 1) {
@@ -117,7 +121,7 @@ int names() {
 
 int signal(const Arguments& a) {
   if (a.words.size() != 1) return usage_error("signal takes one FORMULA (quote it)");
-  if (a.output.empty()) return usage_error("no output file: give -o OUT.TXT");
+  if (a.output.empty() == !a.values) return usage_error("give either -o OUT.TXT or --values");
   int length = 312;
   if (!a.length.empty() && (!whole_number(a.length, length) || length < 1 || length > max_samples))
     return usage_error("--length takes 1 to 312, not " + a.length);
@@ -125,6 +129,10 @@ int signal(const Arguments& a) {
   if (s.error) {
     if (s.error->column > 0) return refused("column " + std::to_string(s.error->column) + ": " + s.error->message);
     return refused(s.error->message);
+  }
+  if (a.values) {
+    for (double v : s.samples) std::printf("%.17g\n", v);
+    return 0;
   }
   auto data = std::make_unique<SignalFileData>();
   data->signal_length = static_cast<int16_t>(length);

@@ -17,7 +17,6 @@
 #include "frontends/view_hook.h"
 #include "lab/lab_command.h"
 #include "lab/lab_run.h"
-#include "platform/machine.h"
 #include "waveview/energy_column.h"
 #include "platform/adapter_names.h"
 #include "platform/graphics.h"
@@ -242,12 +241,7 @@ int main(int argc, char** argv) {
   headless_on_queue_empty([shots, view_shots, shot_path, any_shots, final_saved = false]() mutable {
     for (ScriptStep step; steps.next(step);) {
       if (!step.lab.empty()) {
-        const Machine& m = machine();
-        if (!waiting || m.keys_taken_at_idle != m.keys_taken) {
-          headless_log_text("lab", "A LAB COMMAND WAITS FOR THE PROGRAM'S NEXT COMMAND: FINISH THE ENTRY FIRST");
-          continue;
-        }
-        const LabOutcome outcome = run_lab_command(step.lab, *waiting);
+        const LabOutcome outcome = run_lab_step(step.lab, waiting);
         headless_log_text("lab", outcome.message);
         if (outcome.common_scale) {
           settings->common_scale = *outcome.common_scale;

@@ -10,9 +10,11 @@
 
 namespace {
 
-std::string shortest_form(double angle, int digits) {
+// With `all_digits` the trailing zeros stay, so that the last digit is the
+// digits-th.
+std::string shortest_form(double angle, int digits, bool all_digits = false) {
   char text[40];
-  std::snprintf(text, sizeof text, "%.*g", digits, angle);
+  std::snprintf(text, sizeof text, all_digits ? "%#.*g" : "%.*g", digits, angle);
   std::string s = text;
   // "0.78" and "-0.78" type one digit more as ".78" and "-.78".
   if (s.rfind("0.", 0) == 0) s.erase(0, 1);
@@ -22,34 +24,38 @@ std::string shortest_form(double angle, int digits) {
 
 bool in_range(double v) { return v >= -std::numbers::pi && v <= std::numbers::pi; }
 
+// One unit less in the last digit, in magnitude: rounding that carried a value
+// past pi, cut back.
+std::string cut_last_digit(std::string s) {
+  std::size_t end = s.find_first_of("eE");
+  if (end == std::string::npos) end = s.size();
+  for (std::size_t k = end; k-- > 0;) {
+    if (s[k] < '0' || s[k] > '9') continue;
+    if (s[k] > '0') {
+      --s[k];
+      return s;
+    }
+    s[k] = '9';
+  }
+  return s;
+}
+
 }  // namespace
 
 std::string angle_text(double angle) {
   std::string best = "0";
-  double best_error = INFINITY;
+  double best_error = std::fabs(angle);
   for (int digits = 1; digits <= 17; ++digits) {
-    const std::string s = shortest_form(angle, digits);
+    std::string s = shortest_form(angle, digits);
+    if (!in_range(read_decimal(s.c_str()))) s = cut_last_digit(shortest_form(angle, digits, true));
     if (s.size() > static_cast<std::size_t>(angle_field_width)) break;
     const double back = read_decimal(s.c_str());
-    if (!in_range(back)) continue;
     const double error = std::fabs(back - angle);
-    if (error < best_error) {
+    if (in_range(back) && error < best_error) {
       best = s;
       best_error = error;
     }
     if (error == 0.0) break;
-  }
-  // Rounding can carry past pi; the digits cut short then stay inside.
-  if (!std::isfinite(best_error)) {
-    for (double inside = angle; best_error == INFINITY; inside = std::nextafter(inside, 0.0) * (1.0 - 1e-15)) {
-      for (int digits = 16; digits >= 1 && best_error == INFINITY; --digits) {
-        const std::string s = shortest_form(inside, digits);
-        if (s.size() <= static_cast<std::size_t>(angle_field_width) && in_range(read_decimal(s.c_str()))) {
-          best = s;
-          best_error = std::fabs(read_decimal(s.c_str()) - angle);
-        }
-      }
-    }
   }
   return best;
 }

@@ -50,7 +50,8 @@ double wide_log(double x) { return static_cast<double>(std::log(static_cast<long
 
 class FormulaParser {
  public:
-  FormulaParser(std::string_view text, Formula& out) : text_(text), steps_(out.steps_) {}
+  FormulaParser(std::string_view text, int first_column, Formula& out)
+      : text_(text), first_column_(first_column), steps_(out.steps_) {}
 
   std::optional<FormulaError> run() {
     skip_blanks();
@@ -82,24 +83,20 @@ class FormulaParser {
   }
 
   bool unary() {
-    if (!deeper()) return false;
-    bool done;
-    if (peek('-') || peek('+')) {
-      const bool minus = take() == '-';
-      done = unary();
-      if (done && minus) emit(Op::negate);
-    } else {
-      done = power();
-    }
+    if (!peek('-') && !peek('+')) return power();
+    const bool minus = take() == '-';
+    if (!deeper() || !unary()) return false;
     --depth_;
-    return done;
+    if (minus) emit(Op::negate);
+    return true;
   }
 
   bool power() {
     if (!atom()) return false;
     if (!peek('^')) return true;
     take();
-    if (!unary()) return false;
+    if (!deeper() || !unary()) return false;
+    --depth_;
     emit(Op::power);
     return true;
   }
@@ -112,7 +109,7 @@ class FormulaParser {
       take();
       if (!deeper() || !sum()) return false;
       --depth_;
-      if (!peek(')')) return fail_bool("the '(' at column " + std::to_string(open + 1) + " is not closed", at_);
+      if (!peek(')')) return fail_bool("the '(' at column " + std::to_string(column_of(open)) + " is not closed", at_);
       take();
       return true;
     }
@@ -167,7 +164,7 @@ class FormulaParser {
       take();
       if (!deeper() || !sum()) return false;
       --depth_;
-      if (!peek(')')) return fail_bool("the '(' at column " + std::to_string(open + 1) + " is not closed", at_);
+      if (!peek(')')) return fail_bool("the '(' at column " + std::to_string(column_of(open)) + " is not closed", at_);
       take();
       emit(known.op);
       return true;
@@ -191,23 +188,25 @@ class FormulaParser {
   }
   void emit(Op op) { steps_.push_back({op, 0.0}); }
 
-  FormulaError fail(std::string message) { return {static_cast<int>(at_) + 1, std::move(message)}; }
+  int column_of(std::size_t at) const { return static_cast<int>(at) + first_column_; }
+  FormulaError fail(std::string message) { return {column_of(at_), std::move(message)}; }
   bool fail_bool(std::string message, std::size_t where) {
-    error_ = FormulaError{static_cast<int>(where) + 1, std::move(message)};
+    error_ = FormulaError{column_of(where), std::move(message)};
     return false;
   }
   bool fail_bool(std::string message) { return fail_bool(std::move(message), at_); }
 
   std::string_view text_;
+  int first_column_;
   std::vector<Formula::Step>& steps_;
   std::size_t at_ = 0;
   int depth_ = 0;
   std::optional<FormulaError> error_;
 };
 
-Formula Formula::parse(std::string_view text, std::optional<FormulaError>& error) {
+Formula Formula::parse(std::string_view text, std::optional<FormulaError>& error, int first_column) {
   Formula f;
-  error = FormulaParser(text, f).run();
+  error = FormulaParser(text, first_column, f).run();
   if (error) f.steps_.clear();
   return f;
 }
@@ -257,9 +256,9 @@ double Formula::evaluate(int n, int length) const {
   return top == 1 ? stack[0] : NAN;
 }
 
-SampledSignal sample_formula(std::string_view text, int length) {
+SampledSignal sample_formula(std::string_view text, int length, int first_column) {
   SampledSignal out;
-  const Formula formula = Formula::parse(text, out.error);
+  const Formula formula = Formula::parse(text, out.error, first_column);
   if (out.error) return out;
   if (length < 1 || length > max_samples) {
     out.error = FormulaError{0, "the length must lie in 1 .. " + std::to_string(max_samples)};

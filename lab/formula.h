@@ -16,14 +16,15 @@
 #include <vector>
 
 struct FormulaError {
-  int column = 0;  // from 1, in the text given
+  int column = 0;  // from 1; 0 when a sample is at fault
   std::string message;
 };
 
 class Formula {
  public:
-  // The compiled formula, or the first error with its column.
-  static Formula parse(std::string_view text, std::optional<FormulaError>& error);
+  // The compiled formula, or the first error with its column, counted from
+  // `first_column` for the text's first character.
+  static Formula parse(std::string_view text, std::optional<FormulaError>& error, int first_column = 1);
   // The value at sample n of N; not finite where the maths is not (log 0, 1/0).
   // A noise seed that is not a whole number gives NaN.
   double evaluate(int n, int length) const;
@@ -45,4 +46,4 @@ struct SampledSignal {
 };
 
 // Every sample of the formula for 1 .. 312 samples, or why not.
-SampledSignal sample_formula(std::string_view text, int length);
+SampledSignal sample_formula(std::string_view text, int length, int first_column = 1);

@@ -174,11 +174,11 @@ std::optional<LabCommand> parse_signal(std::string_view text, std::vector<Word> 
   };
   std::string_view formula = formula_until(w.back());
   std::optional<FormulaError> whole;
-  Formula::parse(formula, whole);
+  Formula::parse(formula, whole, w[1].column);
   int length = 0;
   if (whole && w.size() >= 3 && whole_number(w.back().text, length)) {
     std::optional<FormulaError> shorter;
-    Formula::parse(formula_until(w[w.size() - 2]), shorter);
+    Formula::parse(formula_until(w[w.size() - 2]), shorter, w[1].column);
     if (!shorter) {
       if (length < 1 || length > max_samples) {
         error = {w.back().column, "the length is 1 to 312 samples"};
@@ -190,7 +190,7 @@ std::optional<LabCommand> parse_signal(std::string_view text, std::vector<Word> 
     }
   }
   if (whole) {
-    error = {w[1].column + whole->column - 1, whole->message};
+    error = {whole->column, whole->message};
     return std::nullopt;
   }
   c.formula = std::string(formula);

@@ -81,11 +81,10 @@ void plan_threshold(const LabCommand& c, const AppState& app, LabPlan& plan) {
 }
 
 void plan_signal(const LabCommand& c, const AppState& app, LabPlan& plan) {
-  const SampledSignal s = sample_formula(c.formula, c.length);
+  const SampledSignal s = sample_formula(c.formula, c.length, c.formula_column);
   if (s.error) {
-    plan.error = s.error->column > 0
-                     ? "COLUMN " + std::to_string(c.formula_column + s.error->column - 1) + ": " + s.error->message
-                     : s.error->message;
+    plan.error = s.error->column > 0 ? "COLUMN " + std::to_string(s.error->column) + ": " + s.error->message
+                                     : s.error->message;
     return;
   }
   if (c.length < (1 << app.levels)) {

@@ -2,6 +2,7 @@
 
 #include "lab/lab_command.h"
 #include "lab/lab_plan.h"
+#include "platform/machine.h"
 
 LabOutcome run_lab_command(std::string_view text, const AppState& app) {
   LabOutcome out;
@@ -23,4 +24,14 @@ LabOutcome run_lab_command(std::string_view text, const AppState& app) {
   out.common_scale = plan.common_scale;
   out.message = plan.note;
   return out;
+}
+
+LabOutcome run_lab_step(std::string_view text, const AppState* waiting) {
+  const Machine& m = machine();
+  if (!waiting || m.keys_taken_at_idle != m.keys_taken) {
+    LabOutcome out;
+    out.message = "A LAB COMMAND WAITS FOR THE PROGRAM'S NEXT COMMAND: FINISH THE ENTRY FIRST";
+    return out;
+  }
+  return run_lab_command(text, *waiting);
 }

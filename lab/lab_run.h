@@ -20,3 +20,9 @@ struct LabOutcome {
 
 // `app` must be the state between two commands, with no value being typed.
 LabOutcome run_lab_command(std::string_view text, const AppState& app);
+
+// A lab command that a script (or the window's LAB> line) hands over where the
+// program waits: `waiting` is the state the machine's idle hook showed last, null
+// before the first. While a value is being typed nothing is run: the command
+// waits for the program's next command, which the keys of the entry come first.
+LabOutcome run_lab_step(std::string_view text, const AppState* waiting);
