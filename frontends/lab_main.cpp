@@ -86,7 +86,8 @@ int split(int argc, char** argv, Arguments& a) {
     } else if (value) {
       if (k + 1 >= argc) return usage_error(arg + " needs a value");
       *value = argv[++k];
-    } else if (arg.size() > 1 && arg[0] == '-' && arg.find_first_not_of("0123456789.") != 1) {
+    } else if (arg.starts_with("--")) {
+      // A formula may begin with a minus: only "--" starts an option.
       return usage_error("unknown option " + arg);
     } else {
       a.words.push_back(arg);

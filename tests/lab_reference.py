@@ -2,13 +2,15 @@
 
 usage: lab_reference.py wavelets
        lab_reference.py transform SIGNAL LEVELS MODE VALUE|universal K A B C D E F
+       lab_reference.py energy SIGNAL COEFFICIENTS
 
 `wavelets` prints each named wavelet's PyWavelets filter rec_lo scaled by sqrt 2
 (summing to 2 as a to f do). `transform` decomposes the samples of the signal file
 SIGNAL with the wavelet a..f = A..F, thresholds the details of the K finest levels
 (0: all) with pywt.threshold, rebuilds, and prints the threshold, each level's
 thresholded details in this program's units, the relative squared error of the
-rebuilt signal, and the energies per level.
+rebuilt signal, and the energies per level. `energy` prints those energies from a
+coefficient file that W wrote, in orthonormal units.
 
 The mapping between the two conventions:
 - leading zero: this program's analysis keeps the even positions of the full
@@ -18,8 +20,8 @@ The mapping between the two conventions:
   orthonormal ones are / sqrt 2, so level i's coefficients are PyWavelets' divided
   by sqrt(2)^(i + 1);
 - the sign of the first index: the highpass sign follows the coefficient's place
-  in a..f, so a wavelet that starts at an odd place has PyWavelets' detail signs,
-  one that starts at an even place the opposite ones.
+  in a..f, not the tap's, so a wavelet that starts at an even place has
+  PyWavelets' detail signs and one that starts at an odd place the opposite ones.
 """
 import sys
 
@@ -52,7 +54,7 @@ def transform(path, levels, mode, value, finest, w):
     first, last = span(w)
     rec_lo = np.array(w[first:last + 1]) / np.sqrt(2.0)
     wavelet = pywt.Wavelet("lab", filter_bank=pywt.orthogonal_filter_bank(rec_lo))
-    sign = -1.0 if first % 2 == 0 else 1.0
+    sign = 1.0 if first % 2 == 0 else -1.0
     inputs, details, a = [], [], x
     for _ in range(levels):
         inputs.append(a)
@@ -79,10 +81,28 @@ def transform(path, levels, mode, value, finest, w):
     print("energy", " ".join(repr(e) for e in energy))
 
 
+def file_energy(signal_path, coef_path):
+    x = read_signal(signal_path)
+    tokens = open(coef_path).read().split()
+    n, levels = int(tokens[0]), int(tokens[1])
+    values = np.array([float(t) for t in tokens[4:]])
+    energy, at = [], 0
+    for i in range(levels):
+        size = (n >> (i + 1)) + 5
+        energy.append(float(np.sum((values[at:at + size] * np.sqrt(2.0) ** (i + 1)) ** 2)))
+        at += size
+    size = (n >> levels) + 5
+    energy.append(float(np.sum((values[at:at + size] * np.sqrt(2.0) ** levels) ** 2)))
+    energy.append(float(np.sum(x * x)))
+    print("energy", " ".join(repr(e) for e in energy))
+
+
 if sys.argv[1] == "wavelets":
     for name, known in NAMES.items():
         taps = np.sqrt(2.0) * np.array(pywt.Wavelet(known).rec_lo)
         print(name, " ".join(repr(float(v)) for v in taps))
+elif sys.argv[1] == "energy":
+    file_energy(sys.argv[2], sys.argv[3])
 else:
     path, levels, mode, value, finest = sys.argv[2], int(sys.argv[3]), sys.argv[4], sys.argv[5], int(sys.argv[6])
     transform(path, levels, mode, value, finest, [float(v) for v in sys.argv[7:13]])

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "lab/lab_run.h"
+#include "platform/graphics.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/key_script.h"
 #include "platform/keys.h"
