@@ -1,19 +1,22 @@
 // The page's program: argv[1] names the adapter, argv[2] (may be empty) is a key
-// script the page types after the start, from the address's #keys=.
+// script the page types after the start, from the address's #keys=; argv[3]
+// "view" starts with the wavelet view shown, as it was before a restart.
 #include <emscripten.h>
 #include <sys/stat.h>
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "program/program.h"
 #include "files/import_formats.h"
 #include "files/safe_write.h"
+#include "frame/frame.h"
 #include "frontends/view_hook.h"
 #include "platform/adapter_names.h"
 #include "platform/graphics.h"
-#include "platform/key_script.h"
 #include "platform/web/web_backend.h"
+#include "platform/web/web_storage.h"
 
 // The upload turns other programs' files (text columns, WAV, .npy) into signal
 // files, as wavedemo-import does: the signal file's text, or "!" and why the
@@ -30,17 +33,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_import(const char* bytes, int si
 }
 
 int main(int argc, char** argv) {
-  const std::optional<int16_t> adapter = adapter_from_name(argc > 1 ? argv[1] : "vga");
-  web_install(adapter.value_or(adapter_vga));
+  const std::optional<int16_t> adapter = adapter_from_name(argc > 1 ? argv[1] : "");
+  web_install(adapter.value_or(frame_rules().adapters.front().adapter), frame_rules().setup, frame_rules_json());
+  frame_install();
+  if (argc > 3 && std::string_view(argv[3]) == "view") frame_show_view(true);
   if (argc > 2) {
-    const KeyScript script = parse_key_script(argv[2]);
-    if (script.error) {
-      web_report_script_error(script.error->line, script.error->column, script.error->message);
-    } else {
-      // Shots are for wavedemo-play; the page has its own "Save picture".
-      for (const ScriptStep& step : script.steps)
-        if (step.shot.empty() && step.lab.empty()) web_queue_key(step.key);
-    }
+    // Shots are for wavedemo-play; the page has its own "Save picture".
+    ScriptError error;
+    if (!frame_type_script(argv[2], error)) web_report_script_error(error.line, error.column, error.message);
   }
   // Emscripten starts with a umask of 0777, which would make every new file
   // unreadable; a login shell's is 022.

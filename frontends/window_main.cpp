@@ -2,8 +2,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <span>
+#include <string>
 
 #include "program/program.h"
+#include "frame/frame.h"
 #include "frontends/view_hook.h"
 #include "platform/adapter_names.h"
 #include "platform/graphics.h"
@@ -19,7 +22,11 @@ bool adapter_from_environment(int16_t& adapter) {
   adapter = adapter_vga;
   if (!wanted || !*wanted) return true;
   if (const std::optional<int16_t> named = adapter_from_name(wanted)) return adapter = *named, true;
-  std::fprintf(stderr, "wavedemo: WAVEDEMO_ADAPTER=%s is not an adapter; use vga, ega-mono, hercules or cga\n", wanted);
+  std::string names;
+  const std::span<const AdapterName> adapters = frame_rules().adapters;
+  for (std::size_t i = 0; i < adapters.size(); ++i)
+    names += (i == 0 ? "" : i + 1 == adapters.size() ? " or " : ", ") + std::string(adapters[i].name);
+  std::fprintf(stderr, "wavedemo: WAVEDEMO_ADAPTER=%s is not an adapter; use %s\n", wanted, names.c_str());
   return false;
 }
 
@@ -28,7 +35,10 @@ bool adapter_from_environment(int16_t& adapter) {
 int main() {
   int16_t adapter;
   WindowOptions options;
-  if (!adapter_from_environment(adapter) || !window_options_from_environment(options)) return status_bad_environment;
-  sdl_install(adapter, options);
+  const FrameSetup& setup = frame_rules().setup;
+  if (!adapter_from_environment(adapter) || !window_options_from_environment(options, setup))
+    return status_bad_environment;
+  sdl_install(adapter, options, setup);
+  frame_install();
   machine_exit(program_main(wavelet_view_between_commands()));
 }

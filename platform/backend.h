@@ -51,6 +51,14 @@ class Backend {
   // backends with room for it show or save it. The frame stays valid until the next call.
   virtual void present_view(const Framebuffer& /*view*/) {}
 
+  // The frame around the screen asks for these; backends without one ignore them.
+  // The wavelet view beside the screen, shown or not.
+  virtual void set_view_shown(bool /*shown*/) {}
+  virtual bool view_shown() { return false; }
+  // The frame's text in the strip under the screen, above the note; lines end
+  // at '\n', and the strip grows to hold them. Empty: the strip holds only the note.
+  virtual void strip_text(const std::string& /*text*/) {}
+
   virtual void key_taken(uint16_t /*key*/) {}
   virtual void text_drawn(int16_t /*x*/, int16_t /*y*/, bool /*stroked*/, const char* /*text*/) {}
   virtual void viewport_cleared() {}
@@ -69,3 +77,6 @@ void machine_push_key(uint16_t key);
 // A key typed in real time. The keyboard buffer holds 15 keys, as the old keyboard's
 // did: a key beyond them is dropped without a sound, so a held key leaves no backlog.
 void machine_type_key(uint16_t key);
+// A key the user pressed (`repeat`: held down): the frame's when the frame takes
+// it, else typed as machine_type_key types it. Backends with a frame call this.
+void machine_press_key(uint16_t key, bool repeat);

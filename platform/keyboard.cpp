@@ -4,9 +4,10 @@
 
 namespace {
 
-// Blocks in the backend until a key is queued.
+// Blocks in the backend until a key is queued; a key the frame feeds comes first.
 void wait_for_key(Machine& m) {
   while (m.keys.empty()) {
+    if (machine_take_fed_key()) return;
     machine_present();
     m.backend->pump_input(true);
   }
@@ -34,7 +35,7 @@ uint16_t bioskey(int16_t command) {
   Machine& m = machine();
   if (command != 0) {
     if (m.keys.empty()) run_idle_hook(m);
-    if (m.keys.empty()) m.backend->pump_input(false);
+    if (m.keys.empty() && !machine_take_fed_key()) m.backend->pump_input(false);
     // The program polls without pause; with nothing queued it can only wait.
     if (m.keys.empty()) {
       machine_present();

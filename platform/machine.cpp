@@ -78,7 +78,30 @@ void machine_push_key(uint16_t key) { machine().keys.push_back(key); }
 
 void machine_type_key(uint16_t key) {
   Machine& m = machine();
-  if (m.keys.size() < keyboard_buffer_keys) m.keys.push_back(key);
+  if (!m.fed.empty()) {
+    if (m.typed_while_fed < keyboard_buffer_keys) m.fed.push_back(key), ++m.typed_while_fed;
+  } else if (m.keys.size() < keyboard_buffer_keys) {
+    m.keys.push_back(key);
+  }
+}
+
+void machine_press_key(uint16_t key, bool repeat) {
+  Machine& m = machine();
+  if (m.frame_key_hook && m.frame_key_hook(key, repeat)) return;
+  machine_type_key(key);
+}
+
+void machine_on_frame_key(std::function<bool(uint16_t, bool)> hook) { machine().frame_key_hook = std::move(hook); }
+
+void machine_feed_key(uint16_t key) { machine().fed.push_back(key); }
+
+bool machine_take_fed_key() {
+  Machine& m = machine();
+  if (m.fed.empty()) return false;
+  m.keys.push_back(m.fed.front());
+  m.fed.pop_front();
+  if (m.fed.empty()) m.typed_while_fed = 0;
+  return true;
 }
 
 void detectgraph(int16_t* driver, int16_t* mode) {

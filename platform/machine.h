@@ -44,6 +44,13 @@ struct Machine : DrawingState {
   int pending_scan = -1;  // second half of an extended key read by getch
   bool fail_image_alloc = false;
 
+  // Keys the frame types for the user: outside the keyboard buffer, handed over
+  // one at a time as the program asks for them; keys typed meanwhile wait behind.
+  std::deque<uint16_t> fed;
+  std::size_t typed_while_fed = 0;
+  // The frame around the screen sees each pressed key first (see machine_press_key).
+  std::function<bool(uint16_t key, bool repeat)> frame_key_hook;
+
   uint64_t keys_taken = 0;
   uint64_t keys_taken_at_idle = ~uint64_t{0};  // none yet: the first poll runs the hook
   std::function<void()> idle_hook;
@@ -59,6 +66,17 @@ void machine_present_view(const Framebuffer& view);
 // moment a second screen may be drawn from the program's state, which no command is
 // changing then. An empty hook removes it.
 void machine_on_idle(std::function<void()> hook);
+
+// The frame around the screen (a layer above) takes the keys it owns before the
+// program sees them: the hook returns true for a key it took. An empty hook
+// removes it.
+void machine_on_frame_key(std::function<bool(uint16_t key, bool repeat)> hook);
+
+// Keys for the program from the frame, in order, none lost: each is handed over
+// when the program asks for a key and the keyboard buffer is empty.
+void machine_feed_key(uint16_t key);
+// Hands over the next fed key; false when none waits.
+bool machine_take_fed_key();
 
 inline constexpr uint8_t drawing_colour = 15;
 inline constexpr std::size_t keyboard_buffer_keys = 15;

@@ -51,14 +51,11 @@ TEST(WebKeys, BrowserKeysGiveTheMachinesKeyWords) {
   }
 }
 
-TEST(WebKeys, OnlyReloadAndFullScreenStayWithTheBrowserAndF12IsTheViews) {
+TEST(WebKeys, OnlyReloadAndFullScreenStayWithTheBrowser) {
   for (const char* key : {"F5", "F11"}) EXPECT_TRUE(web_key_kept_by_browser(key, false)) << key;
   EXPECT_TRUE(web_key_kept_by_browser("r", true));
   for (const char* key : {"F1", "F12", "PageDown", "ArrowDown", "Backspace", "Tab", " ", "r", "Escape"})
     EXPECT_FALSE(web_key_kept_by_browser(key, false)) << key;
-  EXPECT_TRUE(web_key_toggles_view("F12", false, false));
-  EXPECT_FALSE(web_key_toggles_view("F12", true, false));
-  EXPECT_FALSE(web_key_toggles_view("F11", false, false));
 }
 
 }  // namespace

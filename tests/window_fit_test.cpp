@@ -3,6 +3,7 @@
 
 #include <ostream>
 
+#include "frame/frame_rules.h"
 #include "platform/screen_fit.h"
 
 std::ostream& operator<<(std::ostream& out, const ScreenRect& r) {
@@ -10,6 +11,9 @@ std::ostream& operator<<(std::ostream& out, const ScreenRect& r) {
 }
 
 namespace {
+
+// The frame's shape and gap, as the window and the page take them.
+const ScreenShape& shape = frame_rules().setup.shape;
 
 struct FitCase {
   int out_w, out_h, frame_w;
@@ -29,7 +33,7 @@ TEST(WindowFit, FourByThreeAtWholeColumnsCentredWithBars) {
       {1000, 1000, 720, {140, 230, 720, 540}},    // tall
   };
   for (const FitCase& c : cases)
-    EXPECT_EQ(fit_screen(c.out_w, c.out_h, c.frame_w), c.expected)
+    EXPECT_EQ(fit_screen(shape, c.out_w, c.out_h, c.frame_w), c.expected)
         << c.out_w << "x" << c.out_h << " for " << c.frame_w << " columns";
 }
 
@@ -48,12 +52,12 @@ TEST(WindowFit, ViewStandsBesideTheScreenAtTheSameSize) {
       {1600, 900, 640, {156, 210, 640, 480}, {804, 210, 640, 480}},
   };
   for (const LayoutCase& c : cases) {
-    const WindowLayout layout = window_layout(c.out_w, c.out_h, c.frame_w, true);
+    const WindowLayout layout = window_layout(shape, c.out_w, c.out_h, c.frame_w, true);
     EXPECT_EQ(layout.picture, c.picture) << c.out_w << "x" << c.out_h;
     EXPECT_EQ(layout.view, c.view) << c.out_w << "x" << c.out_h;
   }
-  const WindowLayout alone = window_layout(1024, 768, 640, false);
-  EXPECT_EQ(alone.picture, fit_screen(1024, 768, 640));
+  const WindowLayout alone = window_layout(shape, 1024, 768, 640, false);
+  EXPECT_EQ(alone.picture, fit_screen(shape, 1024, 768, 640));
   EXPECT_EQ(alone.view.w, 0);
 }
 
@@ -74,12 +78,12 @@ TEST(WindowFit, NoteStripBelowTheScreenAtItsColumnWidth) {
       {1280, 1200, 640, {0, 108, 1280, 960}, {0, 1068, 1280, 24}},   // taller: the pair centred
   };
   for (const StripCase& c : cases) {
-    const WindowLayout got = window_layout(c.out_w, c.out_h, c.frame_w, false, 12);
+    const WindowLayout got = window_layout(shape, c.out_w, c.out_h, c.frame_w, false, 12);
     EXPECT_EQ(got.picture, c.picture) << c.out_w << "x" << c.out_h << " for " << c.frame_w << " columns";
     EXPECT_EQ(got.strip, c.strip) << c.out_w << "x" << c.out_h << " for " << c.frame_w << " columns";
   }
   // With the view, the strip stays under the screen on the left.
-  const WindowLayout both = window_layout(1288, 492, 640, true, 12);
+  const WindowLayout both = window_layout(shape, 1288, 492, 640, true, 12);
   EXPECT_EQ(both.picture, (ScreenRect{0, 0, 640, 480}));
   EXPECT_EQ(both.view, (ScreenRect{648, 0, 640, 480}));
   EXPECT_EQ(both.strip, (ScreenRect{0, 480, 640, 12}));

@@ -1,26 +1,23 @@
 // The page around the program: it starts the WebAssembly module, hands it the
 // keys, shows its screen, sounds its speaker and keeps its files in the browser.
-// The module reaches this side through Module.page (see platform/web).
+// The module reaches this side through Module.page (see platform/web); the
+// frame's rules (keys, names, times, the screen's shape) come from the module.
 'use strict';
 
 const wavedemoPage = (() => {
-  const adapters = ['vga', 'ega-mono', 'hercules', 'cga'];
-  const touchKeys = ['F1', 'M', 'E', 'T', 'C', 'Z', 'V', 'A', 'B', 'L', 'P', 'I', 'O', 'R', 'W',
-    'PgUp', 'PgDn', 'Up', 'Down', 'Esc', 'Enter', 'Backspace'];
-  const folder = '/files';
-  const seededKey = 'wavedemo.examples-added';
   const picturesKey = 'wavedemo.pictures-saved';
   const $ = (id) => document.getElementById(id);
   const canvas = $('screen');
   const context = canvas.getContext('2d');
   const viewCanvas = $('view');
   const viewContext = viewCanvas.getContext('2d');
+  let rules = null;  // the frame's, from the module at its start
   let viewShown = false;
 
   // What tests and bench/web read: every oscillator started, whether the program
   // waits idle, when the first frame came, and the time of the program's next wait.
   const test = {
-    oscillators: [],
+    oscillators: pageAudio.started,
     frames: 0,
     firstFrame: null,
     waits: [],
@@ -30,7 +27,6 @@ const wavedemoPage = (() => {
   window.wavedemoTest = test;
 
   let current = null;  // the running instance's side of the page
-  let audio = null, audioRefused = false;
 
   function setState(state) { document.body.dataset.state = state; }
 
@@ -54,9 +50,9 @@ const wavedemoPage = (() => {
     fit();
   }
 
-  function showView(shown) {
+  function showView(shown, awaited) {
     viewShown = shown;
-    viewAwaited = shown && current !== null && current.ready && !current.showView();
+    viewAwaited = awaited;
     placeView();
   }
 
@@ -73,77 +69,11 @@ const wavedemoPage = (() => {
     if (!canvas.hidden) canvas.focus({ preventScroll: true });
   }
 
-  // Browsers allow sound only after a gesture; a refusal leaves the page silent.
-  function startAudio() {
-    if (audio || audioRefused) return;
-    try {
-      const AudioContext = window.AudioContext || window.webkitAudioContext;
-      const ctx = new AudioContext();
-      const gain = ctx.createGain();
-      gain.gain.value = 0.08;
-      gain.connect(ctx.destination);
-      audio = { ctx, gain, oscillator: null, linger: 0 };
-      suspendAudioLater();
-    } catch (error) {
-      audioRefused = true;
-    }
-  }
-
-  // A running audio context keeps the browser's audio thread busy even in
-  // silence: between tones it is suspended, 2 s after the last, as the window
-  // gives back its sound device.
-  function suspendAudioLater() {
-    clearTimeout(audio.linger);
-    audio.linger = setTimeout(() => {
-      if (audio && !audio.oscillator) audio.ctx.suspend().catch(() => {});
-    }, 2000);
-  }
-
-  function toneOff() {
-    if (!audio || !audio.oscillator) return;
-    audio.oscillator.stop();
-    audio.oscillator.disconnect();
-    audio.oscillator = null;
-    suspendAudioLater();
-  }
-
-  function toneOn(hz) {
-    toneOff();
-    if (!audio) return;
-    clearTimeout(audio.linger);
-    audio.ctx.resume().catch(() => {});
-    const oscillator = audio.ctx.createOscillator();
-    oscillator.type = 'square';
-    oscillator.frequency.value = hz;
-    oscillator.connect(audio.gain);
-    oscillator.start();
-    audio.oscillator = oscillator;
-    test.oscillators.push(hz);
-  }
-
-  // FS.syncfs calls must not overlap: they run one after another.
-  let syncs = Promise.resolve();
-  function sync(FS, populate) {
-    const done = syncs.then(() => new Promise((resolve, reject) =>
-      FS.syncfs(populate, (error) => (error ? reject(error) : resolve()))));
-    syncs = done.catch(() => {});
-    return done;
-  }
-
-  function download(blob, name) {
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(blob);
-    link.download = name;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-  }
-
   // One start of the demonstration: a new instance of the module, which calls
   // the functions of `page`.
   function start(adapter, script) {
     if (current) current.abandon();
+    endNote();
     $('ended').hidden = true;
     $('failure').hidden = true;
     $('script-error').hidden = true;
@@ -154,10 +84,17 @@ const wavedemoPage = (() => {
       return;
     }
     setState('loading');
-    const keys = [];
     let waiter = null, gone = false, FS = null, module = null;
 
     const page = {
+      openFrame(frameRules) {
+        rules = frameRules;
+        instance.adapter = rules.adapters.some((a) => a.name === adapter) ? adapter : rules.adapters[0].name;
+        offerAdapters(instance.adapter);
+        offerPictureScales();
+        setUpTouch();
+        describeFrameKeys();
+      },
       openScreen(width, height) {
         canvas.width = width;
         canvas.height = height;
@@ -182,20 +119,24 @@ const wavedemoPage = (() => {
         paint(viewContext, viewCanvas, pixels, width, height, first, rows);
         if (placed) placeView();
       },
-      viewShown() { return viewShown; },
-      takeKey() { return keys.length ? keys.shift() : -1; },
-      // Resolved by the key handler: while the program waits, the page does nothing.
+      showView(shown, awaited) { if (!gone) showView(shown, awaited); },
+      // Resolved by the next key: while the program waits, the page does nothing.
       keyArrived() {
         for (const resolve of test.waits.splice(0)) resolve(performance.now());
-        if (keys.length) return Promise.resolve();
         return new Promise((resolve) => { waiter = resolve; });
       },
-      toneOn(hz) { if (!gone) toneOn(hz); },
-      toneOff,
+      keyCame() {
+        if (!waiter) return;
+        const resolve = waiter;
+        waiter = null;
+        resolve();
+      },
+      toneOn(hz) { if (!gone) pageAudio.on(hz); },
+      toneOff: pageAudio.off,
       ended() {
         if (gone) return;
         gone = true;
-        toneOff();
+        pageAudio.off();
         current = null;
         setState('ended');
         canvas.hidden = true;
@@ -207,21 +148,7 @@ const wavedemoPage = (() => {
         FS = fs;
         instance.ready = true;
         try {
-          if (!window.indexedDB) throw new Error('it has no IndexedDB');
-          FS.mkdir(folder);
-          FS.mount(IDBFS, {}, folder);
-          await sync(FS, true);
-          if (!localStorage.getItem(seededKey)) {
-            const names = await (await fetch('examples/index.json')).json();
-            for (const name of names) {
-              const response = await fetch('examples/' + name);
-              if (!response.ok) throw new Error('examples/' + name + ' is missing on the server');
-              FS.writeFile(folder + '/' + name, new Uint8Array(await response.arrayBuffer()));
-            }
-            await sync(FS, false);
-            localStorage.setItem(seededKey, '1');
-          }
-          FS.chdir(folder);
+          await wavedemoStore.open(FS, IDBFS);
           listFiles();
           return true;
         } catch (error) {
@@ -231,26 +158,15 @@ const wavedemoPage = (() => {
         }
       },
       async storeFiles() {
-        try {
-          await sync(FS, false);
-          return true;
-        } catch (error) {
-          console.warn('The browser did not store the files:', error);
-          return false;
-        } finally {
-          listFiles();
-        }
+        const kept = await wavedemoStore.keep(FS);
+        listFiles();
+        return kept;
       },
-      // Why the program refused something, in a line under the screen: until a
-      // key is pressed after it, and at least 3 seconds; a newer one replaces it.
-      note(text) {
-        if (gone) return;
-        notes.shown = ++notes.count;
-        notes.since = performance.now();
-        notes.keyAfter = false;
-        $('note').textContent = text;
-        $('note').hidden = false;
-      },
+      // Why the program refused something, in a line under the screen; a newer
+      // one replaces it, and the module says when it may go.
+      note(text) { if (!gone) showNote(text); },
+      endNoteIn(ms) { if (!gone) endNoteIn(ms); },
+      strip(text) { if (!gone) showStrip(text); },
       scriptError(line, column, message) {
         $('script-error').textContent =
           `The keys in the address are not typed: line ${line}, column ${column}: ${message}`;
@@ -260,41 +176,23 @@ const wavedemoPage = (() => {
 
     // Longer texts are no key the machine knows; cut, they still are none.
     const text = (which, value) => module.stringToUTF8(value.slice(0, 40), module._web_text(which), 64);
-    const notes = { count: 0, shown: 0, since: 0, keyAfter: false };
-    const endNote = (which) => {
-      if (notes.shown === which) {
-        notes.shown = 0;
-        $('note').hidden = true;
-      }
-    };
     const instance = {
-      push(word) {
-        if (notes.shown && !notes.keyAfter) {
-          notes.keyAfter = true;
-          const which = notes.shown;
-          setTimeout(() => endNote(which), Math.max(0, notes.since + 3000 - performance.now()));
-        }
-        keys.push(word);
-        if (waiter) {
-          const resolve = waiter;
-          waiter = null;
-          resolve();
-        }
-      },
-      idle() { return waiter !== null && keys.length === 0; },
-      keyWord(event) {
-        const alt = event.altKey && !event.getModifierState('AltGraph');
-        const ctrl = event.ctrlKey && !event.getModifierState('AltGraph');
+      idle() { return waiter !== null; },
+      // A key event, into the module as it arrives: 0 nobody's, 1 used, 2 used
+      // with the browser's own action kept.
+      keyDown(event) {
+        const altGraph = event.getModifierState('AltGraph');
         text(0, event.key);
         text(1, event.code);
-        return module._web_key(ctrl ? 1 : 0, alt ? 1 : 0);
+        return module._web_key_down((event.ctrlKey && !altGraph ? 1 : 0) | (event.altKey && !altGraph ? 2 : 0)
+          | (event.repeat ? 4 : 0));
       },
-      namedKey(name) {
+      pressNamed(name) {
         text(0, name);
-        return module._web_named_key();
+        return module._web_press_named() !== 0;
       },
       typedKeys() { return module.UTF8ToString(module._web_typed_keys()); },
-      showView() { return module._web_show_view() !== 0; },
+      pictureName(n) { return module.UTF8ToString(module._web_picture_name(n)); },
       // Another program's file as a signal file's text, or "!" and why not.
       importSignal(bytes, column) {
         const at = module._malloc(Math.max(1, bytes.length));
@@ -303,17 +201,20 @@ const wavedemoPage = (() => {
         module._free(at);
         return result;
       },
-      showNote(text) { page.note(text); },
+      showNote(text) {
+        page.note(text);
+        module._web_note_shown();
+      },
       fitWidth(w, h, frameWidth) { return module._web_fit_width(w, h, frameWidth); },
       files() { return FS; },
-      abandon() { gone = true; toneOff(); },
+      abandon() { gone = true; pageAudio.off(); },
       ready: false,
       adapter,
     };
     current = instance;
     module = {
       page,
-      arguments: [adapter, script],
+      arguments: [adapter, script].concat(viewShown ? ['view'] : []),
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
     };
@@ -322,7 +223,7 @@ const wavedemoPage = (() => {
     });
   }
 
-  // The screen in the old monitor's 4:3 shape, as large as the space allows, in
+  // The screen in the old monitor's shape, as large as the space allows, in
   // whole device pixels per emulated column where that fits.
   // With the wavelet view the two share the space, side by side where the page
   // is wide, one above the other where it is tall.
@@ -334,14 +235,36 @@ const wavedemoPage = (() => {
     const stacked = two && window.matchMedia('(max-width: 760px), (orientation: portrait)').matches;
     areaBox.classList.toggle('stacked', stacked);
     const area = areaBox.getBoundingClientRect();
-    const gap = two ? 8 : 0;
+    const gap = two ? rules.shape.viewGap : 0;
     const w = Math.floor(((two && !stacked ? (area.width - gap) / 2 : area.width)) * ratio);
     const h = Math.floor(((stacked ? (area.height - gap) / 2 : area.height)) * ratio);
     const width = current.fitWidth(w, h, canvas.width);
     for (const target of two ? [canvas, viewCanvas] : [canvas]) {
       target.style.width = width / ratio + 'px';
-      target.style.height = Math.floor(width * 3 / 4) / ratio + 'px';
+      target.style.height = Math.floor(width * rules.shape.down / rules.shape.across) / ratio + 'px';
     }
+  }
+
+  // The note line under the screen: the module says when a note may go.
+  let noteTimer = 0;
+  function showNote(text) {
+    clearTimeout(noteTimer);
+    $('note').textContent = text;
+    $('note').hidden = false;
+  }
+  function endNote() {
+    clearTimeout(noteTimer);
+    $('note').hidden = true;
+  }
+  function endNoteIn(ms) {
+    clearTimeout(noteTimer);
+    noteTimer = setTimeout(endNote, ms);
+  }
+
+  // The frame's own text above the note (a lesson's step, say).
+  function showStrip(text) {
+    $('strip').textContent = text;
+    $('strip').hidden = !text;
   }
 
   // Keys go to the program while the screen (or nothing in particular) has the
@@ -351,42 +274,47 @@ const wavedemoPage = (() => {
     return !active || active === canvas || active === document.body || active === document.documentElement;
   }
 
-  function onKeyDown(event) {
-    if (!current || !current.ready || !screenHasFocus() || event.metaKey || event.isComposing) return;
-    startAudio();
-    const word = current.keyWord(event);
-    if (word < 0) return;
-    if (word === 1 << 17) {
-      event.preventDefault();
-      if (!event.repeat) showView(!viewShown);
-      return;
-    }
-    if (!(word & 0x10000)) event.preventDefault();
-    current.push(word & 0xffff);
+  // Tab is a key of the program; Shift+Tab leaves the screen for the controls.
+  function leavesScreen(event) {
+    return event.key === 'Tab' && event.shiftKey && !event.ctrlKey && !event.altKey;
   }
 
-  function sendNamed(name) {
+  function onKeyDown(event) {
+    if (!current || !current.ready || !screenHasFocus() || event.metaKey || event.isComposing) return;
+    if (leavesScreen(event)) {
+      event.preventDefault();
+      $('side').querySelector('select, button, input').focus();
+      return;
+    }
+    pageAudio.start(rules);
+    if (current.keyDown(event) === 1) event.preventDefault();
+  }
+
+  function pressNamed(name) {
     if (!current || !current.ready) return;
-    startAudio();
-    const word = current.namedKey(name);
-    if (word >= 0) current.push(word);
+    pageAudio.start(rules);
+    current.pressNamed(name);
   }
 
   function setUpTouch() {
     const row = $('touch-keys');
-    for (const name of touchKeys) {
+    if (row.childElementCount) return;
+    for (const name of rules.pageKeys) {
       const button = document.createElement('button');
       button.type = 'button';
       button.textContent = name;
       button.dataset.key = name;
       // The button takes no focus, so the screen keeps it.
       button.addEventListener('mousedown', (event) => event.preventDefault());
-      button.addEventListener('click', () => sendNamed(name));
+      button.addEventListener('click', () => pressNamed(name));
       row.appendChild(button);
     }
+  }
+
+  function setUpTypeField() {
     const field = $('type-field');
     const hand = () => {
-      for (const ch of field.value) sendNamed(ch);
+      for (const ch of field.value) pressNamed(ch);
       field.value = '';
     };
     field.addEventListener('input', (event) => { if (!event.isComposing) hand(); });
@@ -395,7 +323,7 @@ const wavedemoPage = (() => {
       const named = { Enter: 'Enter', Escape: 'Esc', Backspace: 'Backspace' }[event.key];
       if (!named || event.isComposing || (named === 'Backspace' && field.value)) return;
       event.preventDefault();
-      sendNamed(named);
+      pressNamed(named);
       if (named !== 'Backspace') focusScreen();
     });
     const showTouch = () => { $('touch').hidden = false; fit(); };
@@ -403,73 +331,35 @@ const wavedemoPage = (() => {
     window.addEventListener('touchstart', showTouch, { once: true, passive: true });
   }
 
-  function listFiles() {
-    const list = $('files');
-    list.replaceChildren();
-    const FS = current && current.files();
-    if (!FS) return;
-    for (const name of FS.readdir(folder).sort()) {
-      if (name.startsWith('.')) continue;
-      const path = folder + '/' + name;
-      if (!FS.isFile(FS.stat(path).mode)) continue;
-      const item = document.createElement('li');
-      const label = document.createElement('span');
-      label.className = 'name';
-      label.textContent = name;
-      const get = document.createElement('button');
-      get.type = 'button';
-      get.textContent = 'Download';
-      get.className = 'download';
-      get.addEventListener('click', () => {
-        download(new Blob([FS.readFile(path)], { type: 'application/octet-stream' }), name);
-        focusScreen();
-      });
-      const remove = document.createElement('button');
-      remove.type = 'button';
-      remove.textContent = 'Delete';
-      remove.className = 'delete';
-      remove.addEventListener('click', async () => {
-        FS.unlink(path);
-        await sync(FS, false).catch(() => {});
-        listFiles();
-        focusScreen();
-      });
-      item.dataset.name = name;
-      item.append(label, get, remove);
-      list.appendChild(item);
+  // The adapters the module emulates, in the chooser.
+  function offerAdapters(adapter) {
+    const choice = $('adapter');
+    if (!choice.options.length) {
+      for (const a of rules.adapters) choice.add(new Option(a.label, a.name));
     }
+    choice.value = adapter;
   }
 
-  // Recordings, arrays and spreadsheet exports become signal files on the way in,
-  // under their name with .txt; everything else is stored as it is.
-  const importable = /\.(wav|npy|csv)$/i;
+  // The frame's keys, said on their buttons' titles and in the hint.
+  function describeFrameKeys() {
+    const view = rules.frameKeys.find((k) => k.command === 'view');
+    if (view) $('toggle-view').title = view.key;
+  }
 
-  async function upload(files) {
-    const FS = current && current.files();
-    if (!FS) return;
-    for (const file of files) {
-      const name = file.name.replace(/^.*[\\/]/, '');
-      if (!name || name.startsWith('.')) continue;
-      const bytes = new Uint8Array(await file.arrayBuffer());
-      if (!importable.test(name)) {
-        FS.writeFile(folder + '/' + name, bytes);
-        continue;
-      }
-      const signal = current.importSignal(bytes, Number($('upload-column').value) || 1);
-      if (signal.startsWith('!')) {
-        current.showNote((name + ': ' + signal.slice(1)).toUpperCase());
-      } else {
-        FS.writeFile(folder + '/' + name.replace(importable, '.txt'), signal);
-      }
-    }
-    await sync(FS, false).catch(() => {});
-    listFiles();
+  // The module's key for a frame command, pressed by a button.
+  function pressFrameKey(command) {
+    const key = rules && rules.frameKeys.find((k) => k.command === command);
+    if (key) pressNamed(key.key);
+  }
+
+  function listFiles() {
+    wavedemoFiles.list(current && current.files(), focusScreen);
   }
 
   function savePicture() {
-    if (canvas.hidden) return;
+    if (canvas.hidden || !current) return;
     // Each screen pixel becomes a block of scale by scale, with crisp edges.
-    const scale = Number($('picture-scale').value) || 1;
+    const scale = Number($('picture-scale').value) || rules.pictureScales[0];
     const picture = document.createElement('canvas');
     picture.width = canvas.width * scale;
     picture.height = canvas.height * scale;
@@ -478,9 +368,15 @@ const wavedemoPage = (() => {
     drawn.drawImage(canvas, 0, 0, picture.width, picture.height);
     let saved = 0;
     try { saved = Number(localStorage.getItem(picturesKey)) || 0; } catch (error) { /* not kept */ }
-    const name = 'WAVE' + String(saved % 9999 + 1).padStart(4, '0') + '.PNG';
-    picture.toBlob((blob) => { if (blob) download(blob, name); }, 'image/png');
+    const name = current.pictureName(saved % rules.pictureNames + 1);
+    picture.toBlob((blob) => { if (blob) wavedemoFiles.download(blob, name); }, 'image/png');
     try { localStorage.setItem(picturesKey, String(saved + 1)); } catch (error) { /* not kept */ }
+  }
+
+  function offerPictureScales() {
+    const choice = $('picture-scale');
+    if (choice.options.length) return;
+    for (const scale of rules.pictureScales) choice.add(new Option(scale + '×', String(scale)));
   }
 
   function copyLink() {
@@ -494,30 +390,36 @@ const wavedemoPage = (() => {
     if (navigator.clipboard) navigator.clipboard.writeText(address.href).catch(() => {});
   }
 
+  // A control that has done its job hands the keys back to the screen.
+  function onUse(id, event, action) {
+    $(id).addEventListener(event, async (happened) => {
+      await action(happened);
+      focusScreen();
+    });
+  }
+
   function boot() {
-    const wanted = new URLSearchParams(location.search).get('adapter');
-    const adapter = adapters.includes(wanted) ? wanted : 'vga';
-    $('adapter').value = adapter;
+    const adapter = new URLSearchParams(location.search).get('adapter') || '';
     const hash = location.hash.startsWith('#keys=') ? decodeURIComponent(location.hash.slice(6)) : '';
-    setUpTouch();
+    setUpTypeField();
     document.addEventListener('keydown', onKeyDown);
     canvas.addEventListener('mousedown', () => focusScreen());
     new ResizeObserver(fit).observe($('screen-area'));
     window.addEventListener('resize', fit);
     $('restart').addEventListener('click', () => start($('adapter').value, ''));
-    $('adapter').addEventListener('change', () => {
+    onUse('adapter', 'change', () => {
       const chosen = $('adapter').value;
       history.replaceState(null, '', '?adapter=' + chosen);
       start(chosen, '');
-      focusScreen();
     });
-    $('save-picture').addEventListener('click', () => { savePicture(); focusScreen(); });
-    $('copy-link').addEventListener('click', () => { copyLink(); focusScreen(); });
-    $('toggle-view').addEventListener('click', () => { showView(!viewShown); focusScreen(); });
-    $('upload').addEventListener('change', async (event) => {
-      await upload(event.target.files);
+    onUse('save-picture', 'click', savePicture);
+    onUse('picture-scale', 'change', () => {});
+    onUse('copy-link', 'click', copyLink);
+    onUse('toggle-view', 'click', () => pressFrameKey('view'));
+    onUse('upload', 'change', async (event) => {
+      if (current) await wavedemoFiles.upload(event.target.files, current.files(), current);
+      listFiles();
       event.target.value = '';
-      focusScreen();
     });
     start(adapter, hash);
   }

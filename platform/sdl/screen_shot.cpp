@@ -18,10 +18,9 @@ std::string failed(const std::string& text) {
 
 }  // namespace
 
-std::string save_screen_shot(const Framebuffer& frame, int scale) {
-  for (int n = 1; n <= 9999; ++n) {
-    char name[16];
-    std::snprintf(name, sizeof name, "WAVE%04d.PNG", n);
+std::string save_screen_shot(const Framebuffer& frame, int scale, const FrameSetup& names) {
+  for (int n = 1; n <= names.picture_names; ++n) {
+    const std::string name = names.picture_name(n);
     std::error_code error;
     if (std::filesystem::exists(name, error)) continue;
     // Beyond a file-size limit the write fails instead of the signal ending the program.
@@ -34,5 +33,6 @@ std::string save_screen_shot(const Framebuffer& frame, int scale) {
     return failed(std::string("cannot save the screen as ") + name +
                   (reason != 0 ? std::string(": ") + std::strerror(reason) : std::string()));
   }
-  return failed("no free name for a screen shot: WAVE0001.PNG to WAVE9999.PNG all exist");
+  return failed("no free name for a screen shot: " + names.picture_name(1) + " to " +
+                names.picture_name(names.picture_names) + " all exist");
 }

@@ -6,11 +6,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <thread>
 
 #include "platform/backend.h"
 #include "platform/graphics.h"
+#include "platform/note_clock.h"
 #include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/screen_shot.h"
 #include "platform/sdl/sdl_keys.h"
@@ -19,18 +21,13 @@
 
 namespace {
 
-// How long the sound device stays open after the last tone.
-constexpr int audio_linger_ms = 2000;
-// A note stays until a key is pressed after it, and at least this long, so that
-// a quick typist still sees why the key before was refused.
-constexpr uint64_t note_least_ms = 3000;
 // How long a note stays in the window's title.
 constexpr uint64_t title_note_ms = 4000;
 
 class SdlBackend final : public Backend {
  public:
   bool open_screen(int width, int height, std::string& error) override {
-    return window_.open(width, height, options_.notes, error);
+    return window_.open(width, height, setup_, options_.notes, error);
   }
 
   void close_screen() override { shut_down(); }
@@ -52,7 +49,7 @@ class SdlBackend final : public Backend {
       // until it is time to take it away.
       const bool linger = tone_.holding_device() && !tone_.sounding();
       // The earliest of the device's return and the ends of the two notes.
-      int timeout = linger ? audio_linger_ms : -1;
+      int timeout = linger ? static_cast<int>(setup_.audio_linger_ms) : -1;
       bool for_device = linger;
       for (const int due : {title_note_due_in_ms(), note_due_in_ms()}) {
         if (due >= 0 && (timeout < 0 || due < timeout)) {
@@ -79,10 +76,12 @@ class SdlBackend final : public Backend {
   void note(const char* text) override {
     if (!options_.notes) return;
     window_.show_note(text);
-    note_shown_ = true;
-    note_since_ = now_ms();
-    key_after_note_ = false;
+    note_clock_.shown(now_ms());
   }
+
+  void set_view_shown(bool shown) override { window_.set_view_shown(shown); }
+  bool view_shown() override { return window_.view_shown(); }
+  void strip_text(const std::string& text) override { window_.show_strip_text(text); }
 
   uint64_t now_ms() override {
     using namespace std::chrono;
@@ -109,31 +108,28 @@ class SdlBackend final : public Backend {
     return status;
   }
 
-  void set_options(const WindowOptions& options) { options_ = options; }
+  void set_options(const WindowOptions& options, const FrameSetup& setup) {
+    options_ = options;
+    setup_ = setup;
+    note_clock_ = NoteClock(setup.note_least_ms);
+  }
 
  private:
   WindowOptions options_;
+  FrameSetup setup_;
+  NoteClock note_clock_;
   SdlWindow window_;
   SdlTone tone_;
   Framebuffer frame_{nullptr, 0, 0};
   bool drop_text_ = false;
-  bool note_shown_ = false;
-  bool key_after_note_ = false;
-  uint64_t note_since_ = 0;
   uint64_t title_note_until_ = 0;  // when the title's note goes; 0 without one
 
-  // Milliseconds until the shown note may go, once a key came after it; -1 while
-  // nothing is due.
-  int note_due_in_ms() {
-    if (!note_shown_ || !key_after_note_) return -1;
-    const uint64_t now = now_ms(), end = note_since_ + note_least_ms;
-    return now >= end ? 0 : static_cast<int>(end - now);
-  }
+  int note_due_in_ms() { return static_cast<int>(note_clock_.due_in_ms(now_ms())); }
 
   void end_note_when_due() {
     if (note_due_in_ms() != 0) return;
     window_.show_note("");
-    note_shown_ = false;
+    note_clock_.ended();
   }
 
   // A note beside the title, where the user looks, for a few seconds; the
@@ -192,12 +188,12 @@ class SdlBackend final : public Backend {
   void key_press(const SDL_KeyboardEvent& event) {
     const KeyPress press = translate_key_press(event.keysym);
     drop_text_ = press.drop_text;
-    key_after_note_ = note_shown_;
-    if (press.key) machine_type_key(*press.key);
+    note_clock_.key_pressed();
+    if (press.key) machine_press_key(*press.key, event.repeat != 0);
     if (event.repeat) return;
     if (press.window == WindowKey::toggle_fullscreen) window_.toggle_fullscreen();
     if (press.window == WindowKey::save_screen && frame_.pixels) {
-      const std::string problem = save_screen_shot(frame_, options_.picture_scale);
+      const std::string problem = save_screen_shot(frame_, options_.picture_scale, setup_);
       if (!problem.empty()) {
         show_title_note(problem);
         // In capitals on the strip, as the program's own notes are.
@@ -206,7 +202,6 @@ class SdlBackend final : public Backend {
         note(shouted.c_str());
       }
     }
-    if (press.window == WindowKey::toggle_view) window_.toggle_view();
   }
 };
 
@@ -217,16 +212,23 @@ SdlBackend& backend() {
 
 }  // namespace
 
-bool window_options_from_environment(WindowOptions& options) {
+bool window_options_from_environment(WindowOptions& options, const FrameSetup& setup) {
   options = WindowOptions{};
+  options.picture_scale = 0;
   const char* scale = std::getenv("WAVEDEMO_PICTURE_SCALE");
   const std::string_view scale_wanted(scale ? scale : "");
-  if (scale_wanted == "2" || scale_wanted == "4") {
-    options.picture_scale = scale_wanted[0] - '0';
-  } else if (!scale_wanted.empty() && scale_wanted != "1") {
-    std::fprintf(stderr, "wavedemo: WAVEDEMO_PICTURE_SCALE=%s is not a picture scale; use 1, 2 or 4\n", scale);
+  std::string choices;
+  for (std::size_t i = 0; i < setup.picture_scales.size(); ++i) {
+    const std::string one = std::to_string(setup.picture_scales[i]);
+    if (scale_wanted == one) options.picture_scale = setup.picture_scales[i];
+    choices += (i == 0 ? "" : i + 1 == setup.picture_scales.size() ? " or " : ", ") + one;
+  }
+  if (!scale_wanted.empty() && options.picture_scale == 0) {
+    std::fprintf(stderr, "wavedemo: WAVEDEMO_PICTURE_SCALE=%s is not a picture scale; use %s\n", scale,
+                 choices.c_str());
     return false;
   }
+  if (options.picture_scale == 0) options.picture_scale = setup.picture_scales.front();
   const char* notes = std::getenv("WAVEDEMO_NOTES");
   const std::string_view notes_wanted(notes ? notes : "");
   if (notes_wanted == "off") {
@@ -238,8 +240,8 @@ bool window_options_from_environment(WindowOptions& options) {
   return true;
 }
 
-void sdl_install(int16_t adapter, const WindowOptions& options) {
+void sdl_install(int16_t adapter, const WindowOptions& options, const FrameSetup& setup) {
   claim_closed_standard_descriptors();
-  backend().set_options(options);
+  backend().set_options(options, setup);
   machine_install(&backend(), adapter);
 }

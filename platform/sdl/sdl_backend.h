@@ -3,15 +3,18 @@
 // its speaker, in real time.
 #include <cstdint>
 
+#include "platform/frame_setup.h"
+
 // What the environment asks of the window, beside the emulated screen.
 struct WindowOptions {
-  int picture_scale = 1;  // WAVEDEMO_PICTURE_SCALE: 1, 2 or 4 picture pixels a screen pixel
+  int picture_scale = 1;  // WAVEDEMO_PICTURE_SCALE: picture pixels a screen pixel, one of the frame's scales
   bool notes = true;      // WAVEDEMO_NOTES: off leaves the note strip out of the window
 };
 
 // Reads the options from the environment; false after saying on standard error
 // which value is wrong.
-bool window_options_from_environment(WindowOptions& options);
+bool window_options_from_environment(WindowOptions& options, const FrameSetup& setup);
 
-// Makes the window backend the machine's backend for the given adapter.
-void sdl_install(int16_t adapter, const WindowOptions& options);
+// Makes the window backend the machine's backend for the given adapter, with
+// the frame's numbers.
+void sdl_install(int16_t adapter, const WindowOptions& options, const FrameSetup& setup);

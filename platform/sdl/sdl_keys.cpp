@@ -42,8 +42,6 @@ KeyPress translate_key_press(const SDL_Keysym& keysym) {
   const bool ctrl = keysym.mod & KMOD_CTRL;
   if (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)) return {std::nullopt, WindowKey::toggle_fullscreen, true};
   if (sym == SDLK_PRINTSCREEN) return {std::nullopt, WindowKey::save_screen, true};
-  // F12 has no command in the program; the window takes it for the wavelet view.
-  if (sym == SDLK_F12) return {std::nullopt, WindowKey::toggle_view, true};
   if (auto key = named_key(sym, named_keys)) return {key, WindowKey::none, true};
   if (!(keysym.mod & KMOD_NUM))
     if (auto key = named_key(sym, keypad_keys)) return {key, WindowKey::none, true};

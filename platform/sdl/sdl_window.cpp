@@ -12,8 +12,6 @@
 namespace {
 
 constexpr const char* window_title = "WAVELET TRANSFORM DEMO";
-// One line of the 8-pixel bitmap font with two rows free above and below it.
-constexpr int note_strip_rows = 12;
 constexpr int note_margin = 8;
 constexpr const char* no_display_text = "No display found: wavedemo-play runs the demonstration without one";
 
@@ -48,27 +46,30 @@ bool start_video(std::string& error) {
   return true;
 }
 
-// The window size: the 4:3 screen at the largest whole multiple of the
-// framebuffer's width that leaves some of the desktop free, and the strip below.
-void initial_size(int frame_w, int strip_rows, int& w, int& h) {
+// The window size: the screen at the largest whole multiple of the framebuffer's
+// width that leaves some of the desktop free, and the strip below.
+void initial_size(const ScreenShape& shape, int frame_w, int strip_rows, int& w, int& h) {
   SDL_Rect usable{0, 0, 1024, 768};
   SDL_GetDisplayUsableBounds(0, &usable);
-  const int fit_w = window_layout(usable.w * 9 / 10, usable.h * 9 / 10, frame_w, false, strip_rows).picture.w;
+  const int fit_w = window_layout(shape, usable.w * 9 / 10, usable.h * 9 / 10, frame_w, false, strip_rows).picture.w;
   w = std::max(1, fit_w / frame_w) * frame_w;
-  h = w * 3 / 4 + strip_rows * w / frame_w;
+  h = shape.height_for(w) + strip_rows * w / frame_w;
 }
 
 }  // namespace
 
-bool SdlWindow::open(int width, int height, bool strip, std::string& error) {
+bool SdlWindow::open(int width, int height, const FrameSetup& setup, bool strip, std::string& error) {
   RendererProbe renderer_probe;
   if (!start_video(error)) return false;
   width_ = width;
   height_ = height;
-  strip_rows_ = strip ? note_strip_rows : 0;
+  shape_ = setup.shape;
+  line_rows_ = strip ? setup.strip_line_rows : 0;
+  strip_rows_ = line_rows_;
   note_.clear();
+  strip_lines_.clear();
   int w, h;
-  initial_size(width, strip_rows_, w, h);
+  initial_size(shape_, width, strip_rows_, w, h);
   renderer_probe.choose();
   {
     QuietStderr quiet;
@@ -126,17 +127,40 @@ void SdlWindow::show_note(const std::string& text) {
   redraw();
 }
 
+void SdlWindow::show_strip_text(const std::string& text) {
+  if (!window_ || line_rows_ == 0) return;
+  std::vector<std::string> lines;
+  for (std::size_t from = 0; from < text.size();) {
+    const std::size_t end = std::min(text.find('\n', from), text.size());
+    lines.push_back(text.substr(from, end - from));
+    from = end + 1;
+  }
+  if (lines == strip_lines_) return;
+  strip_lines_ = std::move(lines);
+  // The strip grows by a line for each line of text, above the note's.
+  strip_rows_ = line_rows_ * (1 + static_cast<int>(strip_lines_.size()));
+  if (strip_texture_) SDL_DestroyTexture(strip_texture_);
+  strip_texture_ =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, strip_rows_);
+  if (strip_texture_) upload_note();
+  redraw();
+}
+
 void SdlWindow::upload_note() {
   std::vector<uint32_t> strip(static_cast<std::size_t>(width_) * static_cast<std::size_t>(strip_rows_), 0xFF000000u);
-  const int top = (strip_rows_ - 8) / 2;
   const int fit = (width_ - 2 * note_margin) / 8;
-  for (int i = 0; i < static_cast<int>(note_.size()) && i < fit; ++i) {
-    const uint8_t* glyph = bitmap_glyphs[static_cast<unsigned char>(note_[static_cast<std::size_t>(i)])];
-    for (int row = 0; row < 8; ++row)
-      for (int bit = 0; bit < 8; ++bit)
-        if (glyph[row] & (0x80 >> bit))
-          strip[static_cast<std::size_t>((top + row) * width_ + note_margin + 8 * i + bit)] = 0xFFFFFFFFu;
-  }
+  auto line = [&](const std::string& text, int at) {
+    const int top = at * line_rows_ + (line_rows_ - 8) / 2;
+    for (int i = 0; i < static_cast<int>(text.size()) && i < fit; ++i) {
+      const uint8_t* glyph = bitmap_glyphs[static_cast<unsigned char>(text[static_cast<std::size_t>(i)])];
+      for (int row = 0; row < 8; ++row)
+        for (int bit = 0; bit < 8; ++bit)
+          if (glyph[row] & (0x80 >> bit))
+            strip[static_cast<std::size_t>((top + row) * width_ + note_margin + 8 * i + bit)] = 0xFFFFFFFFu;
+    }
+  };
+  for (std::size_t i = 0; i < strip_lines_.size(); ++i) line(strip_lines_[i], static_cast<int>(i));
+  line(note_, static_cast<int>(strip_lines_.size()));
   SDL_UpdateTexture(strip_texture_, nullptr, strip.data(), width_ * static_cast<int>(sizeof(uint32_t)));
 }
 
@@ -183,9 +207,9 @@ void SdlWindow::show_view(const Framebuffer& view) {
   if (view_shown_) redraw();
 }
 
-void SdlWindow::toggle_view() {
-  if (!window_) return;
-  view_shown_ = !view_shown_;
+void SdlWindow::set_view_shown(bool shown) {
+  if (!window_ || shown == view_shown_) return;
+  view_shown_ = shown;
   resize_for_view();
   redraw();
 }
@@ -198,9 +222,10 @@ void SdlWindow::resize_for_view() {
     return;
   int w, h;
   SDL_GetWindowSize(window_, &w, &h);
-  SDL_Rect usable{0, 0, 2 * w + view_gap, h};
+  const int gap = shape_.view_gap;
+  SDL_Rect usable{0, 0, 2 * w + gap, h};
   SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable);
-  const int wanted = view_shown_ ? std::min(2 * w + view_gap, usable.w) : std::max(1, (w - view_gap) / 2);
+  const int wanted = view_shown_ ? std::min(2 * w + gap, usable.w) : std::max(1, (w - gap) / 2);
   SDL_SetWindowSize(window_, wanted, h);
 }
 
@@ -221,7 +246,7 @@ void SdlWindow::redraw() {
   int out_w, out_h;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
   const bool with_view = view_shown_ && view_texture_;
-  const WindowLayout layout = window_layout(out_w, out_h, width_, with_view, strip_rows_);
+  const WindowLayout layout = window_layout(shape_, out_w, out_h, width_, with_view, strip_rows_);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   if (with_view) {
     SDL_RenderClear(renderer_);

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/frame_setup.h"
 
 class SdlWindow {
  public:
-  // Starts SDL's video and opens the window for a framebuffer of this size, with
-  // room for the note strip below it when `strip` is true; on failure `error`
-  // says why, in one line for the user.
-  bool open(int width, int height, bool strip, std::string& error);
+  // Starts SDL's video and opens the window for a framebuffer of this size, in
+  // the frame's shape, with room for the note strip below it when `strip` is
+  // true; on failure `error` says why, in one line for the user.
+  bool open(int width, int height, const FrameSetup& setup, bool strip, std::string& error);
   void close();
   bool is_open() const { return window_ != nullptr; }
 
@@ -27,14 +28,18 @@ class SdlWindow {
   // Writes the text on the note strip, in the machine's bitmap font; an empty
   // text clears it. Without a strip, nothing happens.
   void show_note(const std::string& text);
+  // The frame's text above the note on the strip, a line for each line of it
+  // (ended by '\n'); an empty text leaves the note's line alone.
+  void show_strip_text(const std::string& text);
   // The title, followed by the note when it is not empty.
   void set_title_note(const std::string& note);
 
-  // The wavelet view: kept up to date whether shown or not; toggle_view shows it
-  // beside the screen, widening the window when it is neither fullscreen nor
+  // The wavelet view: kept up to date whether shown or not; set_view_shown shows
+  // it beside the screen, widening the window when it is neither fullscreen nor
   // maximised, and hides it again.
   void show_view(const Framebuffer& view);
-  void toggle_view();
+  void set_view_shown(bool shown);
+  bool view_shown() const { return view_shown_; }
 
  private:
   SDL_Window* window_ = nullptr;
@@ -42,8 +47,11 @@ class SdlWindow {
   SDL_Texture* texture_ = nullptr;
   SDL_Texture* strip_texture_ = nullptr;
   int width_ = 0, height_ = 0;
-  int strip_rows_ = 0;  // 0: no strip
+  ScreenShape shape_;
+  int line_rows_ = 0;   // a line of the strip; 0: no strip
+  int strip_rows_ = 0;  // the whole strip
   std::string note_;
+  std::vector<std::string> strip_lines_;
   std::vector<uint8_t> shown_;  // the framebuffer as last uploaded
   bool have_frame_ = false;
   bool covering_ = false;  // sized to the display, for want of a window manager

@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/machine.h"
+#include "platform/note_clock.h"
 #include "platform/keys.h"
 #include "platform/screen_fit.h"
 #include "platform/web/web_keys.h"
 
 // The page's half of each call is in page.js, reached as Module.page.
+EM_JS(void, page_open_frame, (const char* rules), { Module.page.openFrame(JSON.parse(UTF8ToString(rules))); });
 EM_JS(void, page_open_screen, (int width, int height), { Module.page.openScreen(width, height); });
 // The frames come as canvas pixels (RGBA), ready for putImageData: the rows from
 // `first` on, `rows` of them, of a frame of width x height.
@@ -26,15 +29,16 @@ EM_JS(void, page_present_view, (const uint32_t* rgba, int width, int height, int
   Module.page.presentView(new Uint8ClampedArray(HEAPU8.buffer, rgba + first * width * 4, rows * width * 4),
                           width, height, first, rows);
 });
-EM_JS(int, page_view_shown, (), { return Module.page.viewShown() ? 1 : 0; });
-EM_JS(int, page_take_key, (), { return Module.page.takeKey(); });
+// `awaited`: the view shown is not current; the next one presented is.
+EM_JS(void, page_show_view, (int shown, int awaited), { Module.page.showView(shown !== 0, awaited !== 0); });
 EM_ASYNC_JS(void, page_wait_for_key, (), { await Module.page.keyArrived(); });
+EM_JS(void, page_key_came, (), { Module.page.keyCame(); });
 EM_JS(void, page_tone_on, (int hz), { Module.page.toneOn(hz); });
 EM_JS(void, page_tone_off, (), { Module.page.toneOff(); });
 EM_JS(void, page_note, (const char* text), { Module.page.note(UTF8ToString(text)); });
+EM_JS(void, page_end_note_in, (int ms), { Module.page.endNoteIn(ms); });
+EM_JS(void, page_strip, (const char* text), { Module.page.strip(UTF8ToString(text)); });
 EM_JS(void, page_ended, (int status), { Module.page.ended(status); });
-EM_ASYNC_JS(int, page_open_storage, (), { return (await Module.page.openStorage(FS, IDBFS)) ? 1 : 0; });
-EM_ASYNC_JS(int, page_store_files, (), { return (await Module.page.storeFiles()) ? 1 : 0; });
 EM_JS(void, page_script_error, (int line, int column, const char* message), {
   Module.page.scriptError(line, column, UTF8ToString(message));
 });
@@ -87,10 +91,13 @@ class CanvasFrame {
 
 class WebBackend final : public Backend {
  public:
-  std::deque<uint16_t> queued;
   std::string typed;  // the keys the program took, as a key script
+  bool view_shown_now = false;
   bool view_awaited = false;
   std::function<bool()> view_now_shown = [] { return true; };
+  NoteClock note_clock;
+  ScreenShape shape;
+  std::string (*picture_name)(int) = nullptr;
 
   bool open_screen(int width, int height, std::string&) override {
     // The page clears both canvases: every row is painted again.
@@ -112,23 +119,36 @@ class WebBackend final : public Backend {
     view_awaited = false;
   }
 
+  void set_view_shown(bool shown) override {
+    view_shown_now = shown;
+    // Shown again, the view is current at once, or at the running command's end.
+    view_awaited = shown && !view_now_shown();
+    page_show_view(shown, view_awaited);
+  }
+  bool view_shown() override { return view_shown_now; }
+  void strip_text(const std::string& text) override { page_strip(text.c_str()); }
+
+  // The page's keys go into the keyboard buffer as they arrive (web_key_down);
+  // waiting, the program sleeps until the next one.
   void pump_input(bool wait) override {
-    if (!queued.empty()) {
-      machine_push_key(queued.front());
-      queued.pop_front();
-      return;
-    }
-    int key = page_take_key();
-    if (key < 0 && wait) {
-      page_wait_for_key();
-      key = page_take_key();
-    }
-    for (; key >= 0; key = page_take_key()) machine_type_key(static_cast<uint16_t>(key));
+    if (wait && machine().keys.empty()) page_wait_for_key();
+  }
+
+  // A key pressed on the page: the frame's, or typed; a shown note's time runs.
+  void press(uint16_t key, bool repeat) {
+    note_clock.key_pressed();
+    const int64_t due = note_clock.due_in_ms(now_ms());
+    if (due >= 0) page_end_note_in(static_cast<int>(due));
+    machine_press_key(key, repeat);
+    page_key_came();
   }
 
   void tone_on(uint16_t hz) override { page_tone_on(hz); }
   void tone_off() override { page_tone_off(); }
-  void note(const char* text) override { page_note(text); }
+  void note(const char* text) override {
+    page_note(text);
+    note_clock.shown(now_ms());
+  }
   uint64_t now_ms() override { return static_cast<uint64_t>(emscripten_get_now()); }
   // Keys typed during a pause wait in the page's queue, as in the keyboard buffer.
   void wait_ms(uint32_t ms) override { emscripten_sleep(ms); }
@@ -150,17 +170,17 @@ WebBackend& backend() {
 
 }  // namespace
 
-void web_install(int16_t adapter) { machine_install(&backend(), adapter); }
-
-void web_queue_key(uint16_t key) { backend().queued.push_back(key); }
-
-bool web_open_storage() { return page_open_storage() != 0; }
-
-bool web_store_files() { return page_store_files() != 0; }
-
-bool web_view_shown() { return page_view_shown() != 0; }
+void web_install(int16_t adapter, const FrameSetup& setup, const std::string& rules_json) {
+  machine_install(&backend(), adapter);
+  backend().note_clock = NoteClock(setup.note_least_ms);
+  backend().shape = setup.shape;
+  backend().picture_name = setup.picture_name;
+  page_open_frame(rules_json.c_str());
+}
 
 void web_on_view_shown(std::function<bool()> now_shown) { backend().view_now_shown = std::move(now_shown); }
+
+bool web_view_shown() { return backend().view_shown_now; }
 
 void web_report_script_error(int line, int column, const std::string& message) {
   page_script_error(line, column, message.c_str());
@@ -177,44 +197,49 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE char* web_text(int which) { return page_text[which & 1]; }
 
-// A key event (its key in web_text(0), its code in web_text(1)) as a key word, -1
-// for none; bit 16 set when the browser keeps its own action for the key; 1 << 17
-// alone for the page's own key, the wavelet view's.
-EMSCRIPTEN_KEEPALIVE int web_key(int ctrl, int alt) {
+// A key event as it arrives, its key in web_text(0) and its code in web_text(1);
+// `mods` has bit 0 for Ctrl, 1 for Alt, 2 for a held key. Typed (or taken by the
+// frame) at once. Returns 0 when the key is nobody's, so the browser acts on it;
+// 1 when it was used and the browser should not; 2 when it was used and the
+// browser keeps its own action too (reload, full screen).
+EMSCRIPTEN_KEEPALIVE int web_key_down(int mods) {
   const char* key = page_text[0];
-  if (web_key_toggles_view(key, ctrl != 0, alt != 0)) return 1 << 17;
-  const std::optional<uint16_t> word = web_key_word(key, page_text[1], ctrl != 0, alt != 0);
-  if (!word) return -1;
-  return *word | (web_key_kept_by_browser(key, ctrl != 0) ? 0x10000 : 0);
+  const bool ctrl = mods & 1, alt = mods & 2, repeat = mods & 4;
+  const std::optional<uint16_t> word = web_key_word(key, page_text[1], ctrl, alt);
+  if (!word) return 0;
+  backend().press(*word, repeat);
+  return web_key_kept_by_browser(key, ctrl) ? 2 : 1;
 }
 
-// The key of a script name without braces ("F1", "PgDn") or of one character
-// (in web_text(0)), -1 for none.
-EMSCRIPTEN_KEEPALIVE int web_named_key() {
+// A key by its script name without braces ("F1", "PgDn") or one character (in
+// web_text(0)), pressed through a button of the page; 0 when there is no such key.
+EMSCRIPTEN_KEEPALIVE int web_press_named() {
   const std::string_view n(page_text[0]);
   const std::optional<uint16_t> word = n.size() == 1 ? key_for_char(n[0]) : key_from_name(n);
-  return word ? *word : -1;
+  if (!word) return 0;
+  backend().press(*word, false);
+  return 1;
 }
 
-// Whole multiples of the framebuffer keep every column equally wide, as in the
-// window; but on a phone the next lower multiple can leave nearly half the space
-// empty. There the page takes the whole space and nearest-neighbour scaling
-// keeps the pixels sharp, if not all equally wide.
+// The width to show the screen at, in device pixels, for a space of out_width
+// by out_height; see screen_fit.h.
 EMSCRIPTEN_KEEPALIVE int web_fit_width(int out_width, int out_height, int frame_width) {
-  const int whole = fit_screen(out_width, out_height, frame_width).w;
-  const int most = out_width * 3 <= out_height * 4 ? out_width : out_height * 4 / 3;
+  const ScreenShape& shape = backend().shape;
+  const int whole = fit_screen(shape, out_width, out_height, frame_width).w;
+  const int most = out_width * shape.down <= out_height * shape.across ? out_width : out_height * shape.across / shape.down;
   return whole * 4 >= most * 3 ? whole : most;
 }
 
-// The page shows the wavelet view: 1 when the view it has is current (presented
-// now if need be), 0 when the next one comes at the command's end.
-EMSCRIPTEN_KEEPALIVE int web_show_view() {
-  WebBackend& b = backend();
-  if (b.view_now_shown()) return 1;
-  b.view_awaited = true;
-  return 0;
-}
-
 EMSCRIPTEN_KEEPALIVE const char* web_typed_keys() { return backend().typed.c_str(); }
+
+// A note the page showed itself (an upload refused): its time runs as the program's do.
+EMSCRIPTEN_KEEPALIVE void web_note_shown() { backend().note_clock.shown(backend().now_ms()); }
+
+// The name of the n-th picture the page saves.
+EMSCRIPTEN_KEEPALIVE const char* web_picture_name(int n) {
+  static std::string name;
+  name = backend().picture_name(n);
+  return name.c_str();
+}
 
 }

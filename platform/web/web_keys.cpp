@@ -46,5 +46,3 @@ std::optional<uint16_t> web_key_word(std::string_view key, std::string_view code
 bool web_key_kept_by_browser(std::string_view key, bool ctrl) {
   return key == "F5" || key == "F11" || (ctrl && (key == "r" || key == "R"));
 }
-
-bool web_key_toggles_view(std::string_view key, bool ctrl, bool alt) { return key == "F12" && !ctrl && !alt; }

@@ -13,7 +13,3 @@ std::optional<uint16_t> web_key_word(std::string_view key, std::string_view code
 // Keys whose browser action the page leaves alone (reload, full screen), though
 // the program gets them too.
 bool web_key_kept_by_browser(std::string_view key, bool ctrl);
-
-// F12 shows or hides the wavelet view beside the screen, as in the window; the
-// program has no command for it and does not get it.
-bool web_key_toggles_view(std::string_view key, bool ctrl, bool alt);

@@ -1,0 +1,56 @@
+#include "frame/frame.h"
+
+#include "files/safe_write.h"
+#include "platform/backend.h"
+#include "platform/keys.h"
+#include "platform/machine.h"
+
+namespace {
+
+FrameKeys& keys() {
+  static FrameKeys table;
+  return table;
+}
+
+void run(FrameCommand command) {
+  switch (command) {
+    case FrameCommand::toggle_view:
+      frame_show_view(!frame_view_shown());
+      break;
+  }
+}
+
+}  // namespace
+
+FrameKeys& frame_keys() { return keys(); }
+
+void frame_install() {
+  keys() = FrameKeys{};
+  for (const FrameKeyRule& rule : frame_rules().frame_keys)
+    if (const std::optional<uint16_t> key = key_from_name(rule.key))
+      keys().add(*key, [command = rule.command] { run(command); });
+  machine_on_frame_key([](uint16_t key, bool repeat) { return keys().take(key, repeat); });
+}
+
+void frame_type_keys(std::span<const uint16_t> typed) {
+  for (const uint16_t key : typed) machine_feed_key(key);
+}
+
+bool frame_type_script(std::string_view script, ScriptError& error) {
+  const KeyScript parsed = parse_key_script(script);
+  if (parsed.error) {
+    error = *parsed.error;
+    return false;
+  }
+  for (const ScriptStep& step : parsed.steps)
+    if (step.shot.empty()) machine_feed_key(step.key);
+  return true;
+}
+
+FileStatus frame_write_file(const std::string& name, std::string_view bytes) { return write_file_safely(name, bytes); }
+
+void frame_strip(const std::string& text) { machine().backend->strip_text(text); }
+
+void frame_show_view(bool shown) { machine().backend->set_view_shown(shown); }
+
+bool frame_view_shown() { return machine().backend->view_shown(); }
