@@ -43,7 +43,7 @@ bool frame_type_script(std::string_view script, ScriptError& error) {
     return false;
   }
   for (const ScriptStep& step : parsed.steps)
-    if (step.shot.empty()) machine_feed_key(step.key);
+    if (step.shot.empty() && step.lab.empty()) machine_feed_key(step.key);
   return true;
 }
 
