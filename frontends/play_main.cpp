@@ -190,9 +190,9 @@ int main(int argc, char** argv) {
     KeyScriptReader check(text);
     for (ScriptStep step; check.next(step);) {
       LabError lab_error;
-      if (!step.lab.empty() && !parse_lab_command(step.lab, lab_error)) {
-        // The command starts after "{lab ".
-        const int column = step.column + (lab_error.column > 0 ? 4 + lab_error.column : 0);
+      // The command starts after "{lab ".
+      if (!step.lab.empty() && !parse_lab_command(step.lab, lab_error, step.column + 5)) {
+        const int column = lab_error.column > 0 ? lab_error.column : step.column;
         std::cerr << "wavedemo-play: " << options.script << ":" << step.line << ":" << column << ": "
                   << lab_error.message << "\n";
         return status_usage;

@@ -17,14 +17,14 @@ struct Word {
   int column;  // from 1
 };
 
-std::vector<Word> words_of(std::string_view text) {
+std::vector<Word> words_of(std::string_view text, int first_column) {
   std::vector<Word> words;
   std::size_t at = 0;
   while (at < text.size()) {
     while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
     const std::size_t start = at;
     while (at < text.size() && text[at] != ' ' && text[at] != '\t') ++at;
-    if (at > start) words.push_back({text.substr(start, at - start), static_cast<int>(start) + 1});
+    if (at > start) words.push_back({text.substr(start, at - start), static_cast<int>(start) + first_column});
   }
   return words;
 }
@@ -159,7 +159,8 @@ std::optional<LabCommand> parse_threshold(std::vector<Word> w, LabError& error) 
 
 // The formula runs to the end, except for a length and "to FILE" behind it; a last
 // word of digits is the length when the formula reads without it.
-std::optional<LabCommand> parse_signal(std::string_view text, std::vector<Word> w, LabError& error) {
+std::optional<LabCommand> parse_signal(std::string_view text, int first_column, std::vector<Word> w,
+                                       LabError& error) {
   LabCommand c;
   c.verb = LabVerb::signal;
   c.file = formula_file;
@@ -168,10 +169,8 @@ std::optional<LabCommand> parse_signal(std::string_view text, std::vector<Word> 
     error = {0, "signal needs a formula in n, N and t, such as sin(2*pi*4*t)"};
     return std::nullopt;
   }
-  const std::size_t begin = static_cast<std::size_t>(w[1].column - 1);
-  auto formula_until = [&](const Word& last) {
-    return text.substr(begin, static_cast<std::size_t>(last.column - 1) + last.text.size() - begin);
-  };
+  auto offset = [&](const Word& word) { return static_cast<std::size_t>(word.column - first_column); };
+  auto formula_until = [&](const Word& last) { return text.substr(offset(w[1]), offset(last) + last.text.size() - offset(w[1])); };
   std::string_view formula = formula_until(w.back());
   std::optional<FormulaError> whole;
   Formula::parse(formula, whole, w[1].column);
@@ -217,8 +216,8 @@ std::string number_text(double v) {
 
 }  // namespace
 
-std::optional<LabCommand> parse_lab_command(std::string_view text, LabError& error) {
-  const std::vector<Word> w = words_of(text);
+std::optional<LabCommand> parse_lab_command(std::string_view text, LabError& error, int first_column) {
+  const std::vector<Word> w = words_of(text, first_column);
   if (w.empty()) {
     error = {0, "no command: wavelet, threshold, signal or scale"};
     return std::nullopt;
@@ -226,7 +225,7 @@ std::optional<LabCommand> parse_lab_command(std::string_view text, LabError& err
   const std::string_view verb = w[0].text;
   if (verb == "wavelet") return parse_wavelet(w, error);
   if (verb == "threshold") return parse_threshold(w, error);
-  if (verb == "signal") return parse_signal(text, w, error);
+  if (verb == "signal") return parse_signal(text, first_column, w, error);
   if (verb == "scale") return parse_scale(w, error);
   error = {w[0].column, "unknown command " + quoted(verb) + ": wavelet, threshold, signal or scale"};
   return std::nullopt;

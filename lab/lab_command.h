@@ -42,6 +42,8 @@ inline constexpr std::string_view threshold_file = "THRESH.TXT";
 inline constexpr std::string_view formula_file = "FORMULA.TXT";
 inline constexpr int lab_name_width = 14;  // the program's name fields
 
-std::optional<LabCommand> parse_lab_command(std::string_view text, LabError& error);
+// Columns count from `first_column` for the text's first character, so that a
+// command inside a longer line (a script's {lab ...}) is placed in that line.
+std::optional<LabCommand> parse_lab_command(std::string_view text, LabError& error, int first_column = 1);
 // The command as parse_lab_command reads it back, in its shortest form.
 std::string lab_command_text(const LabCommand& command);
