@@ -1,6 +1,7 @@
 #include "frame/frame.h"
 
 #include "files/safe_write.h"
+#include "frame/frame_lab.h"
 #include "platform/backend.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
@@ -17,6 +18,9 @@ void run(FrameCommand command) {
     case FrameCommand::toggle_view:
       frame_show_view(!frame_view_shown());
       break;
+    case FrameCommand::lab_line:
+      frame_lab_line_open();
+      break;
   }
 }
 
@@ -29,7 +33,11 @@ void frame_install() {
   for (const FrameKeyRule& rule : frame_rules().frame_keys)
     if (const std::optional<uint16_t> key = key_from_name(rule.key))
       keys().add(*key, [command = rule.command] { run(command); });
-  machine_on_frame_key([](uint16_t key, bool repeat) { return keys().take(key, repeat); });
+  // While the LAB> line is open it takes every key, its own opening key included.
+  machine_on_frame_key([](uint16_t key, bool repeat) {
+    if (frame_lab_line_take(key)) return true;
+    return keys().take(key, repeat);
+  });
 }
 
 void frame_type_keys(std::span<const uint16_t> typed) {

@@ -20,6 +20,8 @@ std::string_view command_name(FrameCommand command) {
   switch (command) {
     case FrameCommand::toggle_view:
       return "view";
+    case FrameCommand::lab_line:
+      return "lab";
   }
   return "";
 }

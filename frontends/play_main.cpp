@@ -236,15 +236,15 @@ int main(int argc, char** argv) {
   static KeyScriptReader steps(text);
   static const AppState* waiting = nullptr;
   static std::function<void(const AppState&)> view;
-  static auto settings = std::make_shared<ViewSettings>();
-  if (!options.view_shots.empty()) view = wavelet_view_between_commands(settings);
+  static ViewSettings settings;
+  if (!options.view_shots.empty()) view = wavelet_view_between_commands(&settings);
   headless_on_queue_empty([shots, view_shots, shot_path, any_shots, final_saved = false]() mutable {
     for (ScriptStep step; steps.next(step);) {
       if (!step.lab.empty()) {
         const LabOutcome outcome = run_lab_step(step.lab, waiting);
         headless_log_text("lab", outcome.message);
         if (outcome.common_scale) {
-          settings->common_scale = *outcome.common_scale;
+          settings.common_scale = *outcome.common_scale;
           if (view) view(*waiting);
         }
         for (uint16_t key : outcome.keys) headless_queue_key(key);

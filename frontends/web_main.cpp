@@ -12,6 +12,7 @@
 #include "files/import_formats.h"
 #include "files/safe_write.h"
 #include "frame/frame.h"
+#include "frame/frame_lab.h"
 #include "frontends/view_hook.h"
 #include "platform/adapter_names.h"
 #include "platform/graphics.h"
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
   umask(022);
   if (!web_open_storage()) return 1;
   set_write_keeper(web_store_files);
-  const HideableWaveletView view = hideable_wavelet_view(web_view_shown);
+  const HideableWaveletView view = hideable_wavelet_view(web_view_shown, &frame_view_settings());
   web_on_view_shown(view.now_shown);
-  machine_exit(program_main(view.watch));
+  machine_exit(program_main(frame_watch(view.watch)));
 }

@@ -7,6 +7,7 @@
 
 #include "program/program.h"
 #include "frame/frame.h"
+#include "frame/frame_lab.h"
 #include "frontends/view_hook.h"
 #include "platform/adapter_names.h"
 #include "platform/graphics.h"
@@ -40,5 +41,5 @@ int main() {
     return status_bad_environment;
   sdl_install(adapter, options, setup);
   frame_install();
-  machine_exit(program_main(wavelet_view_between_commands()));
+  machine_exit(program_main(frame_watch(wavelet_view_between_commands(&frame_view_settings()))));
 }

@@ -8,6 +8,11 @@
 #include "platform/render_target.h"
 #include "state/app_state.h"
 
+// What the lab may change in the view, read at every draw.
+struct ViewSettings {
+  bool common_scale = false;  // the full-width graphs on one vertical scale
+};
+
 class WaveletView {
  public:
   // The adapter's screen size: the view keeps its pixels.
