@@ -50,8 +50,10 @@ bool frame_type_script(std::string_view script, ScriptError& error) {
     error = *parsed.error;
     return false;
   }
-  for (const ScriptStep& step : parsed.steps)
-    if (step.shot.empty() && step.lab.empty()) machine_feed_key(step.key);
+  // A lab step is worked out from the state its keys meet, so it waits for the
+  // keys before it; frame_lab_queue_script hands the steps over in turn.
+  if (!frame_lab_check_script(parsed, error)) return false;
+  frame_lab_queue_script(parsed.steps);
   return true;
 }
 

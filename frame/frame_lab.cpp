@@ -3,7 +3,9 @@
 #include <string>
 
 #include "frame/frame.h"
+#include "lab/lab_command.h"
 #include "platform/keys.h"
+#include "platform/machine.h"
 
 namespace {
 
@@ -14,6 +16,7 @@ struct LabState {
   bool open = false;
   std::string line;
   bool message_shown = false;
+  std::deque<ScriptStep> queued;  // a script's steps not yet handed over
 };
 
 LabState& lab() {
@@ -25,6 +28,26 @@ constexpr std::string_view prompt = "LAB> ";
 
 void show_line() { frame_strip(frame_lab_line_text()); }
 
+// Hands over the queued steps up to the next lab step that cannot run yet: one
+// runs only when the keys before it are all taken and the program waits for its
+// next command.
+void hand_over() {
+  LabState& s = lab();
+  const Machine& m = machine();
+  while (!s.queued.empty()) {
+    const ScriptStep& step = s.queued.front();
+    if (!step.lab.empty()) {
+      if (!m.fed.empty() || !m.keys.empty() || !s.waiting || m.keys_taken_at_idle != m.keys_taken) return;
+      const std::string command = step.lab;
+      s.queued.pop_front();
+      frame_run_lab(command);
+      continue;
+    }
+    if (step.shot.empty()) machine_feed_key(step.key);
+    s.queued.pop_front();
+  }
+}
+
 }  // namespace
 
 const ViewSettings& frame_view_settings() { return lab().settings; }
@@ -34,7 +57,25 @@ std::function<void(const AppState&)> frame_watch(std::function<void(const AppSta
   return [](const AppState& app) {
     lab().waiting = &app;
     if (lab().view) lab().view(app);
+    hand_over();
   };
+}
+
+bool frame_lab_check_script(const KeyScript& script, ScriptError& error) {
+  for (const ScriptStep& step : script.steps) {
+    LabError lab_error;
+    // The command starts after "{lab ".
+    if (!step.lab.empty() && !parse_lab_command(step.lab, lab_error, step.column + 5)) {
+      error = {step.line, lab_error.column > 0 ? lab_error.column : step.column, lab_error.message};
+      return false;
+    }
+  }
+  return true;
+}
+
+void frame_lab_queue_script(const std::vector<ScriptStep>& steps) {
+  lab().queued.insert(lab().queued.end(), steps.begin(), steps.end());
+  hand_over();
 }
 
 LabOutcome frame_run_lab(std::string_view command) {

@@ -6,9 +6,12 @@
 // waits in; what it says stands on the strip until the next key.
 #include <cstdint>
 #include <functional>
+#include <deque>
 #include <string_view>
+#include <vector>
 
 #include "lab/lab_run.h"
+#include "platform/key_script.h"
 #include "state/app_state.h"
 #include "waveview/wavelet_view.h"
 
@@ -22,6 +25,13 @@ std::function<void(const AppState&)> frame_watch(std::function<void(const AppSta
 
 // Runs one command now: writes its files, types its keys, shows what it says.
 LabOutcome frame_run_lab(std::string_view command);
+
+// A script's steps, typed in order: keys at once, each lab step once every key
+// before it has been taken and the program waits for its next command (shots are
+// skipped). frame_type_script checks a script with the first and types it with
+// the second.
+bool frame_lab_check_script(const KeyScript& script, ScriptError& error);
+void frame_lab_queue_script(const std::vector<ScriptStep>& steps);
 
 // The LAB> line. While it is open every key edits it, as the program's entries
 // are edited: printable characters are added, Backspace takes the last one off,
