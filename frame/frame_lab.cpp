@@ -4,6 +4,7 @@
 
 #include "frame/frame.h"
 #include "lab/lab_command.h"
+#include "platform/backend.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
 
@@ -85,6 +86,7 @@ LabOutcome frame_run_lab(std::string_view command) {
     s.settings.common_scale = *outcome.common_scale;
     if (s.view && s.waiting) s.view(*s.waiting);
   }
+  if (outcome.done) machine().backend->script_step_typed("{lab " + std::string(command) + "}", outcome.keys.size());
   frame_type_keys(outcome.keys);
   frame_strip(std::string(prompt) + outcome.message);
   s.message_shown = !outcome.message.empty();

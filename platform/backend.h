@@ -60,6 +60,9 @@ class Backend {
   virtual void strip_text(const std::string& /*text*/) {}
 
   virtual void key_taken(uint16_t /*key*/) {}
+  // A script step that stands for the next `keys` keys the program takes (a lab
+  // command), for a backend that records what was typed as a script.
+  virtual void script_step_typed(const std::string& /*step*/, std::size_t /*keys*/) {}
   virtual void text_drawn(int16_t /*x*/, int16_t /*y*/, bool /*stroked*/, const char* /*text*/) {}
   virtual void viewport_cleared() {}
   // Called by machine_exit before the process ends; flush what must survive.

@@ -92,6 +92,7 @@ class CanvasFrame {
 class WebBackend final : public Backend {
  public:
   std::string typed;  // the keys the program took, as a key script
+  std::size_t keys_of_step = 0;  // keys still to come that a recorded step stands for
   bool view_shown_now = false;
   bool view_awaited = false;
   std::function<bool()> view_now_shown = [] { return true; };
@@ -153,7 +154,19 @@ class WebBackend final : public Backend {
   // Keys typed during a pause wait in the page's queue, as in the keyboard buffer.
   void wait_ms(uint32_t ms) override { emscripten_sleep(ms); }
 
-  void key_taken(uint16_t key) override { typed += key_name(key); }
+  // A lab command's keys stay out of the record: the command stands for them,
+  // and replayed it writes its files again, which its keys alone would not.
+  void key_taken(uint16_t key) override {
+    if (keys_of_step > 0) {
+      --keys_of_step;
+      return;
+    }
+    typed += key_name(key);
+  }
+  void script_step_typed(const std::string& step, std::size_t keys) override {
+    typed += step;
+    keys_of_step += keys;
+  }
   int program_exiting(int status) override {
     page_ended(status);
     return status;
