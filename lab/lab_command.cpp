@@ -106,14 +106,20 @@ std::optional<LabCommand> parse_wavelet(const std::vector<Word>& w, LabError& er
     return std::nullopt;
   }
   if (w.size() >= 3) {
-    if (w[2].text != "both") {
-      error = {w[2].column, "after the name only 'both' may follow"};
+    const std::string_view which = w[2].text;
+    if (which == "both") {
+      c.sides = LabSides::both;
+    } else if (which == "decomposition") {
+      c.sides = LabSides::decomposition;
+    } else if (which == "reconstruction") {
+      c.sides = LabSides::reconstruction;
+    } else {
+      error = {w[2].column, "after the name only both, decomposition or reconstruction may follow"};
       return std::nullopt;
     }
-    c.both_sides = true;
   }
   if (w.size() > 3) {
-    error = {w[3].column, "nothing may follow 'both'"};
+    error = {w[3].column, "nothing may follow " + quoted(w[2].text)};
     return std::nullopt;
   }
   return c;
@@ -197,6 +203,37 @@ std::optional<LabCommand> parse_signal(std::string_view text, int first_column, 
   return c;
 }
 
+// Values written as the program's fields take them, separated by commas.
+std::optional<LabCommand> parse_samples(std::vector<Word> w, LabError& error) {
+  LabCommand c;
+  c.verb = LabVerb::samples;
+  c.file = drawn_file;
+  if (!take_file(w, c.file, error)) return std::nullopt;
+  if (w.size() != 2) {
+    error = {w.size() > 2 ? w[2].column : 0, "samples takes its values in one word: 0.5,-1,.25"};
+    return std::nullopt;
+  }
+  const std::string_view list = w[1].text;
+  for (std::size_t at = 0; at <= list.size();) {
+    const std::size_t end = std::min(list.find(',', at), list.size());
+    const std::string_view item = list.substr(at, end - at);
+    const bool negative = !item.empty() && item[0] == '-';
+    double v = 0.0;
+    if (!decimal_word(negative ? item.substr(1) : item, v)) {
+      error = {w[1].column + static_cast<int>(at), quoted(item) + " is not a number"};
+      return std::nullopt;
+    }
+    c.samples.push_back(negative ? -v : v);
+    at = end + 1;
+  }
+  if (c.samples.size() > static_cast<std::size_t>(max_samples)) {
+    error = {w[1].column, "a signal holds at most 312 samples"};
+    return std::nullopt;
+  }
+  c.length = static_cast<int16_t>(c.samples.size());
+  return c;
+}
+
 std::optional<LabCommand> parse_scale(const std::vector<Word>& w, LabError& error) {
   LabCommand c;
   c.verb = LabVerb::scale;
@@ -219,21 +256,34 @@ std::string number_text(double v) {
 std::optional<LabCommand> parse_lab_command(std::string_view text, LabError& error, int first_column) {
   const std::vector<Word> w = words_of(text, first_column);
   if (w.empty()) {
-    error = {0, "no command: wavelet, threshold, signal or scale"};
+    error = {0, "no command: wavelet, threshold, signal, samples or scale"};
     return std::nullopt;
   }
   const std::string_view verb = w[0].text;
   if (verb == "wavelet") return parse_wavelet(w, error);
   if (verb == "threshold") return parse_threshold(w, error);
   if (verb == "signal") return parse_signal(text, first_column, w, error);
+  if (verb == "samples") return parse_samples(w, error);
   if (verb == "scale") return parse_scale(w, error);
-  error = {w[0].column, "unknown command " + quoted(verb) + ": wavelet, threshold, signal or scale"};
+  error = {w[0].column, "unknown command " + quoted(verb) + ": wavelet, threshold, signal, samples or scale"};
   return std::nullopt;
 }
 
 std::string lab_command_text(const LabCommand& c) {
   switch (c.verb) {
-    case LabVerb::wavelet: return "wavelet " + std::string(c.wavelet->name) + (c.both_sides ? " both" : "");
+    case LabVerb::wavelet: {
+      const char* const sides[] = {"", " both", " decomposition", " reconstruction"};
+      return "wavelet " + std::string(c.wavelet->name) + sides[static_cast<int>(c.sides)];
+    }
+    case LabVerb::samples: {
+      std::string s = "samples ";
+      for (std::size_t k = 0; k < c.samples.size(); ++k) {
+        if (k > 0) s += ',';
+        s += number_text(c.samples[k]);
+      }
+      if (c.file != drawn_file) s += " to " + c.file;
+      return s;
+    }
     case LabVerb::threshold: {
       std::string s = std::string("threshold ") + (c.mode == ThresholdMode::hard ? "hard " : "soft ");
       s += c.universal ? "universal" : number_text(c.value);
@@ -253,4 +303,16 @@ std::string lab_command_text(const LabCommand& c) {
     case LabVerb::scale: return std::string("scale ") + (c.common_scale ? "common" : "own");
   }
   return {};
+}
+
+std::span<const std::string_view> lab_formula_examples() {
+  static constexpr std::string_view examples[] = {
+      "sin(2*pi*4*t) + 0.2*noise(7)",
+      "step(t-0.6)",
+      "sin(2*pi*(5 + 20*t)*t)",
+      "exp(-80*(t-0.5)^2)",
+      "sign(sin(2*pi*3*t))",
+      "t*t + 0.05*noise(1)",
+  };
+  return examples;
 }

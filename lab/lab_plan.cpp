@@ -32,15 +32,21 @@ void type_field(char command, const std::string& value, std::vector<uint16_t>& k
 void plan_wavelet(const LabCommand& c, const AppState& app, LabPlan& plan) {
   const TypedWavelet typed = typed_named_wavelet(*c.wavelet);
   const std::string &alpha = typed.alpha, &beta = typed.beta;
-  keys_to_reach(app, app.side, plan.keys);
+  const uint16_t toggle = *key_for_char('T');
+  // A named side is reached with T and left again, so the current side stays.
+  const bool named = c.sides == LabSides::decomposition || c.sides == LabSides::reconstruction;
+  const Side first = c.sides == LabSides::reconstruction ? Side::reconstruction
+                     : c.sides == LabSides::decomposition ? Side::decomposition
+                                                           : app.side;
+  keys_to_reach(app, first, plan.keys);
   type_field('A', alpha, plan.keys);
   type_field('B', beta, plan.keys);
-  if (c.both_sides) {
-    plan.keys.push_back(*key_for_char('T'));
+  if (c.sides == LabSides::both) {
+    plan.keys.push_back(toggle);
     type_field('A', alpha, plan.keys);
     type_field('B', beta, plan.keys);
-    plan.keys.push_back(*key_for_char('T'));
   }
+  if (c.sides == LabSides::both || (named && first != app.side)) plan.keys.push_back(toggle);
   plan.note = "WAVELET " + std::string(c.wavelet->name) + ": ALPHA " + alpha + ", BETA " + beta;
   for (char& ch : plan.note) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
 }
@@ -68,8 +74,12 @@ void plan_threshold(const LabCommand& c, const AppState& app, LabPlan& plan) {
   // R designs the reconstruction side from the file's angles: its own keep it as it is.
   data->alpha = app.reconstruction.alpha;
   data->beta = app.reconstruction.beta;
-  for (int16_t i = 0; i < levels; ++i) std::ranges::copy(from.detail(i), data->detail[i]);
-  std::ranges::copy(from.approximation(static_cast<int16_t>(levels - 1)), data->approximation);
+  for (int16_t i = 0; i < levels; ++i) {
+    const std::span<const double> detail = from.detail(i);
+    std::copy(detail.begin(), detail.end(), data->detail[i]);
+  }
+  const std::span<const double> coarsest = from.approximation(static_cast<int16_t>(levels - 1));
+  std::copy(coarsest.begin(), coarsest.end(), data->approximation);
   const ThresholdResult result = threshold_coef_data(*data, {c.mode, c.universal, c.value, c.finest});
   plan.files.push_back({c.file, format_coef_file(*data)});
 
@@ -80,6 +90,23 @@ void plan_threshold(const LabCommand& c, const AppState& app, LabPlan& plan) {
               c.file + "; E REBUILDS FROM THEM";
 }
 
+// A signal file the program then reads with I on the decomposition side.
+void plan_signal_file(const std::vector<double>& samples, const std::string& file, const AppState& app, LabPlan& plan) {
+  const auto length = static_cast<int16_t>(samples.size());
+  if (length < (1 << app.levels)) {
+    plan.error = std::to_string(length) + " SAMPLES ARE TOO FEW FOR " + std::to_string(app.levels) +
+                 " LEVELS: LOWER L FIRST";
+    return;
+  }
+  auto data = std::make_unique<SignalFileData>();
+  data->signal_length = length;
+  std::copy(samples.begin(), samples.end(), data->samples);
+  plan.files.push_back({file, format_signal_file(*data)});
+  keys_to_reach(app, Side::decomposition, plan.keys);
+  type_field('I', file, plan.keys);
+  plan.note = std::to_string(length) + " SAMPLES IN " + file;
+}
+
 void plan_signal(const LabCommand& c, const AppState& app, LabPlan& plan) {
   const SampledSignal s = sample_formula(c.formula, c.length, c.formula_column);
   if (s.error) {
@@ -87,18 +114,7 @@ void plan_signal(const LabCommand& c, const AppState& app, LabPlan& plan) {
                                      : s.error->message;
     return;
   }
-  if (c.length < (1 << app.levels)) {
-    plan.error = std::to_string(c.length) + " SAMPLES ARE TOO FEW FOR " + std::to_string(app.levels) +
-                 " LEVELS: LOWER L FIRST";
-    return;
-  }
-  auto data = std::make_unique<SignalFileData>();
-  data->signal_length = c.length;
-  for (int16_t k = 0; k < c.length; ++k) data->samples[k] = s.samples[static_cast<std::size_t>(k)];
-  plan.files.push_back({c.file, format_signal_file(*data)});
-  keys_to_reach(app, Side::decomposition, plan.keys);
-  type_field('I', c.file, plan.keys);
-  plan.note = std::to_string(c.length) + " SAMPLES OF THE FORMULA IN " + c.file;
+  plan_signal_file(s.samples, c.file, app, plan);
 }
 
 }  // namespace
@@ -116,6 +132,7 @@ LabPlan plan_lab_command(const LabCommand& command, const AppState& app) {
     case LabVerb::wavelet: plan_wavelet(command, app, plan); break;
     case LabVerb::threshold: plan_threshold(command, app, plan); break;
     case LabVerb::signal: plan_signal(command, app, plan); break;
+    case LabVerb::samples: plan_signal_file(command.samples, command.file, app, plan); break;
     case LabVerb::scale:
       plan.common_scale = command.common_scale;
       plan.note = command.common_scale ? "THE VIEW'S GRAPHS SHARE ONE SCALE" : "EACH OF THE VIEW'S GRAPHS HAS ITS OWN SCALE";

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -166,7 +167,13 @@ TEST(LabCommand, ReadsEachCommand) {
   LabCommand c = parsed("wavelet d6 both");
   EXPECT_EQ(c.verb, LabVerb::wavelet);
   EXPECT_EQ(c.wavelet->name, "d6");
-  EXPECT_TRUE(c.both_sides);
+  EXPECT_EQ(c.sides, LabSides::both);
+  EXPECT_EQ(parsed("wavelet haar reconstruction").sides, LabSides::reconstruction);
+  c = parsed("samples 0.5,-1,.25,2e-3 to D.TXT");
+  EXPECT_EQ(c.verb, LabVerb::samples);
+  EXPECT_EQ(c.samples, (std::vector<double>{0.5, -1.0, 0.25, 0.002}));
+  EXPECT_EQ(c.file, "D.TXT");
+  EXPECT_EQ(parsed("samples 1,2").file, "DRAWN.TXT");
   EXPECT_EQ(parsed("wavelet coif1").wavelet->name, "c6");
 
   c = parsed("threshold soft universal finest 2 to out/T2.txt");
@@ -193,8 +200,8 @@ TEST(LabCommand, ReadsEachCommand) {
   EXPECT_TRUE(parsed("scale common").common_scale);
   EXPECT_FALSE(parsed("  scale   own ").common_scale);
   // What lab_command_text writes reads back the same.
-  for (const char* text : {"wavelet haar both", "threshold hard 0.25 finest 3 to A.TXT", "signal t*t 64 to B.TXT",
-                           "scale common"})
+  for (const char* text : {"wavelet haar both", "wavelet c6 decomposition", "threshold hard 0.25 finest 3 to A.TXT",
+                           "signal t*t 64 to B.TXT", "samples 0.5,-1,0.25", "scale common"})
     EXPECT_EQ(lab_command_text(parsed(text)), text);
 }
 
@@ -208,8 +215,11 @@ TEST(LabCommand, ErrorsNameTheirColumn) {
       {"wavlet d4", 1, "unknown command 'wavlet'"},
       {"wavelet", 0, "needs a name: haar, d4, d6, c6"},
       {"wavelet db7", 9, "unknown wavelet 'db7'"},
-      {"wavelet d4 both sides", 17, "nothing may follow"},
-      {"wavelet d4 all", 12, "only 'both'"},
+      {"wavelet d4 both sides", 17, "nothing may follow 'both'"},
+      {"wavelet d4 all", 12, "only both, decomposition or reconstruction"},
+      {"samples 1,x,3", 11, "'x' is not a number"},
+      {"samples 1,,3", 11, "'' is not a number"},
+      {"samples 1, 2", 12, "in one word"},
       {"threshold medium 1", 11, "hard or soft"},
       {"threshold soft", 0, "hard or soft, then a value"},
       {"threshold soft -1", 16, "a number of at least 0"},

@@ -255,6 +255,7 @@ TEST(LabProgram, SignalFromAFormulaIsReadWithI) {
       {"signal 1/(n-5) 64", "sample 5 is infinite"},
       {"signal t 4", "4 SAMPLES ARE TOO FEW FOR 3 LEVELS: LOWER L FIRST"},
       {"signal sin(t", "COLUMN 13: the '(' at column 11 is not closed"},
+      {"samples 1,2,3,4,5,6,7", "7 SAMPLES ARE TOO FEW FOR 3 LEVELS: LOWER L FIRST"},
   };
   for (const auto& r : refused) {
     const LabScriptRun run = run_lab_script(std::string("{F1}{lab ") + r.command + "}", [](const AppState& app) {
@@ -263,6 +264,23 @@ TEST(LabProgram, SignalFromAFormulaIsReadWithI) {
     EXPECT_EQ(run.messages.at(0), r.says) << r.command;
     EXPECT_FALSE(std::filesystem::exists("FORMULA.TXT")) << r.command;
   }
+}
+
+// A side named: reached with T and left again; drawn samples read with I.
+TEST(LabProgram, NamedSideAndDrawnSamples) {
+  TestDirectory dir;
+  run_lab_script("{F1}{lab wavelet d4 reconstruction}{lab wavelet c6 decomposition}", [](const AppState& app) {
+    EXPECT_EQ(app.side, Side::decomposition);
+    EXPECT_NEAR(app.reconstruction.alpha, 1.0471975511966, 1e-15);
+    EXPECT_NEAR(app.decomposition.alpha, 1.1467652873042, 1e-15);
+  });
+  EXPECT_EQ(headless_log().find("beep"), std::string::npos);
+  run_lab_script("{F1}T{lab samples 0,.5,1,.5,0,-.5,-1,-.5}", [](const AppState& app) {
+    EXPECT_EQ(app.signal_length, 8);
+    EXPECT_STREQ(app.decomposition.signal_name, "DRAWN.TXT");
+    EXPECT_EQ(app.decomposition.signal[2], 1.0);
+    EXPECT_EQ(app.decomposition.signal[6], -1.0);
+  });
 }
 
 // A lab command that arrives while a value is being typed waits for nothing and
