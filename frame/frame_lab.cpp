@@ -30,15 +30,17 @@ constexpr std::string_view prompt = "LAB> ";
 void show_line() { frame_strip(frame_lab_line_text()); }
 
 // Hands over the queued steps up to the next lab step that cannot run yet: one
-// runs only when the keys before it are all taken and the program waits for its
-// next command.
-void hand_over() {
+// runs only from the watch (`at_idle`), within the program's own calls (the page
+// stores its files by awaiting the browser, which only those may do), when the
+// keys before it are all taken and the program waits for its next command.
+void hand_over(bool at_idle) {
   LabState& s = lab();
   const Machine& m = machine();
   while (!s.queued.empty()) {
     const ScriptStep& step = s.queued.front();
     if (!step.lab.empty()) {
-      if (!m.fed.empty() || !m.keys.empty() || !s.waiting || m.keys_taken_at_idle != m.keys_taken) return;
+      if (!at_idle || !m.fed.empty() || !m.keys.empty() || !s.waiting || m.keys_taken_at_idle != m.keys_taken)
+        return;
       const std::string command = step.lab;
       s.queued.pop_front();
       frame_run_lab(command);
@@ -58,7 +60,7 @@ std::function<void(const AppState&)> frame_watch(std::function<void(const AppSta
   return [](const AppState& app) {
     lab().waiting = &app;
     if (lab().view) lab().view(app);
-    hand_over();
+    hand_over(true);
   };
 }
 
@@ -76,7 +78,9 @@ bool frame_lab_check_script(const KeyScript& script, ScriptError& error) {
 
 void frame_lab_queue_script(const std::vector<ScriptStep>& steps) {
   lab().queued.insert(lab().queued.end(), steps.begin(), steps.end());
-  hand_over();
+  hand_over(false);
+  // A lab step waits for the next poll, which runs the watch even without a key.
+  machine_want_idle_hook();
 }
 
 LabOutcome frame_run_lab(std::string_view command) {
@@ -123,7 +127,9 @@ bool frame_lab_line_take(uint16_t key) {
     if (command.find_first_not_of(' ') == std::string::npos) {
       frame_strip("");
     } else {
-      frame_run_lab(command);
+      ScriptStep step;
+      step.lab = command;
+      frame_lab_queue_script({step});
     }
   } else if (key == key_backspace) {
     if (!s.line.empty()) s.line.pop_back();

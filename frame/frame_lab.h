@@ -26,9 +26,9 @@ std::function<void(const AppState&)> frame_watch(std::function<void(const AppSta
 // Runs one command now: writes its files, types its keys, shows what it says.
 LabOutcome frame_run_lab(std::string_view command);
 
-// A script's steps, typed in order: keys at once, each lab step once every key
-// before it has been taken and the program waits for its next command (shots are
-// skipped). frame_type_script checks a script with the first and types it with
+// A script's steps, typed in order: keys at once, each lab step at the program's
+// next poll once every key before it has been taken and the program waits for its
+// next command (shots are skipped). frame_type_script checks a script with the first and types it with
 // the second.
 bool frame_lab_check_script(const KeyScript& script, ScriptError& error);
 void frame_lab_queue_script(const std::vector<ScriptStep>& steps);

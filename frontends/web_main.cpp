@@ -13,6 +13,7 @@
 #include "files/safe_write.h"
 #include "frame/frame.h"
 #include "frame/frame_lab.h"
+#include "lab/lab_command.h"
 #include "frontends/view_hook.h"
 #include "platform/adapter_names.h"
 #include "platform/graphics.h"
@@ -31,6 +32,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_import(const char* bytes, int si
   const std::string_view file(bytes, static_cast<std::size_t>(size));
   result = import_signal(file, options, data, error) ? format_signal_file(data) : "!" + error;
   return result.c_str();
+}
+
+// A lab command from the page's controls, run as the LAB> line runs it once the
+// program waits for its next command (its files are stored by awaiting the
+// browser, which only the program's own calls may do); the page then wakes it.
+// Returns 0 when the command does not read, which the strip then says.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_lab(const char* command) {
+  LabError error;
+  if (!parse_lab_command(command, error)) {
+    frame_strip("LAB> " + (error.column > 0 ? "COLUMN " + std::to_string(error.column) + ": " : std::string()) +
+                error.message);
+    return 0;
+  }
+  ScriptStep step;
+  step.lab = command;
+  frame_lab_queue_script({step});
+  return 1;
 }
 
 int main(int argc, char** argv) {

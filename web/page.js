@@ -94,6 +94,7 @@ const wavedemoPage = (() => {
         offerPictureScales();
         setUpTouch();
         describeFrameKeys();
+        wavedemoLab.offer(rules.lab);
       },
       openScreen(width, height) {
         canvas.width = width;
@@ -192,6 +193,17 @@ const wavedemoPage = (() => {
         return module._web_press_named() !== 0;
       },
       typedKeys() { return module.UTF8ToString(module._web_typed_keys()); },
+      // A lab command for the module, which runs it where the program waits for
+      // its next command: the program is woken for it.
+      lab(command) {
+        const size = command.length * 4 + 1;
+        const at = module._malloc(size);
+        module.stringToUTF8(command, at, size);
+        const taken = module._web_lab(at) !== 0;
+        module._free(at);
+        page.keyCame();
+        return taken;
+      },
       pictureName(n) { return module.UTF8ToString(module._web_picture_name(n)); },
       // Another program's file as a signal file's text, or "!" and why not.
       importSignal(bytes, column) {
@@ -416,6 +428,7 @@ const wavedemoPage = (() => {
     onUse('picture-scale', 'change', () => {});
     onUse('copy-link', 'click', copyLink);
     onUse('toggle-view', 'click', () => pressFrameKey('view'));
+    wavedemoLab.setUp({ run: (command) => current && current.lab(command), done: focusScreen });
     onUse('upload', 'change', async (event) => {
       if (current) await wavedemoFiles.upload(event.target.files, current.files(), current);
       listFiles();
