@@ -41,6 +41,9 @@ constexpr NoteRow rows[] = {
     {prune_range, "P with a depth outside 1 to the number of levels", "P MUST LIE IN 1 .. {0}, THE NUMBER OF LEVELS"},
     {prune_unchanged, "P with nothing typed, or Esc", "NOTHING WAS PRUNED: NO VALUE WAS ENTERED"},
 
+    {rebuilt_partly, "E on the reconstruction side when the levels' counts do not reach every sample",
+     "E REBUILT SAMPLES 0 TO {0} OF {1}: SEE LEVELS AND LENGTH"},
+
     {field_full, "a character typed into a full entry field", "THE FIELD IS FULL: IT HOLDS {0}"},
     {field_empty, "Backspace in an empty entry field", "THE FIELD IS EMPTY"},
     {field_key, "a key other than a character, Backspace, Enter or Esc in an entry field",
@@ -75,6 +78,8 @@ constexpr NoteRow rows[] = {
     {write_disk_full, "O or W on a full disk", "DISK FULL: {0}"},
     {write_size_limit, "O or W beyond the file-size limit", "THE FILE-SIZE LIMIT IS REACHED: {0}"},
     {write_failed, "O or W when storing the text fails otherwise", "WRITING {0} FAILED: {1}"},
+    {write_refused, "O or W when the storage takes no files (read-only, or the browser's switched off)",
+     "THE STORAGE REFUSED THE FILE: {0}"},
 };
 
 static_assert([] {

@@ -34,6 +34,8 @@ enum class Note {
   levels_unchanged,
   prune_range,
   prune_unchanged,
+  // Commands that did what they do, with something the user should know.
+  rebuilt_partly,
   // Keys the line editor refuses.
   field_full,
   field_empty,
@@ -65,6 +67,7 @@ enum class Note {
   write_disk_full,
   write_size_limit,
   write_failed,
+  write_refused,
 };
 
 struct NoteRow {

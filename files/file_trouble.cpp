@@ -31,5 +31,6 @@ FileTrouble create_trouble(const std::string& path, std::string& missing_folder)
 FileTrouble store_trouble(int error_number) {
   if (error_number == ENOSPC || error_number == EDQUOT) return FileTrouble::disk_full;
   if (error_number == EFBIG) return FileTrouble::size_limit;
+  if (error_number == EROFS) return FileTrouble::refused;
   return FileTrouble::other;
 }

@@ -11,6 +11,7 @@ enum class FileTrouble {
   no_folder,     // a folder of the path does not exist (`folder` names it)
   disk_full,
   size_limit,    // the file-size limit of the process
+  refused,       // the storage takes no files: read-only, or the browser's is off
   other,
 };
 

@@ -4,26 +4,64 @@
 // .npy array. Bytes in, samples or a message out; no screen, no state. The window,
 // wavedemo-import and the page's upload all go through import_signal.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "files/signal_format.h"
 
+// The most bytes of a text table, or of any input that cannot be mapped (a pipe),
+// that are read: far more than 312 samples in any layout need, and little enough
+// that memory stays bounded. A WAV or .npy file is read by its header, only the
+// values taken, whatever its size.
+inline constexpr std::size_t import_size_limit = std::size_t{4} << 20;
+// The limit as messages name it.
+std::string import_limit_text();
+
+// Which values a reader keeps: from index `first` (0 the first), at most `most`;
+// it still counts every value the file holds.
+struct ValueWindow {
+  std::size_t first = 0;
+  std::size_t most = SIZE_MAX;
+};
+
 // Each reader takes the whole file and the column or channel to read, counting
 // from 1. On false, `error` says why in one line (the line or index of a value
-// that is not a finite number, what is missing from a short header).
+// that is not a finite number, what is missing from a short header), with every
+// byte quoted from the file shown printable.
 
 // Fields are separated by commas, semicolons, tabs or blanks, the first of these
 // the file holds in that order of preference (semicolon and tab exports may write
-// a decimal comma, "1,5"). A first line that is not all numbers is a header.
-bool read_text_column(std::string_view text, int column, std::vector<double>& values, std::string& error);
+// a decimal comma, "1,5"). The first line is a header when one of its fields is
+// text, neither a number nor empty. Every line is checked, the window or not.
+bool read_text_column(std::string_view text, std::size_t column, const ValueWindow& window,
+                      std::vector<double>& values, std::size_t& total, std::string& error);
 // RIFF WAVE: integer samples of 8 to 32 bits as the file holds them (8-bit ones,
 // stored with an offset of 128, from -128 to 127), 32- and 64-bit floats.
-bool read_wav_channel(std::string_view bytes, int channel, std::vector<double>& values, std::string& error);
+bool read_wav_channel(std::string_view bytes, std::size_t channel, const ValueWindow& window,
+                      std::vector<double>& values, std::size_t& total, std::string& error);
 // NumPy's .npy: a 1-D array, or one column of a 2-D one; little- or big-endian
 // integers of 1 to 8 bytes and floats of 4 or 8 bytes.
-bool read_npy_column(std::string_view bytes, int column, std::vector<double>& values, std::string& error);
+bool read_npy_column(std::string_view bytes, std::size_t column, const ValueWindow& window,
+                     std::vector<double>& values, std::size_t& total, std::string& error);
+
+// The readers over every value the file holds.
+inline bool read_text_column(std::string_view text, std::size_t column, std::vector<double>& values,
+                             std::string& error) {
+  std::size_t total = 0;
+  return read_text_column(text, column, ValueWindow{}, values, total, error);
+}
+inline bool read_wav_channel(std::string_view bytes, std::size_t channel, std::vector<double>& values,
+                             std::string& error) {
+  std::size_t total = 0;
+  return read_wav_channel(bytes, channel, ValueWindow{}, values, total, error);
+}
+inline bool read_npy_column(std::string_view bytes, std::size_t column, std::vector<double>& values,
+                            std::string& error) {
+  std::size_t total = 0;
+  return read_npy_column(bytes, column, ValueWindow{}, values, total, error);
+}
 
 enum class ImportKind { text, wav, npy };
 // By content, not by name: WAV and .npy files begin with their own magic.
@@ -32,13 +70,27 @@ ImportKind import_kind(std::string_view bytes);
 enum class ImportScale { none, peak };
 
 struct ImportOptions {
-  int column = 1;     // column of a text or .npy file, channel of a WAV file
-  std::size_t start = 1;  // the first value taken, counting from 1
-  std::size_t count = 0;  // 0: up to the end
+  std::size_t column = 1;  // column of a text or .npy file, channel of a WAV file
+  std::size_t start = 1;   // the first value taken, counting from 1
+  std::size_t count = 0;   // 0: up to the end
+  // With levels from 1 to 6: the longest count from `start`, at most 312, that
+  // rebuilds exactly at that many levels with any wavelet; `count` is then unused.
+  int16_t count_for_levels = 0;
   ImportScale scale = ImportScale::none;
+  // The file's name, when it has one: a name ending in .wav or .npy claims that
+  // kind, and contents of another kind are refused as not what it claims.
+  std::string_view name;
 };
 
 // The file's values as a signal the program reads with I: from `start`, at most
 // max_samples of them, at least 2, and written back to the same numbers.
 bool import_signal(std::string_view bytes, const ImportOptions& options, SignalFileData& out,
                    std::string& error);
+
+// The deepest level count, 1 to 6, at which n samples rebuild exactly with a
+// six-tap wavelet on both sides; 0 when none does.
+int16_t exact_depth_six_taps(int16_t n);
+
+// Bytes from a file as a message may show them: printable ASCII as it is, any
+// other byte as \xNN, so that a terminal shows the message and obeys nothing in it.
+std::string printable(std::string_view bytes);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -108,8 +109,10 @@ std::string element_name(std::size_t row, std::size_t column, bool two_dimension
 
 }  // namespace
 
-bool read_npy_column(std::string_view bytes, int column, std::vector<double>& values, std::string& error) {
+bool read_npy_column(std::string_view bytes, std::size_t column, const ValueWindow& window,
+                     std::vector<double>& values, std::size_t& total, std::string& error) {
   values.clear();
+  total = 0;
   constexpr std::string_view magic = "\x93NUMPY";
   if (bytes.size() < 10 || bytes.substr(0, magic.size()) != magic) {
     error = "the .npy header is cut short";
@@ -145,7 +148,7 @@ bool read_npy_column(std::string_view bytes, int column, std::vector<double>& va
   const bool integer = (type == 'i' || type == 'u') && (item == 1 || item == 2 || item == 4 || item == 8);
   const bool floating = type == 'f' && (item == 4 || item == 8);
   if (!known_order || (!integer && !floating)) {
-    error = "arrays of type '" + descr + "' are not read: save integers or float32 or float64";
+    error = "arrays of type '" + printable(descr) + "' are not read: save integers or float32 or float64";
     return false;
   }
   const bool big_endian = order == '>' || (order == '=' && machine_is_big_endian());
@@ -166,9 +169,11 @@ bool read_npy_column(std::string_view bytes, int column, std::vector<double>& va
             " values, the file holds " + std::to_string(available);
     return false;
   }
-  const auto k = static_cast<std::size_t>(column - 1);
-  values.reserve(rows);
-  for (std::size_t row = 0; row < rows; ++row) {
+  const std::size_t k = column - 1;
+  total = rows;
+  // Only the rows taken are read: a large array costs no more than a small one.
+  const std::size_t last = window.first >= rows ? rows : window.first + std::min(window.most, rows - window.first);
+  for (std::size_t row = window.first; row < last; ++row) {
     const std::size_t index = header.fortran_order ? k * rows + row : row * columns + k;
     const std::size_t at = data_start + index * item;
     double value = 0.0;
@@ -185,7 +190,7 @@ bool read_npy_column(std::string_view bytes, int column, std::vector<double>& va
     }
     values.push_back(value);
   }
-  if (values.empty()) {
+  if (rows == 0) {
     error = "the array holds no values";
     return false;
   }

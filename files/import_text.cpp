@@ -58,50 +58,54 @@ bool parse_number(std::string_view field, char decimal_point, double& value) {
   return true;
 }
 
-// Splits one line at `separator` (' ' for runs of blanks), unquoting fields that a
-// spreadsheet put in double quotes.
-std::vector<std::string> split_fields(std::string_view line, char separator) {
-  std::vector<std::string> fields;
-  std::size_t at = 0;
-  if (separator == ' ') {
-    while (true) {
-      while (at < line.size() && is_blank(line[at])) ++at;
-      if (at == line.size()) return fields;
-      const std::size_t start = at;
-      while (at < line.size() && !is_blank(line[at])) ++at;
-      std::string field(line.substr(start, at - start));
-      if (field.size() >= 2 && field.front() == '"' && field.back() == '"') field = field.substr(1, field.size() - 2);
-      fields.push_back(field);
+// Reads the field that begins at `at` of a line split at `separator` (' ' for runs
+// of blanks) into `field`, unquoting one that a spreadsheet put in double quotes,
+// and moves `at` past it and its separator; false when the line has no more. One
+// field at a time, so that a long line costs no more than its own text.
+class FieldReader {
+ public:
+  FieldReader(std::string_view line, char separator) : line_(line), separator_(separator) {}
+
+  bool next(std::string& field) {
+    field.clear();
+    if (separator_ == ' ') {
+      while (at_ < line_.size() && is_blank(line_[at_])) ++at_;
+      if (at_ == line_.size()) return false;
+      const std::size_t start = at_;
+      while (at_ < line_.size() && !is_blank(line_[at_])) ++at_;
+      std::string_view word = line_.substr(start, at_ - start);
+      if (word.size() >= 2 && word.front() == '"' && word.back() == '"') word = word.substr(1, word.size() - 2);
+      field.assign(word);
+      return true;
     }
-  }
-  while (true) {
-    while (at < line.size() && is_blank(line[at]) && line[at] != separator) ++at;
-    std::string field;
-    if (at < line.size() && line[at] == '"') {
-      for (++at; at < line.size(); ++at) {
-        if (line[at] != '"') {
-          field += line[at];
-        } else if (at + 1 < line.size() && line[at + 1] == '"') {
+    if (done_) return false;
+    while (at_ < line_.size() && is_blank(line_[at_]) && line_[at_] != separator_) ++at_;
+    if (at_ < line_.size() && line_[at_] == '"') {
+      for (++at_; at_ < line_.size(); ++at_) {
+        if (line_[at_] != '"') {
+          field += line_[at_];
+        } else if (at_ + 1 < line_.size() && line_[at_ + 1] == '"') {
           field += '"';
-          ++at;
+          ++at_;
         } else {
-          ++at;
+          ++at_;
           break;
         }
       }
-      const std::size_t end = line.find(separator, at);
-      field += std::string(trimmed(line.substr(at, end == std::string_view::npos ? line.npos : end - at)));
-      at = end;
-    } else {
-      const std::size_t end = line.find(separator, at);
-      field = std::string(trimmed(line.substr(at, end == std::string_view::npos ? line.npos : end - at)));
-      at = end;
     }
-    fields.push_back(field);
-    if (at == std::string_view::npos) return fields;
-    ++at;
+    const std::size_t end = line_.find(separator_, at_);
+    field += trimmed(line_.substr(at_, end == std::string_view::npos ? line_.npos : end - at_));
+    done_ = end == std::string_view::npos;
+    at_ = done_ ? line_.size() : end + 1;
+    return true;
   }
-}
+
+ private:
+  std::string_view line_;
+  char separator_;
+  std::size_t at_ = 0;
+  bool done_ = false;
+};
 
 char separator_of(std::string_view text) {
   for (const char c : {';', '\t', ','}) {
@@ -113,19 +117,47 @@ char separator_of(std::string_view text) {
 std::string quoted(std::string_view field) {
   constexpr std::size_t shown = 40;
   std::string text = "'";
-  for (const char c : field.substr(0, shown)) text += static_cast<unsigned char>(c) < 32 ? '?' : c;
-  return text + (field.size() > shown ? "...'" : "'");
+  text += printable(field.substr(0, shown));
+  text += field.size() > shown ? "...'" : "'";
+  return text;
+}
+
+// Control bytes other than line ends and blanks, which no text table holds: the
+// first one's place, or npos.
+std::size_t first_binary_byte(std::string_view text) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if ((byte < 0x20 && byte != '\n' && byte != '\r' && !is_blank(text[at])) || byte == 0x7F) return at;
+  }
+  return std::string_view::npos;
+}
+
+// A header holds text: a field that is neither a number nor empty.
+bool is_header(std::string_view line, char separator, char decimal_point) {
+  FieldReader fields(line, separator);
+  double ignored = 0.0;
+  for (std::string field; fields.next(field);)
+    if (!field.empty() && !parse_number(field, decimal_point, ignored)) return true;
+  return false;
 }
 
 }  // namespace
 
-bool read_text_column(std::string_view text, int column, std::vector<double>& values, std::string& error) {
+bool read_text_column(std::string_view text, std::size_t column, const ValueWindow& window,
+                      std::vector<double>& values, std::size_t& total, std::string& error) {
+  values.clear();
+  total = 0;
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  if (const std::size_t at = first_binary_byte(text); at != std::string_view::npos) {
+    error = "not text: byte " + std::to_string(at + 1) + " is " + printable(text.substr(at, 1)) +
+            ", which no text table holds";
+    return false;
+  }
   const char separator = separator_of(text);
   const char decimal_point = separator == ';' || separator == '\t' ? ',' : '.';
-  values.clear();
   bool first_line = true;
   std::size_t line_number = 0;
+  std::string field;
   while (!text.empty()) {
     ++line_number;
     const std::size_t end = text.find('\n');
@@ -133,21 +165,18 @@ bool read_text_column(std::string_view text, int column, std::vector<double>& va
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (trimmed(line).empty()) continue;
-    const std::vector<std::string> fields = split_fields(line, separator);
-    const std::string where = "line " + std::to_string(line_number) + ": ";
     if (first_line) {
       first_line = false;
-      bool all_numbers = true;
-      double ignored = 0.0;
-      for (const std::string& field : fields) all_numbers = all_numbers && parse_number(field, decimal_point, ignored);
-      if (!all_numbers) continue;
+      if (is_header(line, separator, decimal_point)) continue;
     }
-    if (column < 1 || static_cast<std::size_t>(column) > fields.size()) {
-      error = where + "there is no column " + std::to_string(column) + ", the line has " +
-              std::to_string(fields.size());
+    const std::string where = "line " + std::to_string(line_number) + ": ";
+    FieldReader fields(line, separator);
+    std::size_t fields_seen = 0;
+    while (fields_seen < column && fields.next(field)) ++fields_seen;
+    if (column < 1 || fields_seen < column) {
+      error = where + "there is no column " + std::to_string(column) + ", the line has " + std::to_string(fields_seen);
       return false;
     }
-    const std::string& field = fields[static_cast<std::size_t>(column - 1)];
     double value = 0.0;
     if (field.empty()) {
       error = where + "column " + std::to_string(column) + " is empty";
@@ -161,9 +190,10 @@ bool read_text_column(std::string_view text, int column, std::vector<double>& va
       error = where + quoted(field) + " is not a finite number";
       return false;
     }
-    values.push_back(value);
+    if (total >= window.first && total - window.first < window.most) values.push_back(value);
+    ++total;
   }
-  if (values.empty()) {
+  if (total == 0) {
     error = "the file holds no numbers";
     return false;
   }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -54,8 +55,10 @@ bool check_format(const WavFormat& format, std::string& error) {
 
 }  // namespace
 
-bool read_wav_channel(std::string_view bytes, int channel, std::vector<double>& values, std::string& error) {
+bool read_wav_channel(std::string_view bytes, std::size_t channel, const ValueWindow& window,
+                      std::vector<double>& values, std::size_t& total, std::string& error) {
   values.clear();
+  total = 0;
   if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") {
     error = "the RIFF header is cut short or is not a WAVE file's";
     return false;
@@ -73,7 +76,7 @@ bool read_wav_channel(std::string_view bytes, int channel, std::vector<double>& 
     const uint32_t size = u32(bytes, at + 4);
     at += 8;
     if (size > bytes.size() - at) {
-      error = "the " + std::string(id) + " chunk needs " + std::to_string(size) + " bytes, the file has " +
+      error = "the " + printable(id) + " chunk needs " + std::to_string(size) + " bytes, the file has " +
               std::to_string(bytes.size() - at) + " left";
       return false;
     }
@@ -98,9 +101,11 @@ bool read_wav_channel(std::string_view bytes, int channel, std::vector<double>& 
   }
   const std::size_t sample_bytes = format.bits / 8u;
   const std::size_t frames = data.size() / format.block_align;
-  values.reserve(frames);
-  for (std::size_t frame = 0; frame < frames; ++frame) {
-    const std::size_t at = frame * format.block_align + static_cast<std::size_t>(channel - 1) * sample_bytes;
+  total = frames;
+  // Only the frames taken are read: a long recording costs no more than a short one.
+  const std::size_t last = window.first >= frames ? frames : window.first + std::min(window.most, frames - window.first);
+  for (std::size_t frame = window.first; frame < last; ++frame) {
+    const std::size_t at = frame * format.block_align + (channel - 1) * sample_bytes;
     double value = 0.0;
     if (format.tag == format_float) {
       value = float_at(data, at, sample_bytes, false);
@@ -115,7 +120,7 @@ bool read_wav_channel(std::string_view bytes, int channel, std::vector<double>& 
     }
     values.push_back(value);
   }
-  if (values.empty()) {
+  if (frames == 0) {
     error = "the file holds no samples";
     return false;
   }

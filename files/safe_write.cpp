@@ -16,7 +16,7 @@
 
 namespace {
 
-bool (*write_keeper)() = nullptr;
+bool (*write_keeper)(const std::string& path) = nullptr;
 
 bool write_all(int fd, std::string_view text) {
   while (!text.empty()) {
@@ -159,11 +159,14 @@ FileStatus write_kept(const std::string& path, std::string_view text) {
   const std::optional<std::string> old = read_regular(path);
   if (existed && !old) return write_to(path, text);  // a device or pipe has nothing to keep
   const FileStatus status = write_to(path, text);
-  if (status != FileStatus::done || write_keeper()) return status;
+  if (status != FileStatus::done || write_keeper(path)) return status;
+  // The note tells the keeper's reason, not what putting the old file back met.
+  const int why = errno;
   if (old)
     write_to(path, *old);
   else
     unlink(path.c_str());
+  errno = why;
   return FileStatus::cannot_write;
 }
 
@@ -178,4 +181,4 @@ FileStatus write_file_safely(const std::string& path, std::string_view text) {
   return status;
 }
 
-void set_write_keeper(bool (*keep)()) { write_keeper = keep; }
+void set_write_keeper(bool (*keep)(const std::string& path)) { write_keeper = keep; }

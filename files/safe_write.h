@@ -15,7 +15,8 @@
 FileStatus write_file_safely(const std::string& path, std::string_view text);
 
 // Where the files live somewhere beyond this file system as well (the page keeps
-// them in the browser's storage), the front end sets how a finished write gets
-// there. When that fails, the write is undone (the old file is put back, a new one
-// removed) and reported as cannot_write.
-void set_write_keeper(bool (*keep)());
+// them in the browser's storage), the front end sets how a finished write of the
+// file at `path` gets there. When that fails, the keeper sets errno to why (ENOSPC
+// for a full store), and the write is undone (the old file is put back, a new one
+// removed) and reported as cannot_write with that errno.
+void set_write_keeper(bool (*keep)(const std::string& path));

@@ -1,15 +1,17 @@
 // wavedemo-import: turns a column of a text table, a channel of a WAV file or a
 // column of a NumPy array into a signal file that I reads.
+#include <fcntl.h>
 #include <getopt.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 #include <string>
 
 #include "files/import_formats.h"
@@ -21,7 +23,7 @@ constexpr int status_refused = 1;
 constexpr int status_usage = 2;
 
 constexpr const char* usage_text =
-    "Usage: wavedemo-import INPUT [--column K | --channel K] [--start S] [--count N]\n"
+    "Usage: wavedemo-import INPUT [--column K | --channel K] [--start S] [--count N|auto:L]\n"
     "                       [--scale peak|none] -o OUT.TXT\n";
 
 constexpr const char* help_text =
@@ -34,6 +36,8 @@ constexpr const char* help_text =
     "  --channel K     the channel of a WAV file (from 1; default 1)\n"
     "  --start S       the first value taken (from 1; default 1)\n"
     "  --count N       how many values are taken (default: up to the end)\n"
+    "  --count auto:L  the most values from --start, up to 312, that rebuild exactly\n"
+    "                  at L levels (1 to 6) with any wavelet\n"
     "  --scale peak    divide by the largest magnitude taken, so that it becomes 1\n"
     "  --scale none    keep the values as the file holds them (the default)\n"
     "  -o, --output OUT.TXT  the signal file to write; an old one is replaced only\n"
@@ -44,10 +48,13 @@ constexpr const char* help_text =
     "tabs or blanks; with semicolons or tabs a decimal comma reads as a point; a first\n"
     "line that is not all numbers is a header. WAV: 8-, 16-, 24- and 32-bit integers\n"
     "as the file holds them (8-bit from -128 to 127), 32- and 64-bit floats.\n"
-    ".npy: 1-D or 2-D, integers or floats of either byte order.\n"
+    ".npy: 1-D or 2-D, integers or floats of either byte order. A text table, and\n"
+    "any input from a pipe, is read up to 4 MiB; a WAV or .npy file by its header.\n"
+    "After an import, standard error names the deepest level at which the signal\n"
+    "rebuilds exactly with six taps.\n"
     "\n"
     "Exit status: 0 when the file was written, 1 when the input is refused or the\n"
-    "file cannot be written, 2 for a bad option.\n";
+    "file cannot be written, 2 for a bad option or a help text that cannot be written.\n";
 
 struct Options {
   ImportOptions import;
@@ -91,18 +98,36 @@ int parse_options(int argc, char** argv, Options& options) {
     index = -1;
     switch (c) {
       case help:
-        std::cout << usage_text << help_text;
+        // A help text lost on a full output is a failure like any other.
+        std::cout << usage_text << help_text << std::flush;
+        if (!std::cout) {
+          std::cerr << "wavedemo-import: cannot write the help text\n";
+          return status_usage;
+        }
         return -1;
+      case count:
+        if (std::strncmp(optarg, "auto:", 5) == 0) {
+          const char* levels = optarg + 5;
+          if (levels[0] < '1' || levels[0] > '6' || levels[1] != '\0')
+            return usage_error(std::string("--count auto:L takes L from 1 to 6: ") + optarg);
+          options.import.count_for_levels = static_cast<int16_t>(levels[0] - '0');
+          options.import.count = 0;
+          break;
+        }
+        [[fallthrough]];
       case column:
       case channel:
       case start:
-      case count:
         if (!positive_number(optarg, number)) return usage_error(name + " takes a whole number from 1: " + optarg);
         if (c == start) options.import.start = number;
-        if (c == count) options.import.count = number;
+        if (c == count) {
+          options.import.count = number;
+          options.import.count_for_levels = 0;  // the last --count given counts
+        }
+        // No bound here: a text table may have any number of columns, and the
+        // file says whether it has this one.
         if (c == column || c == channel) {
-          if (number > 65535) return usage_error(name + " " + optarg + " is more than any file has");
-          options.import.column = static_cast<int>(number);
+          options.import.column = number;
           (c == column ? options.column_given : options.channel_given) = true;
         }
         break;
@@ -132,31 +157,102 @@ int parse_options(int argc, char** argv, Options& options) {
   return 0;
 }
 
-bool read_input(const std::string& name, std::string& bytes) {
-  if (name == "-") {
-    bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    return !std::cin.bad();
+// The input's bytes: a WAV or .npy file is mapped, so that only the pages its
+// header and the values taken lie in are read; anything else (a text table, a
+// pipe, a device) is read up to import_size_limit and refused beyond it, as soon
+// as it passes the limit.
+class Input {
+ public:
+  ~Input() {
+    if (mapped_ != nullptr) munmap(mapped_, size_);
   }
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream all;
-  all << in.rdbuf();
-  bytes = std::move(all).str();
-  return !in.bad();
+
+  // On false, `error` says why.
+  bool open(const std::string& name, std::string& error) {
+    const int fd = name == "-" ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      error = std::string("cannot read: ") + std::strerror(errno);
+      return false;
+    }
+    const bool done = take(fd, error);
+    if (fd != STDIN_FILENO) close(fd);
+    return done;
+  }
+
+  std::string_view bytes() const {
+    return mapped_ != nullptr ? std::string_view(static_cast<const char*>(mapped_), size_) : std::string_view(read_);
+  }
+
+ private:
+  bool take(int fd, std::string& error) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+      error = std::string("cannot read: ") + std::strerror(errno);
+      return false;
+    }
+    if (S_ISDIR(info.st_mode)) {
+      error = "is a folder, not a file";
+      return false;
+    }
+    if (!read_some(fd, import_size_limit + 1, error)) return false;
+    if (read_.size() <= import_size_limit) return true;
+    const auto size = static_cast<std::size_t>(info.st_size);
+    if (S_ISREG(info.st_mode) && import_kind(read_) != ImportKind::text && size > import_size_limit) {
+      void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+      if (mapped != MAP_FAILED) {
+        std::string().swap(read_);
+        mapped_ = mapped;
+        size_ = size;
+        return true;
+      }
+    }
+    error = "the input goes on past " + import_limit_text() +
+            ", the most read of a text table or a pipe: cut it to the part you need";
+    return false;
+  }
+
+  bool read_some(int fd, std::size_t most, std::string& error) {
+    char chunk[1 << 16];
+    while (read_.size() < most) {
+      const ssize_t got = read(fd, chunk, std::min(sizeof chunk, most - read_.size()));
+      if (got == 0) return true;
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        error = std::string("cannot read: ") + std::strerror(errno);
+        return false;
+      }
+      read_.append(chunk, static_cast<std::size_t>(got));
+    }
+    return true;
+  }
+
+  std::string read_;
+  void* mapped_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+bool file_exists(const std::string& name) {
+  struct stat info {};
+  return stat(name.c_str(), &info) == 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Beyond a file-size limit a write fails and is reported with status 1, rather
+  // than the signal ending the run with another status.
+  std::signal(SIGXFSZ, SIG_IGN);
   Options options;
   const int parsed = parse_options(argc, argv, options);
   if (parsed != 0) return parsed < 0 ? 0 : parsed;
   const std::string& input = options.input;
-  std::string bytes;
-  if (!read_input(input, bytes)) {
-    std::cerr << "wavedemo-import: " << input << ": cannot read: " << std::strerror(errno) << "\n";
+  Input in;
+  std::string error;
+  if (!in.open(input, error)) {
+    std::cerr << "wavedemo-import: " << input << ": " << error << "\n";
     return status_refused;
   }
+  const std::string_view bytes = in.bytes();
   const bool wav = import_kind(bytes) == ImportKind::wav;
   if (wav && options.column_given) {
     std::cerr << "wavedemo-import: " << input << " is a WAV file: choose its channel with --channel\n";
@@ -166,17 +262,19 @@ int main(int argc, char** argv) {
     std::cerr << "wavedemo-import: " << input << " is no WAV file: choose a column with --column\n";
     return status_refused;
   }
+  if (input != "-") options.import.name = input;
   SignalFileData data;
-  std::string error;
   if (!import_signal(bytes, options.import, data, error)) {
     std::cerr << "wavedemo-import: " << input << ": " << error << "\n";
     return status_refused;
   }
+  const bool old_file = file_exists(options.output);
   const FileStatus written = write_file_safely(options.output, format_signal_file(data));
   if (written != FileStatus::done) {
     std::cerr << "wavedemo-import: " << options.output
               << (written == FileStatus::cannot_open ? ": cannot create the file"
-                                                     : ": cannot write the file; an old one is kept")
+                  : old_file                         ? ": cannot write the file; the old file is kept"
+                                                     : ": cannot write the file; no file was made")
               << "\n";
     return status_refused;
   }
@@ -186,5 +284,8 @@ int main(int argc, char** argv) {
     std::cerr << "wavedemo-import: note: " << data.signal_length << " samples allow at most " << levels
               << (levels == 1 ? " level" : " levels") << ": set L to " << levels << " before I\n";
   }
+  const int16_t exact = exact_depth_six_taps(data.signal_length);
+  std::cerr << "wavedemo-import: " << data.signal_length << " samples rebuild exactly with six taps at up to "
+            << exact << (exact == 1 ? " level" : " levels") << "\n";
   return 0;
 }

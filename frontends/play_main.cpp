@@ -44,7 +44,7 @@ constexpr const char* help_text =
     "  --shots DIR     save screen shots in DIR (made if missing); without it {shot}\n"
     "                  steps are skipped\n"
     "  --view-shots DIR  save the wavelet view as DIR/NAME.png with every shot (made\n"
-    "                  if missing)\n"
+    "                  if missing); NAME-view.png when DIR is the --shots folder\n"
     "  --help          show this text\n"
     "\n"
     "Script: every character is the key that types it; line ends are ignored. Braces\n"
@@ -99,7 +99,12 @@ int parse_options(int argc, char** argv, Options& options) {
   for (int opt; (opt = getopt_long(argc, argv, ":", long_options, nullptr)) != -1;) {
     switch (opt) {
       case 'h':
-        std::cout << usage_text << help_text;
+        // A help text lost on a full output is a failure like any other.
+        std::cout << usage_text << help_text << std::flush;
+        if (!std::cout) {
+          std::cerr << "wavedemo-play: cannot write the help text\n";
+          return status_usage;
+        }
         return -1;
       case 'a':
         if (!adapter_named(optarg, options.adapter)) return usage_error("unknown adapter '" + std::string(optarg) + "'");
@@ -220,6 +225,11 @@ int main(int argc, char** argv) {
     if (error) return usage_error("cannot make " + dir + ": " + error.message());
   }
   const bool any_shots = !options.shots.empty() || !options.view_shots.empty();
+  // One folder for both keeps both: the view's picture takes its own name.
+  std::error_code same_error;
+  const bool shared_folder = !options.shots.empty() && !options.view_shots.empty() &&
+                             std::filesystem::equivalent(shots, view_shots, same_error);
+  const std::string view_suffix = shared_folder ? "-view" : "";
   auto shot_path = [](const std::filesystem::path& dir, const std::string& name) {
     return dir.empty() ? std::string() : (dir / (name + ".png")).string();
   };
@@ -238,7 +248,7 @@ int main(int argc, char** argv) {
   static std::function<void(const AppState&)> view;
   static ViewSettings settings;
   if (!options.view_shots.empty()) view = wavelet_view_between_commands(&settings);
-  headless_on_queue_empty([shots, view_shots, shot_path, any_shots, final_saved = false]() mutable {
+  headless_on_queue_empty([shots, view_shots, shot_path, any_shots, view_suffix, final_saved = false]() mutable {
     for (ScriptStep step; steps.next(step);) {
       if (!step.lab.empty()) {
         const LabOutcome outcome = run_lab_step(step.lab, waiting);
@@ -254,11 +264,12 @@ int main(int argc, char** argv) {
       if (step.shot.empty()) return headless_queue_key(step.key);
       if (!view_shots.empty() && waiting)
         for (const std::string& line : energy_log_lines(*waiting)) headless_log_event(line);
-      if (any_shots) return headless_queue_shot(shot_path(shots, step.shot), shot_path(view_shots, step.shot));
+      if (any_shots) return headless_queue_shot(shot_path(shots, step.shot),
+                                                  shot_path(view_shots, step.shot + view_suffix));
     }
     if (any_shots && !final_saved) {
       final_saved = true;
-      const std::string final_shot = shot_path(shots, "final"), final_view = shot_path(view_shots, "final");
+      const std::string final_shot = shot_path(shots, "final"), final_view = shot_path(view_shots, "final" + view_suffix);
       if (!final_view.empty() && waiting)
         for (const std::string& line : energy_log_lines(*waiting)) headless_log_event(line);
       if (!final_shot.empty() && !headless_save_png(final_shot)) output.cannot_write(final_shot, 0);

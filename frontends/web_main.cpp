@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   // unreadable; a login shell's is 022.
   umask(022);
   if (!web_open_storage()) return 1;
-  set_write_keeper(web_store_files);
+  set_write_keeper(web_store_file);
   const HideableWaveletView view = hideable_wavelet_view(web_view_shown, &frame_view_settings());
   web_on_view_shown(view.now_shown);
   machine_exit(program_main(frame_watch(view.watch)));

@@ -73,6 +73,7 @@ void write_named_file(const ScreenLayout& layout, const TypedName& typed, std::s
     const FileTrouble trouble = store_trouble(error);
     report_file_problem(layout, status, trouble == FileTrouble::disk_full    ? note_text(Note::write_disk_full, {kept(existed)})
                                 : trouble == FileTrouble::size_limit ? note_text(Note::write_size_limit, {kept(existed)})
+                                : trouble == FileTrouble::refused    ? note_text(Note::write_refused, {kept(existed)})
                                                                      : note_text(Note::write_failed, {typed.text, kept(existed)}));
   }
 }

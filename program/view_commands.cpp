@@ -1,12 +1,39 @@
 #include "program/view_commands.h"
 
+#include <algorithm>
+#include <iterator>
+#include <span>
+#include <string>
+
 #include "display/levels_view.h"
 #include "display/line_editor.h"
 #include "display/notes.h"
 #include "engine/decompose.h"
+#include "engine/rebuild_extent.h"
 #include "engine/reconstruct.h"
 #include "engine/signal_error.h"
 #include "state/app_state.h"
+
+namespace {
+
+// A reconstruction writes only as far as its levels' counts reach; what lies
+// beyond is zero, as the rest of the program extends signals, so that the output
+// and the rebuilt approximations depend on the state alone, never on an earlier E.
+void clear_rebuilt_entries(TransformSide& rec, int16_t levels) {
+  std::fill(std::begin(rec.signal), std::end(rec.signal), 0.0);
+  for (int16_t i = 0; i + 1 < levels; ++i) {
+    const std::span<double> approximation = rec.pyramid.approximation(i);
+    std::fill(approximation.begin(), approximation.end(), 0.0);
+  }
+}
+
+void note_unwritten_samples(const AppState& app) {
+  const int16_t written = rebuilt_samples(app.signal_length, app.levels, app.reconstruction.filter_length);
+  if (written >= app.signal_length) return;
+  give_note(Note::rebuilt_partly, {std::to_string(written - 1), std::to_string(app.signal_length)});
+}
+
+}  // namespace
 
 void execute_transform(AppState& app) {
   TransformSide& dec = app.decomposition;
@@ -16,9 +43,11 @@ void execute_transform(AppState& app) {
               app.levels, dec.pyramid);
     app.signal_mse = relative_error(dec.signal, rec.signal, app.signal_length);
   } else {
+    clear_rebuilt_entries(rec, app.levels);
     app.signal_mse = reconstruct_compared(rec.pyramid, app.signal_length, rec.lowpass,
                                           rec.highpass, rec.filter_length, app.levels,
                                           rec.signal, dec.signal);
+    note_unwritten_samples(app);
   }
 }
 

@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "files/safe_write.h"
 #include "files/whole_file.h"
@@ -68,15 +70,22 @@ TEST(FilesStorage, AWriteTheKeeperCannotKeepIsUndone) {
   TestDirectory dir;
   put_file("COEF.TXT", "old\n");
   static bool keeps;
-  static int asked;
-  set_write_keeper([] { return ++asked, keeps; });
+  static std::vector<std::string> asked;
+  set_write_keeper([](const std::string& path) {
+    asked.push_back(path);
+    if (!keeps) errno = ENOSPC;
+    return keeps;
+  });
   keeps = false;
+  errno = 0;
   EXPECT_EQ(write_file_safely("COEF.TXT", "new\n"), FileStatus::cannot_write);
+  EXPECT_EQ(errno, ENOSPC) << "the keeper's reason reaches the note, not the undoing's";
   EXPECT_EQ(write_file_safely("NEW.TXT", "new\n"), FileStatus::cannot_write);
+  EXPECT_EQ(errno, ENOSPC);
   EXPECT_EQ(file_text("COEF.TXT"), "old\n");
   EXPECT_EQ(listing(dir.path()), "COEF.TXT ");
   EXPECT_EQ(write_file_safely("missing/NEW.TXT", "x"), FileStatus::cannot_open);
-  EXPECT_EQ(asked, 2) << "only a write that was done needs keeping";
+  EXPECT_EQ(asked, (std::vector<std::string>{"COEF.TXT", "NEW.TXT"})) << "only a write that was done needs keeping";
   keeps = true;
   EXPECT_EQ(write_file_safely("COEF.TXT", "new\n"), FileStatus::done);
   EXPECT_EQ(file_text("COEF.TXT"), "new\n");

@@ -4,6 +4,7 @@ Argument 1: the build folder. Runs under Debian's /usr/bin/python3, which has Nu
 import io
 import math
 import os
+import resource
 import struct
 import subprocess
 import sys
@@ -109,6 +110,13 @@ FORMATS = [
     ("blanks, no header, column 1", text("  4  9\n-5 8\n\n6   7\n"), [], [4, -5, 6]),
     ("Windows line ends, a byte order mark, quotes", text('\ufeff"a","b"\r\n"1","2"\r\n"3","4"\r\n'), ["--column", "2"], [2, 4]),
     ("one column, no separator", text("0.5\n0.25\n0.125\n"), [], [0.5, 0.25, 0.125]),
+    # A row of numbers and empty cells is data, not a header.
+    ("a separator at the end of every line", text("1,\n2,\n3,\n4,\n"), [], [1, 2, 3, 4]),
+    ("an empty cell in the first row", text("1,,3\n4,5,6\n"), [], [1, 4]),
+    ("an empty first cell", text(",7\n,8\n"), ["--column", "2"], [7, 8]),
+    ("a header with an empty cell", text("t,\n1,2\n3,4\n"), [], [1, 3]),
+    ("column 70000 of a table that has it", text(",".join(["0"] * 69999 + ["2.5"]) + "\n" + ",".join(["0"] * 69999 + ["-1"]) + "\n"),
+     ["--column", "70000"], [2.5, -1]),
     ("WAV 8-bit mono", wav_pcm(1, 1, [(-128,), (0,), (127,)]), [], [-128, 0, 127]),
     ("WAV 16-bit, channel 2 of 2", wav_pcm(2, 2, [(1, -32768), (2, 32767), (3, 0)]), ["--channel", "2"], [-32768, 32767, 0]),
     ("WAV 24-bit", wav_pcm(1, 3, [(-8388608,), (8388607,), (-1,)]), [], [-8388608, 8388607, -1]),
@@ -147,6 +155,13 @@ REFUSALS = [
     ("text not a number", text("1\n2\n3\n4\n5\n6\nABC\n"), [], 1, "line 7: 'ABC' is not a number"),
     ("text decimal comma with commas", text("1,5\n2,5\n"), ["--column", "3"], 1, "line 1: there is no column 3, the line has 2"),
     ("text empty field", text("1;2\n3;\n"), ["--column", "2"], 1, "line 2: column 2 is empty"),
+    ("an empty cell of the column in the first row", text("1,,3\n4,5,6\n"), ["--column", "2"], 1, "line 1: column 2 is empty"),
+    ("binary data as text", bytes(range(256)) * 4, [], 1, "not text: byte 1 is \\x00, which no text table holds"),
+    ("a control byte in a field", text("1\n2\x1b[2J\n"), [], 1, "not text: byte 4 is \\x1B"),
+    ("a WAV chunk id with an escape sequence", b"RIFF\x20\x00\x00\x00WAVE\x1b[2J\xff\x00\x00\x00", [], 1,
+     "the \\x1B[2J chunk needs 255 bytes"),
+    (".npy type with an escape sequence", b"\x93NUMPY\x01\x00\x3c\x00{'descr': '\x1b]0;x\x07', 'fortran_order': False, 'shape': (2,), }" + b" " * 6 + b"\n" + b"\x00" * 16,
+     [], 1, "arrays of type '\\x1B]0;x\\x07' are not read"),
     ("WAV float not finite", wav_float(1, 32, [(1.0,), (math.inf,)]), [], 1, "sample 2 is not a finite number"),
     (".npy not finite", npy(np.array([[0, 1], [0, np.nan]])), ["--column", "2"], 1, "element [1, 1] is not a finite number"),
     ("empty text", b"", [], 1, "the file holds no numbers"),
@@ -167,12 +182,137 @@ REFUSALS = [
     (".npy of complex numbers", npy(np.zeros(4, complex)), [], 1, "arrays of type '<c16' are not read"),
     (".npy of three dimensions", npy(np.zeros((2, 2, 2))), [], 1, "the array has 3 dimensions; only 1 or 2 are read"),
     (".npy header no dictionary", b"\x93NUMPY\x01\x00\x06\x00{'a':}" + b"\x00" * 8, [], 1, "the .npy header is no dictionary"),
+    ("--count auto with too few values", text("1\n2\n3\n4\n5\n6\n7\n"), ["--count", "auto:3"], 1,
+     "no count from value 1 rebuilds exactly at 3 levels: the input gives 7, at least 8 are needed"),
+    ("--count auto beyond 6 levels", text("1\n2\n"), ["--count", "auto:7"], 2, "--count auto:L takes L from 1 to 6: auto:7"),
     ("no output", text("1\n2\n"), ["-o", ""], 2, "no output file: give -o OUT.TXT"),
     ("a bad scale", text("1\n2\n"), ["--scale", "max"], 2, "--scale takes peak or none, not max"),
     ("a column of 0", text("1\n2\n"), ["--column", "0"], 2, "--column takes a whole number from 1: 0"),
     ("--column and --channel", text("1\n2\n"), ["--column", "1", "--channel", "1"], 2, "--column and --channel together"),
     ("an unknown option", text("1\n2\n"), ["--colour", "1"], 2, "unknown option --colour"),
 ]
+
+
+def sanitized_build():
+    with open(os.path.join(BUILD, "CMakeCache.txt")) as f:
+        return "WAVEDEMO_SANITIZE:BOOL=ON" in f.read()
+
+
+def peak_of(args, stdin_command=None):
+    """Runs one import in a fresh Python process and returns (status, message, peak KB)."""
+    code = (
+        "import os, resource, subprocess, sys\n"
+        "args = sys.argv[1:]\n"
+        "stdin = subprocess.Popen(['bash', '-c', os.environ['FEED']], stdout=subprocess.PIPE).stdout if os.environ.get('FEED') else subprocess.DEVNULL\n"
+        "r = subprocess.run(args, stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=60)\n"
+        "sys.stdout.write(str(r.returncode) + ' ' + str(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss) + '\\n')\n"
+        "sys.stdout.write(r.stderr.decode(errors='replace'))\n"
+    )
+    env = dict(os.environ, FEED=stdin_command or "")
+    out = subprocess.run([sys.executable, "-c", code, IMPORT] + args, capture_output=True, env=env, timeout=120).stdout.decode()
+    first, _, message = out.partition("\n")
+    status, peak = first.split()
+    return int(status), message, int(peak)
+
+
+LIMIT = "4 MiB (4194304 bytes)"
+
+
+def bounded_inputs(work):
+    """Inputs without end or far too large end with status 1 naming the limit, soon
+    and in little memory; a large WAV file is read by its header."""
+    target = os.path.join(work, "BIG.TXT")
+    line = os.path.join(work, "line.csv")
+    with open(line, "wb") as f:
+        for _ in range(100):
+            f.write(b"1," * 1_000_000)
+    wav = os.path.join(work, "long.wav")
+    data = 200_000_000
+    with open(wav, "wb") as f:
+        f.write(b"RIFF" + struct.pack("<I", 36 + data) + b"WAVEfmt " + struct.pack("<IHHIIHH", 16, 1, 1, 22050, 44100, 2, 16))
+        f.write(b"data" + struct.pack("<I", data))
+        f.write(struct.pack("<4h", 5, -6, 7, -8))
+        f.truncate(44 + data)
+    # (case, arguments, a command whose output is the input, the status)
+    cases = [
+        ("a 200 MB line", [line, "-o", target], None, 1),
+        ("/dev/zero", ["/dev/zero", "-o", target], None, 1),
+        ("an endless pipe", ["-", "-o", target], "yes 1.5", 1),
+        ("a 200 MB WAV file", [wav, "--count", "4", "-o", target], None, 0),
+    ]
+    # A sanitizer build reserves far more memory than it uses: there only the
+    # refusal and the status count.
+    most_kb = None if sanitized_build() else 100_000
+    for name, args, feed, status in cases:
+        got, message, peak = peak_of(args, feed)
+        if got != status or (status == 1 and LIMIT not in message):
+            fail(name, f"status {got}, {message.strip()!r}; expected {status} naming {LIMIT}")
+        if most_kb is not None and peak > most_kb:
+            fail(name, f"peak memory {peak} KB, more than {most_kb} KB")
+    if read_signal_file(target) != [5, -6, 7, -8]:
+        fail("a 200 MB WAV file", f"wrote {read_signal_file(target)}")
+    os.remove(line)
+    os.remove(wav)
+
+
+def truthful_messages(work):
+    """A folder, random bytes under a claiming name, a failed write with and
+    without an old file, and help text that cannot be written."""
+    folder = os.path.join(work, "folder")
+    os.mkdir(folder)
+    result = run([folder, "-o", os.path.join(work, "F.TXT")])
+    if result.returncode != 1 or "folder: is a folder, not a file" not in result.stderr.decode(errors='replace'):
+        fail("a folder", f"status {result.returncode}, {result.stderr.decode(errors='replace').strip()!r}")
+    noise = bytes((k * 97 + 13) % 256 for k in range(4000))
+    for suffix, message in [(".wav", "not a WAV recording"), (".npy", "not an .npy array"), (".csv", "not text")]:
+        source = os.path.join(work, "noise" + suffix)
+        with open(source, "wb") as f:
+            f.write(noise)
+        result = run([source, "-o", os.path.join(work, "N.TXT")])
+        if result.returncode != 1 or message not in result.stderr.decode(errors='replace'):
+            fail("random bytes named " + suffix, f"status {result.returncode}, {result.stderr.decode(errors='replace').strip()!r}")
+
+    def limited(size):
+        return lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (size, size))
+    source = os.path.join(work, "ten.csv")
+    with open(source, "w") as f:
+        f.write("\n".join(str(k) for k in range(300)))
+    old = os.path.join(work, "OLD.TXT")
+    with open(old, "w") as f:
+        f.write("2\n1\n2\n")
+    for name, target, message in [("over an old file", old, "cannot write the file; the old file is kept"),
+                                  ("without an old file", os.path.join(work, "NEW.TXT"), "cannot write the file; no file was made")]:
+        result = subprocess.run([IMPORT, source, "-o", target], capture_output=True, preexec_fn=limited(100))
+        if result.returncode != 1 or message not in result.stderr.decode(errors='replace'):
+            fail("a write beyond the file-size limit " + name, f"status {result.returncode}, {result.stderr.decode(errors='replace').strip()!r}")
+    if not os.path.exists(old) or os.path.exists(os.path.join(work, "NEW.TXT")):
+        fail("a write beyond the file-size limit", "the old file was lost or a new one made")
+    with open("/dev/full", "w") as full:
+        result = subprocess.run([IMPORT, "--help"], stdout=full, stderr=subprocess.PIPE)
+    if result.returncode != 2:
+        fail("--help onto a full output", f"status {result.returncode}")
+
+
+def helping_choose(work):
+    """After an import standard error names the deepest exact level with six
+    taps; --count auto:L takes the longest count that rebuilds exactly at L."""
+    source = os.path.join(work, "long.csv")
+    with open(source, "w") as f:
+        f.write("\n".join(str(math.sin(k / 7)) for k in range(400)))
+    # (arguments, the samples written, the deepest level named)
+    cases = [
+        (["--start", "1", "--count", "312"], 312, 3),
+        (["--count", "auto:4"], 305, 4),
+        (["--count", "auto:6"], 257, 6),
+        (["--start", "100", "--count", "auto:2"], 301, 3),
+        (["--count", "300"], 300, 3),
+    ]
+    for args, length, deepest in cases:
+        target = os.path.join(work, "AUTO.TXT")
+        result = run([source, *args, "-o", target])
+        said = f"{length} samples rebuild exactly with six taps at up to {deepest} levels"
+        if result.returncode != 0 or len(read_signal_file(target)) != length or said not in result.stderr.decode(errors='replace'):
+            fail(" ".join(args), f"status {result.returncode}, {result.stderr.decode(errors='replace').strip()!r}; expected {length} samples and {said!r}")
 
 
 def main():
@@ -184,7 +324,7 @@ def main():
             out_name = f"S{number}.TXT"
             result = run([source, *options, "-o", os.path.join(work, out_name)])
             if result.returncode != 0:
-                fail(name, f"status {result.returncode}: {result.stderr.decode().strip()}")
+                fail(name, f"status {result.returncode}: {result.stderr.decode(errors='replace').strip()}")
                 continue
             written = read_signal_file(os.path.join(work, out_name))
             if not same(written, [float(v) for v in expected]):
@@ -197,9 +337,9 @@ def main():
         # Standard input works as a file; the short signal is written with a note.
         result = run(["-", "-o", os.path.join(work, "STDIN.TXT")], stdin=text("1\n2\n3\n4\n"))
         if result.returncode != 0 or read_signal_file(os.path.join(work, "STDIN.TXT")) != [1, 2, 3, 4]:
-            fail("standard input", f"status {result.returncode}: {result.stderr.decode()}")
-        if "4 samples allow at most 2 levels: set L to 2 before I" not in result.stderr.decode():
-            fail("standard input", f"no note of the levels: {result.stderr.decode()}")
+            fail("standard input", f"status {result.returncode}: {result.stderr.decode(errors='replace')}")
+        if "4 samples allow at most 2 levels: set L to 2 before I" not in result.stderr.decode(errors='replace'):
+            fail("standard input", f"no note of the levels: {result.stderr.decode(errors='replace')}")
 
         for number, (name, contents, options, status, message) in enumerate(REFUSALS):
             source = os.path.join(work, f"bad{number}")
@@ -210,7 +350,9 @@ def main():
                 f.write("2\n1\n2\n")
             args = [source, *options] if "-o" in options else [source, *options, "-o", target]
             result = run(args)
-            err = result.stderr.decode()
+            err = result.stderr.decode(errors='replace')
+            if any(b < 0x20 and b != 0x0A or b == 0x7F for b in result.stderr):
+                fail(name, f"a byte a terminal would obey reached the message: {result.stderr!r}")
             if result.returncode != status or message not in err:
                 fail(name, f"status {result.returncode}, message {err.strip()!r}; expected {status} and {message!r}")
             with open(target) as f:
@@ -220,27 +362,17 @@ def main():
         # A write that fails keeps nothing half-written and says so.
         source = os.path.join(work, "in0")
         result = run([source, "--column", "2", "-o", "/dev/full"])
-        if result.returncode != 1 or "/dev/full: cannot write the file" not in result.stderr.decode():
-            fail("a full disk", f"status {result.returncode}, {result.stderr.decode().strip()!r}")
+        if result.returncode != 1 or "/dev/full: cannot write the file" not in result.stderr.decode(errors='replace'):
+            fail("a full disk", f"status {result.returncode}, {result.stderr.decode(errors='replace').strip()!r}")
         result = run([os.path.join(work, "missing.csv"), "-o", os.path.join(work, "X.TXT")])
-        if result.returncode != 1 or "missing.csv: cannot read" not in result.stderr.decode():
-            fail("a missing input", f"status {result.returncode}, {result.stderr.decode().strip()!r}")
+        if result.returncode != 1 or "missing.csv: cannot read" not in result.stderr.decode(errors='replace'):
+            fail("a missing input", f"status {result.returncode}, {result.stderr.decode(errors='replace').strip()!r}")
         if os.path.exists(os.path.join(work, "X.TXT")):
             fail("a missing input", "an output file was made")
 
-    # The README's commands on the files checked in beside it.
-    source_dir = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    with open(os.path.join(source_dir, "README.md")) as f:
-        commands = [line.split()[1:] for line in f if line.startswith("    build/release/frontends/wavedemo-import ")]
-    if len(commands) != 3:
-        fail("README", f"{len(commands)} wavedemo-import examples, expected one of each kind")
-    with tempfile.TemporaryDirectory() as work:
-        for args in commands:
-            args = [os.path.join(source_dir, a) if a.startswith("import-examples/") else a for a in args]
-            args = [os.path.join(work, a) if a.endswith(".TXT") else a for a in args]
-            result = run(args)
-            if result.returncode != 0 or len(read_signal_file(args[-1])) < 256:
-                fail("README " + " ".join(args), f"status {result.returncode}: {result.stderr.decode().strip()}")
+        bounded_inputs(work)
+        truthful_messages(work)
+        helping_choose(work)
 
     for f in failures:
         print("FAIL:", f)

@@ -79,6 +79,9 @@ CASES = [
     ("prune deeper than the levels", "{F1}TP4{Enter}", ["P MUST LIE IN 1 .. 3, THE NUMBER OF LEVELS"]),
     ("prune 0", "{F1}TP0{Enter}", ["P MUST LIE IN 1 .. 3, THE NUMBER OF LEVELS"]),
     ("prune with nothing typed", "{F1}TP{Enter}", ["NOTHING WAS PRUNED: NO VALUE WAS ENTERED"]),
+    # A rebuild whose levels do not reach every sample says which it wrote.
+    ("E at 4 levels of 312 samples", "{F1}L4{Enter}ETCE", ["E REBUILT SAMPLES 0 TO 304 OF 312: SEE LEVELS AND LENGTH"]),
+    ("E at 3 levels of 312 samples", "{F1}ETCE", []),
     # Keys the entry field refuses.
     ("a sixteenth character for alpha", "{F1}A1234567890123456{Esc}",
      ["THE FIELD IS FULL: IT HOLDS 15 CHARACTERS", "ALPHA IS UNCHANGED: NO VALUE WAS ENTERED"]),

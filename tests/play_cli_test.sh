@@ -8,6 +8,8 @@ status_of() { "$@" >"$work/out" 2>"$work/err"; echo $?; }
 
 [ "$(status_of "$play" --help)" = 0 ] || fail "--help should succeed"
 grep -q '{shot NAME}' "$work/out" || fail "--help should describe the script syntax"
+"$play" --help >/dev/full 2>"$work/err"
+[ $? = 2 ] || fail "--help onto a full output should give status 2"
 
 [ "$(status_of "$play" --frobnicate x)" = 2 ] || fail "an unknown option should give status 2"
 grep -q '^Usage: wavedemo-play' "$work/err" || fail "a bad option should show the usage"
@@ -59,6 +61,14 @@ printf '{F1}{shot params}' | "$play" --adapter cga --view-shots "$work/view" - >
 for shot in params final; do
   [ "$(png_size "$work/view/$shot.png")" = 640x200 ] || fail "view $shot.png should be saved at CGA's 640x200"
 done
+# One folder for both: the screen's picture and the view's, each under its own name.
+printf '{F1}{shot params}' | "$play" --adapter cga --shots "$work/both" --view-shots "$work/both/." - >/dev/null
+[ $? = 3 ] || fail "a script with --shots and --view-shots in one folder should give status 3"
+for shot in params final; do
+  [ -s "$work/both/$shot.png" ] || fail "$shot.png should be kept beside the view's"
+  cmp -s "$work/both/$shot-view.png" "$work/view/$shot.png" || fail "$shot-view.png should be the view's picture"
+done
+cmp -s "$work/both/params.png" "$work/both/params-view.png" && fail "the screen's picture should not be replaced by the view's"
 : >"$work/not-a-folder"
 printf "{Esc}" >"$work/esc.keys"
 [ "$(status_of "$play" --view-shots "$work/not-a-folder/view" "$work/esc.keys")" = 2 ] ||

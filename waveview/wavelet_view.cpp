@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/cascade.h"
 #include "engine/limits.h"
+#include "engine/rebuild_extent.h"
 #include "engine/response.h"
 #include "engine/wavelet.h"
 #include "platform/graphics.h"
@@ -36,7 +38,7 @@ int16_t i16(T v) {
 struct ViewLayout {
   int16_t width, height;
   PlotBox scaling, wavelet, response;
-  int16_t legend_y, support_y, axis_y, figures_y, graphs_top;
+  int16_t legend_y, support_y, axis_y, figures_y, facts_y, graphs_top;
 };
 
 ViewLayout place(int width, int height) {
@@ -58,7 +60,8 @@ ViewLayout place(int width, int height) {
   l.support_y = i16(box_top + box_h + 1);
   l.axis_y = i16(l.support_y + 7);
   l.figures_y = i16(l.axis_y + text_h + 2);
-  l.graphs_top = i16(l.figures_y + text_h + 5);
+  l.facts_y = i16(l.figures_y + text_h + 2);
+  l.graphs_top = i16(l.facts_y + text_h + 5);
   return l;
 }
 
@@ -67,6 +70,12 @@ ViewLayout place(int width, int height) {
 struct SynthesisPair {
   double lowpass[wavelet_size], highpass[wavelet_size];
   int16_t taps, first_index;
+  // Where the transform puts the first tap on the six positions: it aligns every
+  // trimmed filter on its own last tap, so a shorter one stands at the right end,
+  // not where its coefficients sit among a to f.
+  int16_t place() const { return static_cast<int16_t>(wavelet_size - taps); }
+  // How far the transform moves the wavelet from its coefficients' places.
+  int16_t moved() const { return static_cast<int16_t>(place() - first_index); }
 };
 
 SynthesisPair synthesis_of(const TransformSide& side) {
@@ -93,12 +102,13 @@ void draw_legend(const ViewLayout& l, const TransformSide* sides[2]) {
   }
 }
 
-// Each side's support, [first, first + taps - 1] on the axis, as a bracket under
-// the box: the decomposition side's above the reconstruction side's.
+// Each side's support where the transform uses it, [place, place + taps - 1] on
+// the axis, as a bracket under the box: the decomposition side's above the
+// reconstruction side's.
 void draw_support(const PlotBox& box, int16_t y, const SynthesisPair& pair, int side) {
   const double per_unit = box.inner_width() / shape_axis;
-  const int16_t x1 = i16(box.left + 1 + std::lround(pair.first_index * per_unit));
-  const int16_t x2 = i16(box.left + std::lround((pair.first_index + pair.taps - 1) * per_unit));
+  const int16_t x1 = i16(box.left + 1 + std::lround(pair.place() * per_unit));
+  const int16_t x2 = i16(box.left + std::lround((pair.place() + pair.taps - 1) * per_unit));
   const int16_t row = i16(y + 2 + 3 * side);
   draw_stroke_sample(x1, row, i16(x2 - x1 + 1), side_stroke[side]);
   line(x1, i16(row - 1), x1, row);
@@ -154,6 +164,28 @@ void draw_pair_figure(const ViewLayout& l, const AppState& state) {
   settextjustify(justify_right, justify_top);
   text(l.width, l.figures_y,
        state.side == Side::decomposition ? "BELOW: DECOMPOSITION SIDE" : "BELOW: RECONSTRUCTION SIDE");
+  settextjustify(justify_left, justify_top);
+}
+
+// What E on the reconstruction side writes of the signal at this length and
+// depth, and how far apart the transform puts the two sides' wavelets when their
+// taps differ: most of a mismatch's error may be that shift, not the shape.
+void draw_facts(const ViewLayout& l, const AppState& state, const SynthesisPair pairs[2]) {
+  const int16_t n = state.signal_length;
+  const int16_t written = rebuilt_samples(n, state.levels, state.reconstruction.filter_length);
+  char rebuilt[48];
+  if (written >= n)
+    std::snprintf(rebuilt, sizeof rebuilt, "E REBUILDS ALL %d SAMPLES", n);
+  else
+    std::snprintf(rebuilt, sizeof rebuilt, "E REBUILDS SAMPLES 0 TO %d OF %d", written - 1, n);
+  text(0, l.facts_y, rebuilt);
+  const int shift = pairs[1].moved() - pairs[0].moved();
+  if (shift == 0) return;
+  char apart[48];
+  std::snprintf(apart, sizeof apart, "SHIFT BETWEEN THE SIDES: %d SAMPLE%s", std::abs(shift),
+                std::abs(shift) == 1 ? "" : "S");
+  settextjustify(justify_right, justify_top);
+  text(l.width, l.facts_y, apart);
   settextjustify(justify_left, justify_top);
 }
 
@@ -239,8 +271,8 @@ void draw_shapes(const ViewLayout& l, const SynthesisPair pairs[2], WaveletView:
     for (int s = 0; s < 2; ++s) {
       const SynthesisPair& p = pairs[s];
       const std::vector<double>& values = box == &l.scaling ? b.scaling[s] : b.wavelet[s];
-      const int16_t from = i16(std::lround(p.first_index * per_unit));
-      const int16_t to = i16(std::lround((p.first_index + p.taps - 1) * per_unit));
+      const int16_t from = i16(std::lround(p.place() * per_unit));
+      const int16_t to = i16(std::lround((p.place() + p.taps - 1) * per_unit));
       draw_curve(*box, values.data(), counts[s], -from * step, step, from, to, scale, side_stroke[s]);
       draw_support(*box, l.support_y, p, s);
     }
@@ -271,5 +303,6 @@ void WaveletView::draw(const AppState& state) {
   draw_shapes(l, pairs, shapes_);
   draw_responses(l.response, l.axis_y, pairs);
   draw_pair_figure(l, state);
+  draw_facts(l, state, pairs);
   draw_graphs(l, state, common_scale_);
 }

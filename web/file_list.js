@@ -1,10 +1,16 @@
 // The files beside the screen: the program's folder listed with Download and
-// Delete for each, and uploads into it.
+// Delete for each, the last deletion undoable, and uploads into it.
 'use strict';
 
 const wavedemoFiles = (() => {
   const $ = (id) => document.getElementById(id);
-  const folder = wavedemoStore.folder;
+
+  // Text from a file (its name, or why a reader refused it) as the page shows
+  // it: control characters, unpaired halves and bytes that were no UTF-8 become
+  // '?', so that nothing unprintable reaches the note line or the list.
+  function printable(text) {
+    return String(text).replace(/[\p{Cc}\p{Cf}\p{Cs}\p{Co}\p{Cn}\uFFFD]/gu, '?');
+  }
 
   function download(blob, name) {
     const link = document.createElement('a');
@@ -16,68 +22,128 @@ const wavedemoFiles = (() => {
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
   }
 
-  // `done` runs after a button did its job (the page gives the keys back to the
-  // screen).
-  function list(FS, done) {
+  function button(text, className, action) {
+    const made = document.createElement('button');
+    made.type = 'button';
+    made.textContent = text;
+    made.className = className;
+    made.addEventListener('click', action);
+    return made;
+  }
+
+  // What the page gives: `done()` after a control did its job (the keys go back
+  // to the screen), `note(text)` for the line under the screen.
+  let page = { done: () => {}, note: () => {} };
+  // The file deleted last, until it is restored or another one is deleted.
+  let deleted = null;
+
+  const refusal = (why) => (why === wavedemoStore.full
+    ? "THE BROWSER'S STORAGE FOR THIS PAGE IS FULL" : 'THE BROWSER REFUSED TO STORE IT');
+
+  function list() {
     const files = $('files');
     files.replaceChildren();
-    if (!FS) return;
-    for (const name of FS.readdir(folder).sort()) {
-      if (name.startsWith('.')) continue;
-      const path = folder + '/' + name;
-      if (!FS.isFile(FS.stat(path).mode)) continue;
+    for (const name of wavedemoStore.names()) {
       const item = document.createElement('li');
       const label = document.createElement('span');
       label.className = 'name';
-      label.textContent = name;
-      const get = document.createElement('button');
-      get.type = 'button';
-      get.textContent = 'Download';
-      get.className = 'download';
-      get.addEventListener('click', () => {
-        download(new Blob([FS.readFile(path)], { type: 'application/octet-stream' }), name);
-        done();
+      label.textContent = printable(name);
+      label.title = printable(name);
+      const get = button('Download', 'download', () => {
+        download(new Blob([wavedemoStore.read(name)], { type: 'application/octet-stream' }), name);
+        page.done();
       });
-      const remove = document.createElement('button');
-      remove.type = 'button';
-      remove.textContent = 'Delete';
-      remove.className = 'delete';
-      remove.addEventListener('click', async () => {
-        FS.unlink(path);
-        await wavedemoStore.sync(FS, false).catch(() => {});
-        list(FS, done);
-        done();
-      });
+      get.setAttribute('aria-label', 'Download ' + printable(name));
+      const remove = button('Delete', 'delete', () => removeFile(name));
+      remove.setAttribute('aria-label', 'Delete ' + printable(name));
       item.dataset.name = name;
       item.append(label, get, remove);
       files.appendChild(item);
     }
+    const undo = $('undo-delete');
+    undo.hidden = !deleted;
+    if (deleted) $('undo-text').textContent = 'Deleted ' + printable(deleted.name) + '.';
+  }
+
+  async function removeFile(name) {
+    let bytes = null;
+    try {
+      bytes = wavedemoStore.read(name);
+    } catch (error) {
+      // Another tab deleted it first.
+      list();
+      page.done();
+      return;
+    }
+    const why = await wavedemoStore.remove(name);
+    if (why) {
+      page.note(printable(name).toUpperCase() + ' IS NOT DELETED: ' + refusal(why));
+    } else {
+      deleted = { name, bytes };
+    }
+    list();
+    page.done();
+  }
+
+  async function undoDelete() {
+    const restored = deleted;
+    if (!restored) return;
+    const why = await wavedemoStore.write(restored.name, restored.bytes);
+    if (why) page.note(printable(restored.name).toUpperCase() + ' IS NOT RESTORED: ' + refusal(why));
+    else deleted = null;
+    list();
+    page.done();
   }
 
   // Recordings, arrays and spreadsheet exports become signal files on the way in,
   // under their name with .txt; everything else is stored as it is.
-  // `program` gives importSignal(bytes, column) and showNote(text).
+  // `program` gives importSignal(bytes, column).
   const importable = /\.(wav|npy|csv)$/i;
 
-  async function upload(files, FS, program) {
-    if (!FS) return;
+  // Names that differ only in case are one file to the program.
+  function existing(name) {
+    const wanted = name.toUpperCase();
+    return wavedemoStore.names().filter((stored) => stored.toUpperCase() === wanted);
+  }
+
+  async function upload(files, program) {
     for (const file of files) {
       const name = file.name.replace(/^.*[\\/]/, '');
       if (!name || name.startsWith('.')) continue;
+      const shown = printable(name).toUpperCase();
       const bytes = new Uint8Array(await file.arrayBuffer());
-      if (!importable.test(name)) {
-        FS.writeFile(folder + '/' + name, bytes);
-        continue;
+      let stored = name, contents = bytes;
+      if (importable.test(name)) {
+        const signal = program.importSignal(bytes, Number($('upload-column').value) || 1);
+        if (signal.startsWith('!')) {
+          page.note(printable(shown + ': ' + signal.slice(1).toUpperCase()));
+          continue;
+        }
+        stored = name.replace(importable, '.txt');
+        contents = new TextEncoder().encode(signal);
       }
-      const signal = program.importSignal(bytes, Number($('upload-column').value) || 1);
-      if (signal.startsWith('!')) {
-        program.showNote((name + ': ' + signal.slice(1)).toUpperCase());
-      } else {
-        FS.writeFile(folder + '/' + name.replace(importable, '.txt'), signal);
-      }
+      const replaced = existing(stored);
+      if (replaced.length
+        && !window.confirm('Replace ' + replaced.map(printable).join(' and ') + ' with the uploaded '
+          + printable(name) + '?')) continue;
+      let why = await wavedemoStore.write(stored, contents);
+      for (const old of replaced) if (!why && old !== stored) why = await wavedemoStore.remove(old);
+      if (why) page.note(shown + ' IS NOT STORED: ' + refusal(why));
     }
-    await wavedemoStore.sync(FS, false).catch(() => {});
+    list();
   }
 
-  return { list, upload, download };
+  function setUp(given) {
+    page = given;
+    wavedemoStore.onChange(list);
+    $('undo-delete-button').addEventListener('click', undoDelete);
+    $('upload').addEventListener('change', async (event) => {
+      const program = given.program();
+      if (program) await upload(event.target.files, program);
+      event.target.value = '';
+      page.done();
+    });
+  }
+
+  return { setUp, list, download, printable };
 })();

@@ -84,7 +84,7 @@ const wavedemoPage = (() => {
       return;
     }
     setState('loading');
-    let waiter = null, gone = false, FS = null, module = null;
+    let waiter = null, gone = false, module = null;
 
     const page = {
       openFrame(frameRules) {
@@ -145,12 +145,11 @@ const wavedemoPage = (() => {
         $('ended').hidden = false;
         $('restart').focus();
       },
-      async openStorage(fs, IDBFS) {
-        FS = fs;
+      async openStorage(fs) {
         instance.ready = true;
         try {
-          await wavedemoStore.open(FS, IDBFS);
-          listFiles();
+          await wavedemoStore.open(fs);
+          wavedemoFiles.list();
           return true;
         } catch (error) {
           failed('The demonstration cannot start: the browser refuses the page its storage ('
@@ -158,11 +157,7 @@ const wavedemoPage = (() => {
           return false;
         }
       },
-      async storeFiles() {
-        const kept = await wavedemoStore.keep(FS);
-        listFiles();
-        return kept;
-      },
+      storeFile: (path) => wavedemoStore.keep(path),
       // Why the program refused something, in a line under the screen; a newer
       // one replaces it, and the module says when it may go.
       note(text) { if (!gone) showNote(text); },
@@ -218,7 +213,6 @@ const wavedemoPage = (() => {
         module._web_note_shown();
       },
       fitWidth(w, h, frameWidth) { return module._web_fit_width(w, h, frameWidth); },
-      files() { return FS; },
       abandon() { gone = true; pageAudio.off(); },
       ready: false,
       adapter,
@@ -364,10 +358,6 @@ const wavedemoPage = (() => {
     if (key) pressNamed(key.key);
   }
 
-  function listFiles() {
-    wavedemoFiles.list(current && current.files(), focusScreen);
-  }
-
   function savePicture() {
     if (canvas.hidden || !current) return;
     // Each screen pixel becomes a block of scale by scale, with crisp edges.
@@ -393,13 +383,11 @@ const wavedemoPage = (() => {
 
   function copyLink() {
     if (!current) return;
-    const address = new URL(location.href);
-    address.search = '?adapter=' + current.adapter;
-    address.hash = 'keys=' + encodeURIComponent(current.typedKeys());
+    const address = wavedemoAddress.link(current.adapter, current.typedKeys());
     const field = $('link');
-    field.value = address.href;
+    field.value = address;
     field.hidden = false;
-    if (navigator.clipboard) navigator.clipboard.writeText(address.href).catch(() => {});
+    if (navigator.clipboard) navigator.clipboard.writeText(address).catch(() => {});
   }
 
   // A control that has done its job hands the keys back to the screen.
@@ -412,7 +400,7 @@ const wavedemoPage = (() => {
 
   function boot() {
     const adapter = new URLSearchParams(location.search).get('adapter') || '';
-    const hash = location.hash.startsWith('#keys=') ? decodeURIComponent(location.hash.slice(6)) : '';
+    const link = wavedemoAddress.keys(location.hash);
     setUpTypeField();
     document.addEventListener('keydown', onKeyDown);
     canvas.addEventListener('mousedown', () => focusScreen());
@@ -429,12 +417,20 @@ const wavedemoPage = (() => {
     onUse('copy-link', 'click', copyLink);
     onUse('toggle-view', 'click', () => pressFrameKey('view'));
     wavedemoLab.setUp({ run: (command) => current && current.lab(command), done: focusScreen });
-    onUse('upload', 'change', async (event) => {
-      if (current) await wavedemoFiles.upload(event.target.files, current.files(), current);
-      listFiles();
-      event.target.value = '';
+    wavedemoFiles.setUp({
+      done: focusScreen,
+      note: (text) => { if (current) current.showNote(text); },
+      program: () => current,
     });
-    start(adapter, hash);
+    if (wavedemoAddress.fromDisk()) {
+      failed(wavedemoAddress.fromDiskLine);
+      return;
+    }
+    start(adapter, link.script);
+    if (link.error) {
+      $('script-error').textContent = link.error;
+      $('script-error').hidden = false;
+    }
   }
 
   return { boot, failed };
