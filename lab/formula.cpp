@@ -62,21 +62,15 @@ class FormulaParser {
   }
 
  private:
-  bool sum() {
-    if (!product()) return false;
-    while (peek('+') || peek('-')) {
-      const Op op = take() == '+' ? Op::add : Op::subtract;
-      if (!product()) return false;
-      emit(op);
-    }
-    return true;
-  }
+  bool sum() { return left_to_right(&FormulaParser::product, '+', Op::add, '-', Op::subtract); }
+  bool product() { return left_to_right(&FormulaParser::unary, '*', Op::multiply, '/', Op::divide); }
 
-  bool product() {
-    if (!unary()) return false;
-    while (peek('*') || peek('/')) {
-      const Op op = take() == '*' ? Op::multiply : Op::divide;
-      if (!unary()) return false;
+  // operand ((first | second) operand)*, grouped from the left.
+  bool left_to_right(bool (FormulaParser::*operand)(), char first, Op first_op, char second, Op second_op) {
+    if (!(this->*operand)()) return false;
+    while (peek(first) || peek(second)) {
+      const Op op = take() == first ? first_op : second_op;
+      if (!(this->*operand)()) return false;
       emit(op);
     }
     return true;

@@ -1,7 +1,6 @@
 #pragma once
 // Running the program with lab commands, as wavedemo-play does, and asking
 // PyWavelets and NumPy for the figures to compare with.
-#include <cstdio>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -15,6 +14,7 @@
 #include "platform/key_script.h"
 #include "platform/keys.h"
 #include "program/program.h"
+#include "python_reference.h"
 
 struct LabScriptRun {
   std::vector<std::string> messages;  // each lab command's
@@ -59,14 +59,7 @@ struct Reference {
 };
 
 inline Reference lab_reference(const std::string& arguments) {
-  const std::string command =
-      std::string("/usr/bin/python3 ") + WAVEDEMO_SOURCE_DIR + "/tests/lab_reference.py " + arguments + " 2>&1";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  char buffer[4096];
-  for (size_t got; pipe && (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
-  const int status = pipe ? pclose(pipe) : -1;
-  EXPECT_EQ(status, 0) << command << ":\n" << out << "(python3-pywt is in scripts/deps.sh's test packages)";
+  const std::string out = run_python_reference("lab_reference.py " + arguments);
   Reference r;
   std::istringstream lines(out);
   for (std::string line; std::getline(lines, line);) {

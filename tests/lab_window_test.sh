@@ -12,19 +12,6 @@ on_exit() { [ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null; }
 make_work
 cd "$work"
 
-# same IMAGE GEOMETRY EXPECTED WHAT: that part of the window's capture equals EXPECTED.
-same() {
-  convert "$1" -crop "$2" +repage -colorspace gray -threshold 50% part.png
-  local ae
-  ae=$(compare -metric AE part.png "$3" null: 2>&1)
-  [ "$ae" = 0 ] && pass "$4" || fail "$4: differs in $ae pixels"
-}
-
-# lit IMAGE GEOMETRY: the lit pixels of that part of the capture.
-lit() {
-  convert "$1" -crop "$2" +repage -colorspace gray -threshold 50% -format '%[fx:int(mean*w*h+0.5)]' info:
-}
-
 # headless SCRIPT: the headless machine's screen for it, in twin/final.png.
 headless() {
   rm -rf twin

@@ -77,9 +77,6 @@ shot_matches() {
   [ "$ae" = 0 ] && pass "$3: $file equals the headless screen" || fail "$3: $file differs from the headless screen in $ae pixels"
 }
 
-lit() {  # lit IMAGE GEOMETRY: white pixels in that part of the image
-  convert "$1" -crop "$2" +repage -colorspace gray -threshold 50% -format '%[fx:int(mean*w*h+0.5)]' info:
-}
 
 cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }
 
