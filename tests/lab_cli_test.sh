@@ -70,4 +70,22 @@ diff <(sed -n '247,290p' COEF.TXT) <(sed -n '247,290p' HARD.TXT) >/dev/null || f
 "$lab" frobnicate 2>/dev/null
 [ $? = 2 ] || fail "an unknown operation should be a usage error"
 
+# The README's figures: universal thresholds against dropping whole levels on
+# 288 samples of the heartbeat, with the six-tap wavelet on both sides.
+"$build/frontends/wavedemo-import" "$source_dir/import-examples/heartbeat.csv" --column 2 --count 288 -o HEART.TXT \
+  >/dev/null 2>&1 || fail "the heartbeat did not import"
+while IFS='|' read -r keys figure; do
+  printf '{F1}{lab wavelet d6 both}IHEART.TXT{Enter}E%s{Esc}' "$keys" >heart.keys
+  mse=$("$play" --log - heart.keys | sed -n 's/^text 504 [0-9]* stroked "\(.*\)"$/\1/p' | tail -n 1)
+  # The README gives three digits.
+  awk -v m="$mse" -v f="$figure" 'BEGIN { exit !(m != "" && (m - f) * (m - f) <= (0.005 * f) * (0.005 * f)) }' ||
+    fail "heartbeat $keys: SIGNAL MSE $mse, the README says $figure"
+done <<'FIGURES'
+{lab threshold hard universal}E|0.000260
+{lab threshold soft universal}E|0.00101
+TCP1{Enter}E|0.00730
+TCP2{Enter}E|0.0780
+TCP3{Enter}E|0.582
+FIGURES
+
 end_checks "the lab on the command line"
