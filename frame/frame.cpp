@@ -40,8 +40,11 @@ void frame_install() {
   });
 }
 
+// A frame key among typed keys (F12 in a link or a lesson) is the frame's, as
+// when it is pressed: it acts at once, and the program never sees it.
 void frame_type_keys(std::span<const uint16_t> typed) {
-  for (const uint16_t key : typed) machine_feed_key(key);
+  for (const uint16_t key : typed)
+    if (!keys().take(key, false)) machine_feed_key(key);
 }
 
 bool frame_type_script(std::string_view script, ScriptError& error) {

@@ -15,7 +15,8 @@
 //   frame_type_keys(keys)    keys for the program, handed over one at a time as the
 //   frame_type_script(text)  program asks for keys, none lost (keys the user types
 //                            meanwhile wait behind them). A script is all typed or,
-//                            when wrong, none of it; its shots are skipped.
+//                            when wrong, none of it; its shots are skipped. A frame
+//                            key among them acts at once and is not typed.
 //   frame_write_file(n, b)   writes a file the program then reads (I, O, R), as
 //                            safely as the program writes its own.
 //   frame_strip(text)        the frame's text in the strip under the screen, above

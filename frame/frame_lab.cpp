@@ -46,7 +46,8 @@ void hand_over(bool at_idle) {
       frame_run_lab(command);
       continue;
     }
-    if (step.shot.empty()) machine_feed_key(step.key);
+    // A frame key among them is the frame's, as when it is pressed.
+    if (step.shot.empty() && !frame_keys().take(step.key, false)) machine_feed_key(step.key);
     s.queued.pop_front();
   }
 }

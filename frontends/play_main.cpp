@@ -13,6 +13,9 @@
 #include <optional>
 #include <string>
 
+#include "frame/lesson_file.h"
+#include "frame/lesson_files.h"
+#include "frontends/play_lesson.h"
 #include "program/program.h"
 #include "frontends/view_hook.h"
 #include "lab/lab_command.h"
@@ -31,7 +34,8 @@ constexpr int status_output_lost = 4;
 
 constexpr const char* usage_text =
     "Usage: wavedemo-play [--adapter vga|ega-mono|hercules|cga] [--log FILE] [--shots DIR]\n"
-    "                     [--view-shots DIR] SCRIPT\n";
+    "                     [--view-shots DIR] SCRIPT\n"
+    "       wavedemo-play [--adapter NAME] [--log FILE] --lesson FILE [--handout DIR]\n";
 
 constexpr const char* help_text =
     "Runs wavedemo on the headless machine, typing the keys of SCRIPT (a file, or - for\n"
@@ -45,6 +49,10 @@ constexpr const char* help_text =
     "                  steps are skipped\n"
     "  --view-shots DIR  save the wavelet view as DIR/NAME.png with every shot (made\n"
     "                  if missing); NAME-view.png when DIR is the --shots folder\n"
+    "  --lesson FILE   run a lesson instead of a SCRIPT: bring its files into this\n"
+    "                  folder, type its steps and check its expect lines\n"
+    "  --handout DIR   with --lesson: write DIR/index.html and the screen after each\n"
+    "                  step as DIR/stepNN.png (made if missing)\n"
     "  --help          show this text\n"
     "\n"
     "Script: every character is the key that types it; line ends are ignored. Braces\n"
@@ -65,11 +73,14 @@ constexpr const char* help_text =
     "\n"
     "Exit status: the program's own (0, 1 or 255); 3 when the script ran out first\n"
     "(after saving DIR/final.png with --shots); 2 for a bad option or script; 4 when\n"
-    "the log or a shot could not be written completely (in place of 0 or 3).\n";
+    "the log or a shot could not be written completely (in place of 0 or 3). With\n"
+    "--lesson: 0 when every expect line held, 5 when one failed (each named on\n"
+    "standard error).\n";
 
 struct Options {
   int16_t adapter = adapter_vga;
   std::string log, shots, view_shots, script;
+  std::string lesson, handout;
 };
 
 int usage_error(const std::string& message) {
@@ -88,6 +99,8 @@ constexpr option long_options[] = {
     {"log", required_argument, nullptr, 'l'},
     {"shots", required_argument, nullptr, 's'},
     {"view-shots", required_argument, nullptr, 'v'},
+    {"lesson", required_argument, nullptr, 'L'},
+    {"handout", required_argument, nullptr, 'H'},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
 };
@@ -112,15 +125,24 @@ int parse_options(int argc, char** argv, Options& options) {
       case 'l': options.log = optarg; break;
       case 's': options.shots = optarg; break;
       case 'v': options.view_shots = optarg; break;
+      case 'L': options.lesson = optarg; break;
+      case 'H': options.handout = optarg; break;
       case ':': return usage_error(std::string(argv[optind - 1]) + " needs a value");
       default: {
         // An unknown short option leaves optopt at its letter; long ones are named whole.
-        const bool short_option = optopt != 0 && std::strchr("alsvh", optopt) == nullptr;
+        const bool short_option = optopt != 0 && std::strchr("alsvhLH", optopt) == nullptr;
         const std::string name = short_option ? std::string("-") + static_cast<char>(optopt) : argv[optind - 1];
         return usage_error("unknown option '" + name + "'");
       }
     }
   }
+  if (!options.lesson.empty()) {
+    if (optind < argc) return usage_error("give a SCRIPT or --lesson, not both");
+    if (!options.shots.empty() || !options.view_shots.empty())
+      return usage_error("--lesson takes --handout DIR for its pictures, not --shots");
+    return 0;
+  }
+  if (!options.handout.empty()) return usage_error("--handout needs --lesson");
   if (optind >= argc) return usage_error("no SCRIPT given");
   if (optind + 1 < argc) return usage_error("only one SCRIPT may be given");
   options.script = argv[optind];
@@ -180,6 +202,49 @@ struct Output {
   }
 };
 
+// 0 once the log is open (or none is asked for), else the exit status.
+int open_log(Output& output, const std::string& log) {
+  output.log_name = log;
+  if (log == "-") {
+    output.log = stdout;
+  } else if (!log.empty() && !(output.log = std::fopen(log.c_str(), "w"))) {
+    return usage_error("cannot write " + log + ": " + std::strerror(errno));
+  }
+  return 0;
+}
+
+// The lesson's files are brought in before the program starts, and only when the
+// whole lesson reads, so a lesson with an error changes nothing.
+int play_lesson_file(const Options& options) {
+  std::string text, reason;
+  if (!read_script(options.lesson, text, reason)) return usage_error("cannot read " + options.lesson + ": " + reason);
+  static const ParsedLesson parsed = parse_lesson(text);
+  if (parsed.error) {
+    std::cerr << "wavedemo-play: " << options.lesson << ":" << parsed.error->line << ":" << parsed.error->column
+              << ": " << parsed.error->message << "\n";
+    return status_usage;
+  }
+  if (const std::optional<std::string> refused = bring_lesson_files(parsed.lesson)) {
+    std::cerr << "wavedemo-play: " << *refused << "\n";
+    return status_usage;
+  }
+  if (!options.handout.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(options.handout, error);
+    if (error) return usage_error("cannot make " + options.handout + ": " + error.message());
+  }
+
+  static Output output;
+  if (const int status = open_log(output, options.log)) return status;
+  headless_install(options.adapter);
+  headless_keep_log(false);
+  headless_set_log_sink(output.log);
+  static std::function<int(int)> lesson_status =
+      play_lesson(parsed.lesson, {options.lesson, options.handout, [](const std::string& path) { output.cannot_write(path, 0); }});
+  headless_on_exit([](int status) { return output.finish(lesson_status(status)); });
+  machine_exit(program_main());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -188,6 +253,8 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   Options options;
   if (const int status = parse_options(argc, argv, options)) return status < 0 ? 0 : status;
+
+  if (!options.lesson.empty()) return play_lesson_file(options);
 
   std::string text, reason;
   if (!read_script(options.script, text, reason)) return usage_error("cannot read " + options.script + ": " + reason);
@@ -211,12 +278,7 @@ int main(int argc, char** argv) {
   }
 
   static Output output;
-  output.log_name = options.log;
-  if (options.log == "-") {
-    output.log = stdout;
-  } else if (!options.log.empty() && !(output.log = std::fopen(options.log.c_str(), "w"))) {
-    return usage_error("cannot write " + options.log + ": " + std::strerror(errno));
-  }
+  if (const int status = open_log(output, options.log)) return status;
   const std::filesystem::path shots(options.shots), view_shots(options.view_shots);
   for (const std::string& dir : {options.shots, options.view_shots}) {
     if (dir.empty()) continue;

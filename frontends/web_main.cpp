@@ -1,9 +1,12 @@
 // The page's program: argv[1] names the adapter, argv[2] (may be empty) is a key
 // script the page types after the start, from the address's #keys=; argv[3]
-// "view" starts with the wavelet view shown, as it was before a restart.
+// "view" starts with the wavelet view shown, as it was before a restart; argv[4]
+// (may be empty) is a lesson's text and argv[5] how many of its steps to type.
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +18,7 @@
 #include "frame/frame_lab.h"
 #include "lab/lab_command.h"
 #include "frontends/view_hook.h"
+#include "frontends/web_lesson.h"
 #include "platform/adapter_names.h"
 #include "platform/graphics.h"
 #include "platform/web/web_backend.h"
@@ -66,7 +70,8 @@ int main(int argc, char** argv) {
   umask(022);
   if (!web_open_storage()) return 1;
   set_write_keeper(web_store_file);
+  if (argc > 5) web_lesson_open(argv[4], static_cast<std::size_t>(std::max(1, std::atoi(argv[5]))));
   const HideableWaveletView view = hideable_wavelet_view(web_view_shown, &frame_view_settings());
   web_on_view_shown(view.now_shown);
-  machine_exit(program_main(frame_watch(view.watch)));
+  machine_exit(program_main(web_lesson_watch(frame_watch(view.watch))));
 }

@@ -9,6 +9,7 @@
 #include "frame/frame.h"
 #include "frame/frame_lab.h"
 #include "frontends/view_hook.h"
+#include "frontends/window_start.h"
 #include "platform/adapter_names.h"
 #include "platform/graphics.h"
 #include "platform/sdl/sdl_backend.h"
@@ -33,7 +34,9 @@ bool adapter_from_environment(int16_t& adapter) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  static WindowStart start;
+  if (const int status = window_start_from_arguments(argc, argv, start)) return status < 0 ? 0 : status;
   int16_t adapter;
   WindowOptions options;
   const FrameSetup& setup = frame_rules().setup;
@@ -41,5 +44,5 @@ int main() {
     return status_bad_environment;
   sdl_install(adapter, options, setup);
   frame_install();
-  machine_exit(program_main(frame_watch(wavelet_view_between_commands(&frame_view_settings()))));
+  machine_exit(program_main(window_start_watch(start, frame_watch(wavelet_view_between_commands(&frame_view_settings())))));
 }

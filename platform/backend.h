@@ -29,6 +29,11 @@
 #include <cstdint>
 #include <string>
 
+struct ClipRect {
+  int left, top, right, bottom;  // inclusive screen coordinates; empty when left > right
+  bool empty() const { return left > right || top > bottom; }
+};
+
 struct Framebuffer {
   const uint8_t* pixels;
   int width, height;
@@ -63,8 +68,15 @@ class Backend {
   // A script step that stands for the next `keys` keys the program takes (a lab
   // command), for a backend that records what was typed as a script.
   virtual void script_step_typed(const std::string& /*step*/, std::size_t /*keys*/) {}
+  // The program took a key the frame typed (a link's, a lesson's) without waiting:
+  // a backend that must give its host a turn now and then (the page) may yield here.
+  virtual void fed_key_taken() {}
   virtual void text_drawn(int16_t /*x*/, int16_t /*y*/, bool /*stroked*/, const char* /*text*/) {}
   virtual void viewport_cleared() {}
+  // A screen rectangle saved into an image buffer, and an image put back, in screen
+  // coordinates: the texts a saved rectangle holds move with it.
+  virtual void image_saved(const void* /*image*/, const ClipRect& /*from*/) {}
+  virtual void image_put(const void* /*image*/, const ClipRect& /*to*/) {}
   // Called by machine_exit before the process ends; flush what must survive.
   // Returns the status the process ends with: the program's, unless the
   // backend lost output it was asked to keep.

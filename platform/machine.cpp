@@ -103,6 +103,7 @@ bool machine_take_fed_key() {
   m.keys.push_back(m.fed.front());
   m.fed.pop_front();
   if (m.fed.empty()) m.typed_while_fed = 0;
+  if (m.backend) m.backend->fed_key_taken();
   return true;
 }
 

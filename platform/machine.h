@@ -9,11 +9,6 @@
 
 #include "platform/backend.h"
 
-struct ClipRect {
-  int left, top, right, bottom;  // inclusive screen coordinates; empty when left > right
-  bool empty() const { return left > right || top > bottom; }
-};
-
 // Everything the drawing calls set and read besides the pixels; a render target
 // (platform/render_target.h) saves and gives back all of it.
 struct DrawingState {
@@ -85,6 +80,10 @@ bool machine_take_fed_key();
 
 inline constexpr uint8_t drawing_colour = 15;
 inline constexpr std::size_t keyboard_buffer_keys = 15;
+
+// The box outtextxy fills with this text in the present style and justification, in
+// screen coordinates, before clipping.
+ClipRect text_place(int16_t x, int16_t y, const char* text);
 
 // Screen coordinates; the caller has clipped.
 void fill_screen_rect(const ClipRect& r, uint8_t colour);

@@ -111,12 +111,19 @@ int16_t textwidth(const char* text) {
 void outtextxy(int16_t x, int16_t y, const char* text) {
   Machine& m = machine();
   if (m.backend) m.backend->text_drawn(x, y, m.stroked, text);
-  const int w = textwidth(text), h = text_height(m);
-  // Justification codes: 0 left/bottom, 1 centre, 2 right/top.
-  const int left = m.justify_h == 2 ? x - w : m.justify_h == 1 ? x - w / 2 : x;
-  const int top = m.justify_v == 2 ? y : m.justify_v == 1 ? y - h / 2 : y - h;
+  const ClipRect place = text_place(x, y, text);
+  const int left = place.left - m.origin_x, top = place.top - m.origin_y;
   if (m.stroked)
     draw_stroked(left, top, text);
   else
     draw_bitmap(left, top, text);
+}
+
+ClipRect text_place(int16_t x, int16_t y, const char* text) {
+  const Machine& m = machine();
+  const int w = textwidth(text), h = text_height(m);
+  // Justification codes: 0 left/bottom, 1 centre, 2 right/top.
+  const int left = m.justify_h == 2 ? x - w : m.justify_h == 1 ? x - w / 2 : x;
+  const int top = m.justify_v == 2 ? y : m.justify_v == 1 ? y - h / 2 : y - h;
+  return {m.origin_x + left, m.origin_y + top, m.origin_x + left + w - 1, m.origin_y + top + h - 1};
 }

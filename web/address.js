@@ -3,8 +3,9 @@
 'use strict';
 
 const wavedemoAddress = (() => {
-  // More is no demonstration anyone typed; a link that long is refused whole.
-  const longestScript = 65536;
+  // Links of 10^5 keys replay whole experiments; past a million characters (half
+  // of what Chromium takes in an address) a link is refused whole.
+  const longestScript = 1000000;
 
   // The hash's keys as a key script, or why they cannot be typed. The escapes
   // are read here rather than by decodeURIComponent, which throws on a broken

@@ -22,6 +22,7 @@ const wavedemoPage = (() => {
     firstFrame: null,
     waits: [],
     idle: () => current !== null && current.idle(),
+    typed: () => (current ? current.typedKeys() : ''),
     nextWait: () => new Promise((resolve) => test.waits.push(resolve)),
   };
   window.wavedemoTest = test;
@@ -70,21 +71,24 @@ const wavedemoPage = (() => {
   }
 
   // One start of the demonstration: a new instance of the module, which calls
-  // the functions of `page`.
-  function start(adapter, script) {
+  // the functions of `page`; with a lesson ({name, text, steps}) the module types
+  // its first steps.
+  function start(adapter, script, lesson = null, linkFiles = null) {
     if (current) current.abandon();
+    if (!lesson) wavedemoLessons.close();
     endNote();
     $('ended').hidden = true;
     $('failure').hidden = true;
     $('script-error').hidden = true;
     $('note').hidden = true;
     $('link').hidden = true;
+    $('link-too-long').hidden = true;
     if (typeof WebAssembly !== 'object' || typeof createWavedemo !== 'function') {
       failed('The demonstration cannot start: this browser does not run WebAssembly.');
       return;
     }
     setState('loading');
-    let waiter = null, gone = false, module = null;
+    let waiter = null, gone = false, module = null, storage = null;
 
     const page = {
       openFrame(frameRules) {
@@ -147,8 +151,14 @@ const wavedemoPage = (() => {
       },
       async openStorage(fs) {
         instance.ready = true;
+        storage = fs;
         try {
           await wavedemoStore.open(fs);
+          if (linkFiles) {
+            const brought = wavedemoLinkFiles.bring(linkFiles, fs, (name) => window.confirm(`The link brings ${name}. This `
+              + 'browser has a file of that name that holds something else. Replace it with the link\'s?'));
+            for (const path of brought) await wavedemoStore.keep(path);
+          }
           wavedemoFiles.list();
           return true;
         } catch (error) {
@@ -163,6 +173,15 @@ const wavedemoPage = (() => {
       note(text) { if (!gone) showNote(text); },
       endNoteIn(ms) { if (!gone) endNoteIn(ms); },
       strip(text) { if (!gone) showStrip(text); },
+      lessonError(line, column, message) { if (!gone) wavedemoLessons.fileError(line, column, message); },
+      mayReplace(name) {
+        return window.confirm(`The lesson brings ${name}. This browser has a file of that name that holds `
+          + 'something else. Replace it with the lesson\'s?');
+      },
+      lessonStep(step) { if (!gone) wavedemoLessons.showStep(step); },
+      // Back: the program has no undo, so it starts again with the steps before,
+      // once the module's call has returned.
+      restartLesson(steps) { setTimeout(() => start(instance.adapter, '', { ...lesson, steps }), 0); },
       scriptError(line, column, message) {
         $('script-error').textContent =
           `The keys in the address are not typed: line ${line}, column ${column}: ${message}`;
@@ -188,6 +207,7 @@ const wavedemoPage = (() => {
         return module._web_press_named() !== 0;
       },
       typedKeys() { return module.UTF8ToString(module._web_typed_keys()); },
+      files() { return storage; },
       // A lab command for the module, which runs it where the program waits for
       // its next command: the program is woken for it.
       lab(command) {
@@ -220,7 +240,7 @@ const wavedemoPage = (() => {
     current = instance;
     module = {
       page,
-      arguments: [adapter, script].concat(viewShown ? ['view'] : []),
+      arguments: [adapter, script, viewShown ? 'view' : ''].concat(lesson ? [lesson.text, String(lesson.steps)] : []),
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
     };
@@ -381,12 +401,28 @@ const wavedemoPage = (() => {
     for (const scale of rules.pictureScales) choice.add(new Option(scale + '×', String(scale)));
   }
 
-  function copyLink() {
+  // The keys typed since the start (and F12 when the view is shown), with the
+  // files they name that the site does not ship; too long for mail, the same as
+  // a lesson file to download instead.
+  const longestLink = 8000;
+  async function copyLink() {
     if (!current) return;
-    const address = wavedemoAddress.link(current.adapter, current.typedKeys());
+    const typing = current;
+    const keys = typing.typedKeys() + (viewShown ? '{F12}' : '');
+    const files = await wavedemoLinkFiles.named(keys, typing.files());
+    let address = wavedemoAddress.link(typing.adapter, keys);
+    if (Object.keys(files).length) address += '&files=' + await wavedemoLinkFiles.pack(files);
     const field = $('link');
+    const tooLong = address.length > longestLink;
+    $('link-too-long').hidden = !tooLong;
+    field.hidden = tooLong;
+    if (tooLong) {
+      $('link-length').textContent = String(address.length);
+      const lesson = wavedemoLinkFiles.lessonText(keys, files);
+      $('link-lesson').onclick = () => wavedemoFiles.download(new Blob([lesson], { type: 'text/plain' }), 'wavedemo.lesson');
+      return;
+    }
     field.value = address;
-    field.hidden = false;
     if (navigator.clipboard) navigator.clipboard.writeText(address).catch(() => {});
   }
 
@@ -398,10 +434,49 @@ const wavedemoPage = (() => {
     });
   }
 
-  function boot() {
+  // The address's #keys= (typed after the start) or #lesson=; a change of the
+  // '#' part alone starts again with it.
+  async function startFromAddress() {
     const adapter = new URLSearchParams(location.search).get('adapter') || '';
-    const link = wavedemoAddress.keys(location.hash);
+    const hash = location.hash;
+    if (hash.startsWith('#lesson=')) {
+      let name = null;
+      try {
+        name = decodeURIComponent(hash.slice(8));
+      } catch (broken) {
+        start(adapter, '');
+        $('script-error').textContent = 'The lesson in the address is not opened: its name has a broken % escape.';
+        $('script-error').hidden = false;
+        return;
+      }
+      wavedemoLessons.open(name);
+      return;
+    }
+    const [keysPart, packed] = hash.split('&files=');
+    const link = wavedemoAddress.keys(keysPart);
+    let files = null, error = link.error;
+    if (packed && !error) {
+      try {
+        files = await wavedemoLinkFiles.unpack(packed);
+      } catch (broken) {
+        error = 'The keys in the address are not typed: the files after &files= cannot be read.';
+      }
+    }
+    start(adapter, error ? '' : link.script, null, files);
+    if (error) {
+      $('script-error').textContent = error;
+      $('script-error').hidden = false;
+    }
+  }
+
+  function boot() {
     setUpTypeField();
+    wavedemoLessons.setUp({
+      open: (lesson) => start(current ? current.adapter : new URLSearchParams(location.search).get('adapter') || '',
+        '', lesson),
+      press: (name) => { pressNamed(name); focusScreen(); },
+    });
+    window.addEventListener('hashchange', startFromAddress);
     document.addEventListener('keydown', onKeyDown);
     canvas.addEventListener('mousedown', () => focusScreen());
     new ResizeObserver(fit).observe($('screen-area'));
@@ -426,11 +501,7 @@ const wavedemoPage = (() => {
       failed(wavedemoAddress.fromDiskLine);
       return;
     }
-    start(adapter, link.script);
-    if (link.error) {
-      $('script-error').textContent = link.error;
-      $('script-error').hidden = false;
-    }
+    startFromAddress();
   }
 
   return { boot, failed };

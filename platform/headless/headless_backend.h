@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/backend.h"
+
 // Makes the headless backend the machine's backend and resets the machine
 // (graphics closed, queue and log empty, virtual clock at 0).
 void headless_install(int16_t adapter);
@@ -35,6 +37,17 @@ void headless_clear_log();
 void headless_log_event(const std::string& line);
 void headless_log_text(const std::string& word, const std::string& text);
 uint64_t headless_clock_ms();
+
+// For a front end that reads what the screen shows: every text as it is drawn, with
+// the box it fills, every clear of the viewport, and every rectangle saved into an
+// image and put back (a scroll), all in screen pixels.
+struct ScreenTextWatch {
+  std::function<void(const ClipRect& box, const char* text)> drawn;
+  std::function<void(const ClipRect& area)> cleared;
+  std::function<void(const void* image, const ClipRect& from)> saved;
+  std::function<void(const void* image, const ClipRect& to)> put;
+};
+void headless_watch_texts(ScreenTextWatch watch);
 
 // Called with the path of a shot from the queue that could not be saved.
 void headless_on_shot_failure(std::function<void(const std::string&)> handler);

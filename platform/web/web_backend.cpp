@@ -154,6 +154,19 @@ class WebBackend final : public Backend {
   // Keys typed during a pause wait in the page's queue, as in the keyboard buffer.
   void wait_ms(uint32_t ms) override { emscripten_sleep(ms); }
 
+  // A link of many keys runs without the program ever waiting; the page gets a
+  // turn (clicks, painting) every few milliseconds meanwhile, and keys typed then
+  // still come after the link's.
+  void fed_key_taken() override {
+    const uint64_t now = now_ms();
+    if (now - last_turn_ms < turn_every_ms) return;
+    machine_present();
+    emscripten_sleep(0);
+    last_turn_ms = now_ms();
+  }
+  static constexpr uint64_t turn_every_ms = 8;
+  uint64_t last_turn_ms = 0;
+
   // A lab command's keys stay out of the record: the command stands for them,
   // and replayed it writes its files again, which its keys alone would not.
   void key_taken(uint16_t key) override {

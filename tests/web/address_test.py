@@ -74,7 +74,7 @@ class AddressTest(unittest.TestCase):
             ('% without digits', '%zz%7D'),
             ('a character cut inside its escapes', 'E%C3'),
             ('an unknown key name', urllib.parse.quote('{F1}{Bogus}E')),
-            ('an over-long link', 'E' * 70000),
+            ('an over-long link', 'E' * 1000001),
         ]
         for what, keys in cases:
             with self.subTest(what):

@@ -15,18 +15,11 @@ def main():
         sys.exit(__doc__)
     site, out = sys.argv[1], sys.argv[2]
     adapter = sys.argv[3] if len(sys.argv) > 3 else 'vga'
-    server = ws.Server(site)
-    browser = ws.Browser()
-    d = browser.driver
-    try:
-        d.set_window_size(1200, 760)
+    def act(d, server):
         d.get(server.url('index.html?adapter=%s#keys=%%7BF1%%7DETCE' % adapter))
         ws.wait_idle(d)
-        d.save_screenshot(out)
-    finally:
-        browser.quit()
-        server.stop()
 
+    ws.save_page_picture(site, out, 1200, 760, act)
 
 if __name__ == '__main__':
     main()

@@ -103,10 +103,11 @@ class PageTest(unittest.TestCase):
         screen = self.d.find_element(By.ID, 'screen').rect
         self.assertLessEqual(screen['x'] + screen['width'], view.rect['x'])
         self.assertAlmostEqual(view.rect['width'] / view.rect['height'], 4 / 3, delta=0.02)
-        # The view follows every command; the program never got F12.
+        # The view follows every command; the program never got F12, and a copied
+        # link shows the view as well.
         self.typed('T')
         self.assertEqual(ws.canvas_bits(self.d, 'view'), ws.headless_view_bits(PLAY, TYPICAL_RUN + 'T', 'ega-mono'))
-        self.assertEqual(self.copied_keys(), TYPICAL_RUN + 'T')
+        self.assertEqual(self.copied_keys(), TYPICAL_RUN + 'T{F12}')
         self.d.find_element(By.ID, 'toggle-view').click()
         self.assertFalse(view.is_displayed())
         self.assertEqual(self.d.switch_to.active_element.get_attribute('id'), 'screen')

@@ -93,6 +93,20 @@ class Browser:
         self.driver.quit()
 
 
+def save_page_picture(site, out, width, height, act):
+    """Opens the site in a browser window of that size, lets `act(driver, server)`
+    bring the page where the picture shows it, and saves the window as `out`."""
+    server = Server(site)
+    browser = Browser()
+    try:
+        browser.driver.set_window_size(width, height)
+        act(browser.driver, server)
+        browser.driver.save_screenshot(out)
+    finally:
+        browser.quit()
+        server.stop()
+
+
 def cpu_seconds(pids):
     ticks = os.sysconf('SC_CLK_TCK')
     total = 0

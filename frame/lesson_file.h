@@ -1,0 +1,75 @@
+#pragma once
+// A lesson: plain text a lecturer writes in any editor, read line by line.
+//
+//   title TEXT                 the first line that is not blank or a # comment
+//   file NAME                  a file the lesson brings, written before it starts;
+//   LINE ...                   its lines follow as the program writes them, up to
+//                              the next blank line
+//   step [TITLE]               starts a step; lines that follow are its text for
+//   TEXT ...                   the student (a blank line starts a paragraph), but for
+//   keys KEYS                  keys in the key script syntax, typed in order, and
+//   expect LABEL VALUE [within TOL]   what the panel shows beside LABEL (without its
+//                              colon) once the keys are typed: a number to the digits
+//                              written, or within TOL, or a text as shown
+//   expect text WORDS          a text the screen shows as written
+//
+// The same reader serves wavedemo-play, the window and the page, so a lesson that
+// one of them takes runs the same in the others.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct LessonFile {
+  std::string name;
+  std::string text;  // its lines, each ended by '\n'
+  int line = 0;      // of its `file` line
+};
+
+struct LessonExpect {
+  enum class Kind { field, text };
+  Kind kind = Kind::field;
+  std::string label;  // field: the panel label without its colon
+  std::string value;  // as written: the field's value, or the whole text
+  std::optional<double> number;  // field: the value read as a number
+  double tolerance = 0;          // field with a number: the largest difference taken
+  int line = 0;
+  std::string written;  // the line after `expect`, for messages
+};
+
+struct LessonKeys {
+  std::string script;  // as written, in the key script syntax
+  int line = 0, column = 0;  // where the script starts in the lesson
+};
+
+struct LessonStep {
+  std::string title;
+  std::vector<std::string> paragraphs;
+  std::vector<LessonKeys> keys;
+  std::vector<uint16_t> key_words;  // every key of the step, in order
+  std::vector<LessonExpect> expects;
+  int line = 0;  // of its `step` line
+};
+
+struct Lesson {
+  std::string title;
+  std::vector<LessonFile> files;
+  std::vector<LessonStep> steps;
+};
+
+struct LessonError {
+  int line = 0, column = 0;  // from 1
+  std::string message;
+};
+
+struct ParsedLesson {
+  Lesson lesson;
+  std::optional<LessonError> error;  // set: the lesson must not run
+};
+
+ParsedLesson parse_lesson(std::string_view text);
+
+// The largest difference from `value` that still reads as the digits written: half
+// a unit in its last digit ("9.1e-33" takes 9.05e-33 to 9.15e-33).
+double written_precision(std::string_view value);

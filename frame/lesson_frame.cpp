@@ -1,0 +1,83 @@
+#include "frame/lesson_frame.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "frame/frame.h"
+#include "platform/keys.h"
+
+namespace {
+
+// Words as they come, broken at blanks; a word longer than a line is cut.
+void wrap(const std::string& paragraph, std::size_t columns, std::string& out) {
+  std::string line;
+  for (std::size_t at = 0; at < paragraph.size();) {
+    const std::size_t end = std::min(paragraph.find(' ', at), paragraph.size());
+    std::string word = paragraph.substr(at, end - at);
+    at = end + 1;
+    if (word.empty()) continue;
+    if (!line.empty() && line.size() + 1 + word.size() > columns) {
+      out += line + '\n';
+      line.clear();
+    }
+    while (word.size() > columns) {
+      out += word.substr(0, columns) + '\n';
+      word.erase(0, columns);
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  if (!line.empty()) out += line + '\n';
+}
+
+}  // namespace
+
+LessonInFrame::LessonInFrame(const Lesson& lesson, std::size_t steps_done, std::function<void(std::size_t)> restart,
+                             std::function<void(std::size_t)> show)
+    : lesson_(lesson),
+      done_(std::clamp<std::size_t>(steps_done, 1, lesson.steps.size())),
+      restart_(std::move(restart)),
+      show_(std::move(show)) {
+  const std::optional<uint16_t> next_key = key_from_name(lesson_next_key), back_key = key_from_name(lesson_back_key);
+  frame_keys().add(*next_key, [this] { next(); });
+  frame_keys().add(*back_key, [this] { back(); });
+}
+
+void LessonInFrame::start() {
+  for (std::size_t step = 0; step < done_; ++step) type_step(step);
+  show();
+}
+
+void LessonInFrame::next() {
+  if (done_ >= lesson_.steps.size()) return;
+  type_step(done_++);
+  show();
+}
+
+void LessonInFrame::back() {
+  if (done_ > 1) restart_(done_ - 1);
+}
+
+void LessonInFrame::type_step(std::size_t step) { frame_type_keys(lesson_.steps[step].key_words); }
+
+void LessonInFrame::show() {
+  if (show_) {
+    show_(done_ - 1);
+  } else {
+    frame_strip(lesson_strip_text(lesson_, done_ - 1, 78));
+  }
+}
+
+std::string lesson_strip_text(const Lesson& lesson, std::size_t step, std::size_t columns) {
+  const LessonStep& shown = lesson.steps.at(step);
+  const std::size_t count = lesson.steps.size();
+  std::string heading = "STEP " + std::to_string(step + 1) + " OF " + std::to_string(count);
+  if (!shown.title.empty()) heading += ": " + shown.title;
+  std::string keys;
+  if (step + 1 < count) keys += std::string(lesson_next_key) + " NEXT";
+  if (step > 0) keys += std::string(keys.empty() ? "" : " ") + std::string(lesson_back_key) + " BACK";
+  std::string out;
+  wrap(heading + (keys.empty() ? "" : " (" + keys + ")"), columns, out);
+  for (const std::string& paragraph : shown.paragraphs) wrap(paragraph, columns, out);
+  if (!out.empty()) out.pop_back();
+  return out;
+}

@@ -1,0 +1,80 @@
+#include "frontends/web_lesson.h"
+
+#include <emscripten.h>
+
+#include <memory>
+#include <optional>
+
+#include "frame/lesson_file.h"
+#include "frame/lesson_files.h"
+#include "frame/lesson_frame.h"
+
+namespace {
+
+// The page's half of each call is in page.js, reached as Module.page.
+EM_JS(void, page_lesson_error, (int line, int column, const char* message), {
+  Module.page.lessonError(line, column, UTF8ToString(message));
+});
+EM_JS(int, page_may_replace, (const char* name), { return Module.page.mayReplace(UTF8ToString(name)) ? 1 : 0; });
+// The step from 1, of `count`; the lesson's title; the step's title and text
+// (paragraphs apart by '\n'); the frame's keys the page's Back and Next press.
+EM_JS(void, page_lesson_step,
+      (int step, int count, const char* lesson, const char* title, const char* text, const char* back,
+       const char* next),
+      {
+        Module.page.lessonStep({step: step, count: count, lesson: UTF8ToString(lesson), title: UTF8ToString(title),
+                                text: UTF8ToString(text), backKey: UTF8ToString(back), nextKey: UTF8ToString(next)});
+      });
+EM_JS(void, page_restart_lesson, (int steps), { Module.page.restartLesson(steps); });
+
+struct PageLesson {
+  Lesson lesson;
+  std::size_t steps = 1;
+  std::unique_ptr<LessonInFrame> running;
+};
+
+std::optional<PageLesson>& page_lesson() {
+  static std::optional<PageLesson> lesson;
+  return lesson;
+}
+
+void show_step(const Lesson& lesson, std::size_t step) {
+  const LessonStep& shown = lesson.steps[step];
+  std::string text;
+  for (const std::string& paragraph : shown.paragraphs) text += (text.empty() ? "" : "\n") + paragraph;
+  const std::string back(lesson_back_key), next(lesson_next_key);
+  page_lesson_step(static_cast<int>(step + 1), static_cast<int>(lesson.steps.size()), lesson.title.c_str(),
+                   shown.title.c_str(), text.c_str(), back.c_str(), next.c_str());
+}
+
+}  // namespace
+
+void web_lesson_open(const std::string& text, std::size_t steps) {
+  if (text.empty()) return;
+  ParsedLesson parsed = parse_lesson(text);
+  if (parsed.error) {
+    page_lesson_error(parsed.error->line, parsed.error->column, parsed.error->message.c_str());
+    return;
+  }
+  const auto ask = [](const std::string& name) { return page_may_replace(name.c_str()) != 0; };
+  if (const std::optional<std::string> refused = bring_lesson_files(parsed.lesson, ask)) {
+    page_lesson_error(0, 0, refused->c_str());
+    return;
+  }
+  page_lesson().emplace(PageLesson{std::move(parsed.lesson), steps, nullptr});
+}
+
+std::function<void(const AppState&)> web_lesson_watch(std::function<void(const AppState&)> view) {
+  return [view = std::move(view), started = false](const AppState& app) mutable {
+    std::optional<PageLesson>& lesson = page_lesson();
+    if (!started && lesson) {
+      started = true;
+      const Lesson& shown = lesson->lesson;
+      lesson->running = std::make_unique<LessonInFrame>(
+          shown, lesson->steps, [](std::size_t steps) { page_restart_lesson(static_cast<int>(steps)); },
+          [&shown](std::size_t step) { show_step(shown, step); });
+      lesson->running->start();
+    }
+    view(app);
+  };
+}

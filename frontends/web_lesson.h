@@ -1,0 +1,19 @@
+#pragma once
+// A lesson on the page: the page hands the module the lesson's text and how many
+// of its steps to type; the module reads it with the reader every front end uses,
+// brings its files into the page's storage (asking before it replaces one of the
+// user's), types the steps and tells the page each step's text. Next and Back are
+// the frame's keys, which the page's buttons press; Back asks the page to start
+// the demonstration again with the steps before.
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "state/app_state.h"
+
+// After the storage is open. An empty text: no lesson.
+void web_lesson_open(const std::string& text, std::size_t steps);
+
+// The watch for program_main: `view`'s, and at the first wait for a key the
+// lesson's steps typed.
+std::function<void(const AppState&)> web_lesson_watch(std::function<void(const AppState&)> view);

@@ -1,0 +1,265 @@
+// The lesson file's reader, the screen's texts its expect lines are checked
+// against, and a step's keys written out for the handout.
+#include <gtest/gtest.h>
+
+#include "frame/lesson_file.h"
+#include "frame/lesson_frame.h"
+#include "frame/lesson_keys_text.h"
+#include "frame/lesson_screen.h"
+#include "platform/key_script.h"
+#include "platform/keys.h"
+
+namespace {
+
+constexpr const char* sample_lesson =
+    "# A comment before the title\n"
+    "title  Taking a signal apart \n"
+    "\n"
+    "file FOUR.TXT\n"
+    "4\n"
+    "0.00000000000000e+00\r\n"
+    "6.27905195293134e-02\n"
+    "file COEF.TXT\n"
+    "2   1\n"
+    "\n"
+    "step The parameters\n"
+    "The program starts\n"
+    "  on its help page.\n"
+    "\n"
+    "A keystroke later it shows the parameters.\n"
+    "keys {F1}\n"
+    "keys A1.5{Enter}\n"
+    "expect SIGNAL MSE 9.1e-33\n"
+    "expect SIG. IN FOUR.TXT\n"
+    "expect SIGNAL MSE 0 within 1e-30\n"
+    "expect text DETAIL LEVEL\n"
+    "step\n";
+
+TEST(LessonFile, ReadsTitleFilesStepsKeysAndExpects) {
+  const ParsedLesson parsed = parse_lesson(sample_lesson);
+  ASSERT_FALSE(parsed.error) << parsed.error->line << ":" << parsed.error->column << " " << parsed.error->message;
+  const Lesson& lesson = parsed.lesson;
+  EXPECT_EQ(lesson.title, "Taking a signal apart");
+
+  // A file runs to a blank line or to the next file; CR line ends are dropped.
+  ASSERT_EQ(lesson.files.size(), 2u);
+  EXPECT_EQ(lesson.files[0].name, "FOUR.TXT");
+  EXPECT_EQ(lesson.files[0].text, "4\n0.00000000000000e+00\n6.27905195293134e-02\n");
+  EXPECT_EQ(lesson.files[0].line, 4);
+  EXPECT_EQ(lesson.files[1].text, "2   1\n");
+
+  ASSERT_EQ(lesson.steps.size(), 2u);
+  const LessonStep& step = lesson.steps[0];
+  EXPECT_EQ(step.title, "The parameters");
+  EXPECT_EQ(step.line, 11);
+  // Lines join into paragraphs; "keystroke" is text, not a keys line.
+  ASSERT_EQ(step.paragraphs.size(), 2u);
+  EXPECT_EQ(step.paragraphs[0], "The program starts on its help page.");
+  EXPECT_EQ(step.paragraphs[1], "A keystroke later it shows the parameters.");
+  const std::vector<uint16_t> keys = {key_f1, *key_for_char('A'), *key_for_char('1'), *key_for_char('.'),
+                                      *key_for_char('5'), key_enter};
+  EXPECT_EQ(step.key_words, keys);
+  ASSERT_EQ(step.keys.size(), 2u);
+  EXPECT_EQ(step.keys[1].script, "A1.5{Enter}");
+  EXPECT_EQ(step.keys[1].line, 17);
+
+  ASSERT_EQ(step.expects.size(), 4u);
+  const LessonExpect& mse = step.expects[0];
+  EXPECT_EQ(mse.kind, LessonExpect::Kind::field);
+  EXPECT_EQ(mse.label, "SIGNAL MSE");
+  EXPECT_EQ(mse.value, "9.1e-33");
+  EXPECT_DOUBLE_EQ(*mse.number, 9.1e-33);
+  EXPECT_DOUBLE_EQ(mse.tolerance, 0.05e-33);
+  EXPECT_EQ(mse.line, 18);
+  EXPECT_FALSE(step.expects[1].number);  // a file name is compared as text
+  EXPECT_EQ(step.expects[1].label, "SIG. IN");
+  EXPECT_DOUBLE_EQ(step.expects[2].tolerance, 1e-30);
+  EXPECT_EQ(step.expects[3].kind, LessonExpect::Kind::text);
+  EXPECT_EQ(step.expects[3].value, "DETAIL LEVEL");
+  EXPECT_TRUE(lesson.steps[1].title.empty());
+}
+
+struct BadLesson {
+  const char* text;
+  int line, column;
+  const char* message;
+};
+
+const BadLesson bad_lessons[] = {
+    {"", 0, 1, "a lesson starts with a line 'title TEXT'"},
+    {"step One\n", 1, 1, "a lesson starts with a line 'title TEXT'"},
+    {"title\nstep S\n", 1, 1, "a lesson starts with a line 'title TEXT'"},
+    {"title T\n", 1, 1, "a lesson needs at least one 'step'"},
+    {"title T\ntitle U\nstep S\n", 2, 1, "a lesson has one title"},
+    {"title T\nThe text\nstep S\n", 2, 1, "before the first step a lesson holds only its title and its files"},
+    {"title T\nstep S\nfile A.TXT\n1\n", 3, 1, "files come before the first step"},
+    {"title T\nfile A/B.TXT\n1\nstep S\n", 2, 6, "a file name has 1 to 14 letters, digits, '.', '_' or '-'"},
+    {"title T\nfile ABCDEFGHIJK.TXT\n1\nstep S\n", 2, 6, "a file name has 1 to 14 letters, digits, '.', '_' or '-'"},
+    {"title T\nfile A.TXT\n1\nfile a.txt\n1\nstep S\n", 4, 6, "the file a.txt is already given on line 2"},
+    {"title T\nfile A.TXT\nstep S\n", 2, 6, "the file A.TXT needs its lines right after its 'file' line"},
+    {"title T\nstep S\nkeys ab\nkeys {F1}{Nope}\n", 4, 10, "unknown key name {Nope}"},
+    {"title T\nstep S\nkeys {F1\n", 3, 6, "'{' without a closing '}' on its line"},
+    {"title T\nstep S\nkeys E{shot a}\n", 3, 6, "a lesson takes no shots: its handout has one after each step"},
+    {"title T\nstep S\nexpect\n", 3, 7, "'expect' needs a panel label and the value beside it, or 'text' and a text"},
+    {"title T\nstep S\nexpect LEVELS\n", 3, 14, "'expect' needs a panel label and the value beside it, or 'text' and a text"},
+    {"title T\nstep S\nexpect text\n", 3, 8, "'expect text' needs the text it looks for"},
+    {"title T\nstep S\nexpect SIGNAL MSE 1 within -1\n", 3, 28, "a tolerance is a number of 0 or more"},
+    {"title T\nstep S\nexpect SIGNAL MSE 1 within 0x10\n", 3, 28, "a tolerance is a number of 0 or more"},
+    {"title T\nstep S\nexpect SIG. IN A.TXT within 1\n", 3, 16, "'within' needs a number before it"},
+};
+
+TEST(LessonFile, ReportsErrorsWithLineAndColumn) {
+  for (const BadLesson& c : bad_lessons) {
+    const ParsedLesson parsed = parse_lesson(c.text);
+    ASSERT_TRUE(parsed.error) << c.text;
+    EXPECT_EQ(parsed.error->line, c.line) << c.text;
+    EXPECT_EQ(parsed.error->column, c.column) << c.text;
+    EXPECT_EQ(parsed.error->message, c.message) << c.text;
+    EXPECT_TRUE(parsed.lesson.steps.empty()) << "a lesson with an error must not run: " << c.text;
+  }
+}
+
+TEST(LessonFile, ANumberHoldsToTheDigitsWritten) {
+  const struct {
+    const char* written;
+    double precision;
+  } cases[] = {{"1", 0.5}, {"312", 0.5}, {"0.0163", 0.00005}, {"9.1e-33", 0.05e-33},
+               {"-0.1830127019", 0.5e-10}, {"6.7E-07", 0.05e-7}, {"2e3", 500}};
+  for (const auto& c : cases) EXPECT_NEAR(written_precision(c.written), c.precision, c.precision * 1e-9) << c.written;
+}
+
+ShownText at(int left, int top, std::string text, int width = 40) { return {left, top, width, 8, std::move(text)}; }
+
+// A screen whose every pixel is lit, so that only the model's own rules drop a text.
+bool all_lit(int, int) { return true; }
+
+std::vector<std::string> texts_of(const ScreenTexts& screen, const std::function<bool(int, int)>& lit = all_lit) {
+  std::vector<std::string> out;
+  for (const ShownText& t : screen.shown(lit)) out.push_back(t.text);
+  return out;
+}
+
+TEST(ScreenTexts, ATextStaysUntilSomethingCoversIt) {
+  ScreenTexts screen;
+  screen.drawn(at(0, 0, "LEFT"));
+  screen.drawn(at(100, 0, "RIGHT"));
+  screen.drawn(at(0, 20, "BELOW"));
+  screen.drawn(at(20, 0, "OVER"));  // overlaps LEFT only
+  EXPECT_EQ(texts_of(screen), (std::vector<std::string>{"RIGHT", "BELOW", "OVER"}));
+  screen.cleared(0, 18, 639, 30);
+  EXPECT_EQ(texts_of(screen), (std::vector<std::string>{"RIGHT", "OVER"}));
+  // A bar that wiped a text leaves its box dark.
+  EXPECT_EQ(texts_of(screen, [](int x, int) { return x >= 100; }), std::vector<std::string>{"RIGHT"});
+}
+
+TEST(ScreenTexts, ScrolledTextsMoveWithTheirImage) {
+  ScreenTexts screen;
+  screen.drawn(at(0, 10, "TOP BAND"));
+  screen.drawn(at(0, 170, "MIDDLE BAND"));
+  screen.drawn(at(0, 330, "BOTTOM BAND"));
+  const int image = 0;
+  // Bands 2 and 3 move up by one band, over the first; the bottom is redrawn.
+  screen.saved(&image, 0, 160, 639, 479);
+  screen.put(&image, 0, 0, 639, 319);
+  screen.cleared(0, 320, 639, 479);
+  screen.drawn(at(0, 330, "NEW BAND"));
+  const std::vector<ShownText> shown = screen.shown(all_lit);
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0].text, "MIDDLE BAND");
+  EXPECT_EQ(shown[0].top, 10);
+  EXPECT_EQ(shown[1].text, "BOTTOM BAND");
+  EXPECT_EQ(shown[1].top, 170);
+  EXPECT_EQ(shown[2].text, "NEW BAND");
+}
+
+LessonExpect field(const char* label, const char* value, const char* within = nullptr) {
+  const std::string line = std::string("title T\nstep S\nexpect ") + label + " " + value +
+                           (within ? std::string(" within ") + within : "") + "\n";
+  ParsedLesson parsed = parse_lesson(line);
+  EXPECT_FALSE(parsed.error) << line;
+  return parsed.lesson.steps.at(0).expects.at(0);
+}
+
+TEST(ScreenTexts, ExpectLinesReadThePanelAsShown) {
+  // The panel's last rows as the program draws them.
+  const std::vector<ShownText> panel = {
+      at(328, 115, "LEVELS:", 50),  at(384, 115, "3", 6),
+      at(424, 115, "SIGNAL MSE:", 76), at(504, 115, "9.095940724e-33", 90),
+      at(328, 18, "SIG. IN:", 50), at(384, 18, "STEP.TXT", 60),
+      at(326, 159, " 5.0000e-01", 70)};
+  const struct {
+    LessonExpect expect;
+    const char* unmet;  // nullptr: met
+  } cases[] = {
+      {field("SIGNAL MSE", "9.1e-33"), nullptr},
+      {field("SIGNAL MSE", "9.0959e-33"), nullptr},
+      {field("SIGNAL MSE", "9.2e-33"), "SIGNAL MSE shows 9.095940724e-33, expected 9.2e-33"},
+      {field("SIGNAL MSE", "0", "1e-30"), nullptr},
+      {field("SIGNAL MSE", "0", "1e-33"), "SIGNAL MSE shows 9.095940724e-33, expected 0 within 1e-33"},
+      {field("LEVELS", "3"), nullptr},  // the nearest value on its row, not the error's
+      {field("LEVELS", "4"), "LEVELS shows 3, expected 4"},
+      {field("SIG. IN", "STEP.TXT"), nullptr},
+      {field("SIG. IN", "CHIRP.TXT"), "SIG. IN shows STEP.TXT, expected CHIRP.TXT"},
+      {field("LENGTH", "312"), "the screen shows no \"LENGTH:\""},
+      {field("SIG.", "IN"), "the screen shows no \"SIG.:\""},
+  };
+  for (const auto& c : cases) {
+    const std::optional<std::string> unmet = unmet_expect(c.expect, panel);
+    if (!c.unmet) {
+      EXPECT_FALSE(unmet) << c.expect.written << ": " << *unmet;
+    } else {
+      EXPECT_EQ(unmet.value_or("met"), c.unmet) << c.expect.written;
+    }
+  }
+  LessonExpect text;
+  text.kind = LessonExpect::Kind::text;
+  text.value = "5.0000e-01";  // the graphs pad their labels for the sign
+  EXPECT_FALSE(unmet_expect(text, panel));
+  text.value = "DETAIL LEVEL";
+  EXPECT_EQ(unmet_expect(text, panel).value_or("met"), "the screen shows no \"DETAIL LEVEL\"");
+}
+
+TEST(LessonKeysText, AnEntryFieldsTextIsOneTypedText) {
+  const struct {
+    const char* script;
+    const char* written;
+  } cases[] = {
+      {"{F1}ETCE", "F1 E T C E"},
+      {"A1.2{Enter}E", "A [1.2] Enter E"},
+      {"INOISY.TXT{Enter}", "I [NOISY.TXT] Enter"},
+      {"P2{Esc}", "P [2] Esc"},
+      {"A{Enter}", "A Enter"},        // nothing typed
+      {"AB{Enter}", "A [B] Enter"},    // B is the angle's text here
+      {"ETC", "E T C"},                // no entry opened
+      {"A12", "A 1 2"},                // an entry not closed yet: keys as they are
+      {"{F12}{PgDn} ", "F12 PgDn Space"},
+  };
+  for (const auto& c : cases) {
+    const KeyScript script = parse_key_script(c.script);
+    std::vector<uint16_t> keys;
+    for (const ScriptStep& s : script.steps) keys.push_back(s.key);
+    std::string written;
+    for (const KeyWords& w : describe_keys(keys))
+      written += (written.empty() ? "" : " ") + (w.typed ? "[" + w.text + "]" : w.text);
+    EXPECT_EQ(written, c.written) << c.script;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LessonStrip, HeadingKeysAndTextInLinesThatFit) {
+  const ParsedLesson parsed = parse_lesson(
+      "title T\n"
+      "step First\nOne two three four five six seven.\n\nA verylongwordthatdoesnotfit here.\n"
+      "step Middle\n"
+      "step\n");
+  ASSERT_FALSE(parsed.error);
+  EXPECT_EQ(lesson_strip_text(parsed.lesson, 0, 20),
+            "STEP 1 OF 3: First\n(F9 NEXT)\nOne two three four\nfive six seven.\nA\nverylongwordthatdoes\nnotfit here.");
+  EXPECT_EQ(lesson_strip_text(parsed.lesson, 1, 80), "STEP 2 OF 3: Middle (F9 NEXT F8 BACK)");
+  EXPECT_EQ(lesson_strip_text(parsed.lesson, 2, 80), "STEP 3 OF 3 (F8 BACK)");
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+#!/bin/bash
+# Lessons and key scripts in the real window, on a virtual X server: --lesson
+# types the first step and shows its text on the strip, F9 types the next step,
+# F8 starts again with the steps before; --keys types a script and then takes the
+# keyboard's keys. Each screen equals the headless machine's for the same keys.
+. "$(dirname "$0")/script_preamble.sh"
+on_virtual_display 1024x768
+
+for tool in "$window" "$play"; do [ -x "$tool" ] || { echo "FAIL: $tool is missing"; exit 1; }; done
+for tool in xdotool import convert compare; do
+  command -v $tool >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
+done
+
+pid=
+on_exit() { [ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null; }
+make_work
+cd "$work"
+
+# find_window: waits for the program's window and puts the pointer in it.
+find_window() {
+  wid=$(timeout 20 xdotool search --sync --name "$title" | head -1)
+  [ -n "$wid" ] || { fail "no window appeared"; return 1; }
+  xdotool windowmove "$wid" 0 0
+  xdotool mousemove 10 10
+  sleep 0.5
+}
+
+start() {  # start ARGUMENT...: the window program with these arguments
+  env --default-signal=INT SDL_AUDIODRIVER=dummy "$window" "$@" >out.txt 2>err.txt &
+  pid=$!
+  find_window
+}
+
+finish() {  # finish WHAT: Esc ends the program with status 0
+  xdotool key Escape
+  for _ in $(seq 500); do kill -0 "$pid" 2>/dev/null || break; sleep 0.02; done
+  wait "$pid"
+  local status=$?
+  pid=
+  [ "$status" = 0 ] && pass "$1: status 0" || fail "$1: status $status"
+  [ -s err.txt ] && fail "$1: printed on standard error: $(head -3 err.txt)"
+}
+
+twin() {  # twin SCRIPT: the headless screens for the same keys, in twin/
+  rm -rf twin
+  printf '%s' "$1" >script.txt
+  "$play" --shots twin script.txt >/dev/null
+}
+
+# screen_is TWIN_SHOT WHAT: PrintScreen's picture equals the twin's shot. The
+# typed keys reach the program as it asks for them, so under load the screen may
+# still be on its way: PrintScreen is pressed again until it matches, for 20 s.
+screen_is() {
+  local ae=none file=WAVE0001.PNG
+  for _ in $(seq 40); do
+    rm -f WAVE*.PNG
+    xdotool key Print
+    for _ in $(seq 50); do [ -s "$file" ] && break; sleep 0.1; done
+    sleep 0.1
+    ae=$(compare -metric AE "$file" "twin/$1.png" null: 2>&1)
+    [ "$ae" = 0 ] && break
+    sleep 0.4
+  done
+  [ "$ae" = 0 ] && pass "$2: the screen equals the headless one" || fail "$2: the screen differs from the headless one ($ae)"
+}
+
+lit() {  # lit IMAGE GEOMETRY: white pixels in that part of the image
+  convert "$1" -crop "$2" +repage -colorspace gray -threshold 50% -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+# The strip under the screen: the window keeps its size and the 4:3 screen,
+# centred above the strip, narrows as the strip grows. The screen's leftmost lit
+# column (its first box) gives its width, hence the strip's rows, and the strip's
+# picture is kept as strip.png.
+strip() {
+  local geometry ww wh box left
+  geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
+  ww=${geometry%x*} wh=${geometry#*x}
+  import -window "$wid" window.png
+  box=$(convert window.png -crop "${ww}x$((wh / 2))+0+0" +repage -threshold 50% -format '%@' info:)
+  left=$(echo "$box" | cut -d+ -f2)
+  strip_rows=$((wh - (ww - 2 * left) * 3 / 4))
+  convert window.png -crop "${ww}x${strip_rows}+0+$((wh - strip_rows))" +repage strip.png
+  strip_lit=$(lit strip.png "${ww}x${strip_rows}+0+0")
+}
+
+lesson=$source_dir/lessons/first-run.lesson
+twin '{F1}{shot step1}E{shot step2}'
+start --lesson "$lesson" && {
+  screen_is step1 "--lesson: step 1 typed"
+  strip
+  # One line of text is 12 rows of the window's scale; a step's text needs several.
+  [ "$strip_rows" -gt 48 ] && [ "$strip_lit" -gt 1000 ] &&
+    pass "--lesson: the strip holds the step's text ($strip_rows rows, $strip_lit lit pixels)" ||
+    fail "--lesson: the strip is $strip_rows rows with $strip_lit lit pixels"
+  mv strip.png strip1.png
+  xdotool key F9
+  sleep 0.5
+  screen_is step2 "F9: step 2 typed"
+  strip
+  [ "$(compare -metric AE strip.png strip1.png null: 2>&1)" != 0 ] && [ "$strip_lit" -gt 1000 ] &&
+    pass "F9: the strip shows the next step's text" || fail "F9: the strip is unchanged"
+  # Back starts again: the window is made anew, with step 1 typed.
+  old=$wid
+  xdotool key F8
+  for _ in $(seq 200); do
+    wid=$(xdotool search --name "$title" 2>/dev/null | head -1)
+    [ -n "$wid" ] && [ "$wid" != "$old" ] && break
+    sleep 0.05
+  done
+  find_window && {
+    screen_is step1 "F8: started again with step 1"
+    [ "$(cat /proc/"$pid"/cmdline | tr '\0' ' ')" = "$window --lesson $lesson --step 1 " ] &&
+      pass "F8: the same process, started again at step 1" || fail "F8: running $(tr '\0' ' ' </proc/"$pid"/cmdline)"
+    finish "--lesson"
+  }
+}
+rm -f WAVE*.PNG
+
+printf '{F1}\nE{PgDn}' >keys.txt
+twin '{F1}E{PgDn}{shot keys}t{shot typed}'
+start --keys keys.txt && {
+  screen_is keys "--keys: the script typed"
+  xdotool key t
+  sleep 0.3
+  screen_is typed "--keys: then the keyboard's keys"
+  finish "--keys"
+}
+
+# What the window refuses before it opens: status 2 and why.
+printf 'title T\nstep S\nkeys {F1}{Nope}\n' >bad.lesson
+refusals=(
+  "--lesson bad.lesson|wavedemo: bad.lesson:3:10: unknown key name {Nope}"
+  "--keys nosuch.keys|wavedemo: cannot read nosuch.keys"
+  "--step 2|wavedemo: --step needs --lesson"
+  "--lesson $lesson --step 9|wavedemo: the lesson has 6 steps"
+  "--frobnicate|wavedemo: unknown option '--frobnicate'"
+)
+for c in "${refusals[@]}"; do
+  IFS='|' read -r args message <<<"$c"
+  # shellcheck disable=SC2086
+  "$window" $args >out.txt 2>err.txt
+  status=$?
+  [ "$status" = 2 ] && [ "$(head -n 1 err.txt)" = "$message" ] && pass "refused: $message" ||
+    fail "'$args': status $status, said '$(head -n 1 err.txt)', expected '$message'"
+done
+
+end_checks "lesson window"

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Lessons through wavedemo-play: every shipped lesson's expect lines hold on every
+# adapter, its handout holds one picture per step equal to --shots of the same keys,
+# and the statuses and messages of lessons that fail or cannot run. Argument 1: the
+# build folder.
+. "$(dirname "$0")/script_preamble.sh"
+[ -x "$play" ] || { echo "FAIL: $play is not built"; exit 1; }
+make_work
+status_of() { "$@" >"$work/out" 2>"$work/err"; echo $?; }
+
+# The keys of a lesson as one key script, with {shot stepNN} after each step. F12
+# reaches the program in a script and changes nothing on its screen.
+lesson_script() {
+  awk '/^step([ \t]|$)/ { if (n++) printf "{shot step%02d}\n", n - 1 }
+       /^keys[ \t]/ { sub(/^keys[ \t]+/, ""); print }
+       END { printf "{shot step%02d}\n", n }' "$1"
+}
+
+lessons=("$source_dir"/lessons/*.lesson)
+[ "${#lessons[@]}" = 6 ] || fail "six lessons should be shipped, not ${#lessons[@]}"
+# The page lists the lessons in the order of WAVEDEMO_LESSONS in CMakeLists.txt.
+listed=$(sed -n 's/^set(WAVEDEMO_LESSONS \(.*\))$/\1/p' "$source_dir/CMakeLists.txt" | tr ' ' '\n' | sort | xargs)
+shipped=$(for l in "${lessons[@]}"; do basename "$l" .lesson; done | sort | xargs)
+[ "$listed" = "$shipped" ] || fail "WAVEDEMO_LESSONS ($listed) should name every file of lessons/ ($shipped)"
+for lesson in "${lessons[@]}"; do
+  name=$(basename "$lesson" .lesson)
+  steps=$(grep -c '^step\([ \t]\|$\)' "$lesson")
+  { [ "$steps" -ge 4 ] && [ "$steps" -le 8 ]; } || fail "$name should have 4 to 8 steps, not $steps"
+  [ "$(grep -c '^expect[ \t]' "$lesson")" -gt 0 ] || fail "$name should state what the screen shows"
+  for adapter in vga ega-mono hercules cga; do
+    dir="$work/$name-$adapter"
+    mkdir -p "$dir"
+    (cd "$dir" && "$play" --adapter "$adapter" --lesson "$lesson" --handout handout >out 2>err)
+    [ $? = 0 ] || fail "$name on $adapter should meet every expect line: $(cat "$dir/err")"
+  done
+  dir="$work/$name-vga"
+  pictures=$(ls "$dir/handout" | grep -c '^step[0-9][0-9]\.png$')
+  [ "$pictures" = "$steps" ] || fail "the handout of $name should hold $steps pictures, not $pictures"
+  lesson_script "$lesson" >"$dir/lesson.keys"
+  (cd "$dir" && "$play" --shots shots lesson.keys >/dev/null 2>&1)
+  for n in $(seq -f %02g 1 "$steps"); do
+    cmp -s "$dir/handout/step$n.png" "$dir/shots/step$n.png" ||
+      fail "step $n of $name's handout should be the --shots picture of its keys"
+  done
+  [ "$(grep -c '<section class="step">' "$dir/handout/index.html")" = "$steps" ] ||
+    fail "the handout page of $name should have one section a step"
+done
+
+# A lesson whose expect lines fail: status 5, each failure named with its line.
+cat >"$work/failing.lesson" <<'LESSON'
+title Two wrong claims and a right one
+
+step Decompose
+keys {F1}E
+expect SIGNAL MSE 0.5
+expect LEVELS 3
+
+step Help
+keys {F1}
+expect LENGTH 312
+LESSON
+(cd "$work" && status_of "$play" --lesson failing.lesson) >"$work/status"
+[ "$(cat "$work/status")" = 5 ] || fail "a failed expect line should give status 5, not $(cat "$work/status")"
+grep -qx 'wavedemo-play: failing.lesson:5: step 1: SIGNAL MSE shows 1, expected 0.5' "$work/err" ||
+  fail "the wrong value should be named with its line: $(cat "$work/err")"
+grep -qx 'wavedemo-play: failing.lesson:10: step 2: the screen shows no "LENGTH:"' "$work/err" ||
+  fail "a value on a panel page not shown should be named: $(cat "$work/err")"
+[ "$(wc -l <"$work/err")" = 2 ] || fail "only the two failures should be reported: $(cat "$work/err")"
+
+# Errors in the lesson file: line and column, status 2, nothing run or written.
+bad_lessons=(
+  'title T\nstep S\nkeys {F1}E{Bogus}\n|3:11: unknown key name {Bogus}'
+  'title T\nstep S\nexpect SIGNAL MSE 1 within much\n|3:28: a tolerance is a number of 0 or more'
+  'title T\nstep S\nkeys E{shot x}\n|3:6: a lesson takes no shots: its handout has one after each step'
+  'title T\nfile ../UP.TXT\n1\n0\nstep S\n|2:6: a file name has 1 to 14 letters, digits, '"'"'.'"'"', '"'"'_'"'"' or '"'"'-'"'"''
+  'title T\nfile EMPTY.TXT\n\nstep S\n|2:6: the file EMPTY.TXT needs its lines right after its '"'"'file'"'"' line'
+  'step S\n|1:1: a lesson starts with a line '"'"'title TEXT'"'"''
+  'title T\n|1:1: a lesson needs at least one '"'"'step'"'"''
+)
+for c in "${bad_lessons[@]}"; do
+  text=${c%%|*}
+  message=${c#*|}
+  mkdir -p "$work/bad" && rm -rf "$work/bad"/*
+  printf "$text" >"$work/bad/bad.lesson"
+  (cd "$work/bad" && status_of "$play" --log run.log --lesson bad.lesson) >"$work/status"
+  [ "$(cat "$work/status")" = 2 ] || fail "'$message' should give status 2"
+  [ "$(cat "$work/err")" = "wavedemo-play: bad.lesson:$message" ] || fail "expected bad.lesson:$message, got $(cat "$work/err")"
+  [ "$(ls "$work/bad")" = bad.lesson ] || fail "a lesson with an error should run nothing and write nothing ($message)"
+done
+
+# A file of the user's under a lesson file's name is never replaced.
+mkdir -p "$work/mine"
+printf '2\n1\n2\n' >"$work/mine/noisy.txt"
+(cd "$work/mine" && status_of "$play" --lesson "$source_dir/lessons/denoise.lesson") >"$work/status"
+[ "$(cat "$work/status")" = 2 ] || fail "a lesson that would replace a user's file should not run"
+grep -q 'noisy.txt is here already' "$work/err" || fail "the refusal should name the file: $(cat "$work/err")"
+[ "$(cat "$work/mine/noisy.txt")" = "$(printf '2\n1\n2')" ] || fail "the user's file should be as it was"
+[ ! -e "$work/mine/CLEAN.TXT" ] || fail "a refused lesson should bring none of its files"
+
+# Esc that ends the program: fine in the last step, a failure before it.
+printf 'title T\nstep S\nkeys {F1}\nexpect LEVELS 3\nstep End\nkeys {Esc}\n' >"$work/ends.lesson"
+[ "$(status_of "$play" --lesson "$work/ends.lesson")" = 0 ] || fail "a lesson may end the program in its last step"
+printf 'title T\nstep S\nkeys {Esc}\nstep Never\nkeys E\n' >"$work/early.lesson"
+[ "$(status_of "$play" --lesson "$work/early.lesson")" = 5 ] || fail "a step never reached should give status 5"
+grep -q 'early.lesson:2: step 1: the program ended here' "$work/err" || fail "the early end should be named: $(cat "$work/err")"
+
+# Options that do not go together.
+[ "$(status_of "$play" --handout "$work/h" "$work/x.keys")" = 2 ] || fail "--handout without --lesson should give status 2"
+[ "$(status_of "$play" --lesson "$work/ends.lesson" "$work/x.keys")" = 2 ] || fail "--lesson with a SCRIPT should give status 2"
+[ "$(status_of "$play" --lesson "$work/ends.lesson" --shots "$work/s")" = 2 ] || fail "--lesson with --shots should give status 2"
+
+end_checks "lessons"

@@ -1,0 +1,99 @@
+// The page's lessons: the Lessons list beside the screen, the step's text with
+// Back, Next and "step k of n", and lessons named in the address (#lesson=NAME for
+// a shipped one, #lesson=PATH for a lesson file on this site). The module reads
+// the lesson and types its steps; this side fetches it and shows what it says.
+'use strict';
+
+const wavedemoLessons = (() => {
+  const $ = (id) => document.getElementById(id);
+  let hooks = null;  // the page's: open(lesson), press(keyName)
+  let keys = { back: '', next: '' };
+
+  // A name of the Lessons list, or a path of this site that ends in .lesson.
+  function addressOf(named) {
+    if (/^[a-z0-9-]+$/i.test(named)) return 'lessons/' + named + '.lesson';
+    const address = new URL(named, location.href);
+    return address.origin === location.origin ? address.href : null;
+  }
+
+  async function open(named) {
+    $('lesson-error').hidden = true;
+    const address = addressOf(named);
+    let text = null;
+    try {
+      const answer = address && await fetch(address, { cache: 'no-cache' });
+      if (answer && answer.ok) text = await answer.text();
+    } catch (error) { /* said below */ }
+    if (text === null) {
+      error(`The lesson ${named} cannot be read from this site.`);
+      return;
+    }
+    hooks.open({ name: named, text, steps: 1 });
+  }
+
+  async function list() {
+    const shown = $('lessons');
+    let lessons = [];
+    try {
+      const answer = await fetch('lessons/index.json');
+      if (answer.ok) lessons = await answer.json();
+    } catch (error) { /* no list: the site has no lessons */ }
+    for (const lesson of lessons) {
+      const item = document.createElement('li');
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = lesson.title;
+      button.dataset.lesson = lesson.name;
+      button.addEventListener('click', () => {
+        history.replaceState(null, '', location.search + '#lesson=' + lesson.name);
+        open(lesson.name);
+      });
+      item.appendChild(button);
+      shown.appendChild(item);
+    }
+  }
+
+  // What the module says of the step now shown.
+  function showStep(step) {
+    keys = { back: step.backKey, next: step.nextKey };
+    $('lesson').hidden = false;
+    $('lesson-title').textContent = step.lesson;
+    $('lesson-count').textContent = `Step ${step.step} of ${step.count}`;
+    $('lesson-step-title').textContent = step.title;
+    const text = $('lesson-text');
+    text.replaceChildren(...step.text.split('\n').map((paragraph) => {
+      const p = document.createElement('p');
+      p.textContent = paragraph;
+      return p;
+    }));
+    $('lesson-back').disabled = step.step <= 1;
+    $('lesson-next').disabled = step.step >= step.count;
+    $('lesson-back').title = keys.back;
+    $('lesson-next').title = keys.next;
+  }
+
+  function error(text) {
+    $('lesson-error').textContent = text;
+    $('lesson-error').hidden = false;
+  }
+
+  // A lesson file with an error: where, and nothing of it runs.
+  function fileError(line, column, message) {
+    $('lesson').hidden = true;
+    error(line > 0 ? `The lesson is not started: line ${line}, column ${column}: ${message}`
+      : `The lesson is not started: ${message}`);
+  }
+
+  function close() {
+    $('lesson').hidden = true;
+  }
+
+  function setUp(pageHooks) {
+    hooks = pageHooks;
+    $('lesson-back').addEventListener('click', () => hooks.press(keys.back));
+    $('lesson-next').addEventListener('click', () => hooks.press(keys.next));
+    list();
+  }
+
+  return { setUp, open, showStep, fileError, close };
+})();
