@@ -9,6 +9,8 @@
 #include "program/view_commands.h"
 #include "engine/limits.h"
 #include "engine/pyramid.h"
+#include "platform/graphics.h"
+#include "platform/headless/headless_backend.h"
 #include "state/app_state.h"
 
 namespace {
@@ -55,6 +57,8 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // No screen is drawn, but E at depth says in a note which samples it rebuilt.
+  headless_install(adapter_vga);
   AppState app;
   init_state(app);
   for (TransformSide* side : {&app.decomposition, &app.reconstruction}) {

@@ -53,12 +53,15 @@ struct Workbench {
     reconstruct(edited, n, synthesis.lowpass, synthesis.highpass, synthesis.filter_length,
                 levels, output.data());
   }
+  double reconstruct_compared() {
+    return ::reconstruct_compared(edited, n, synthesis.lowpass, synthesis.highpass,
+                                  synthesis.filter_length, levels, output.data(), input.data());
+  }
   // E, C, E as the program runs them: the second E reconstructs and compares.
   double round_trip() {
     decompose_input();
     pyramid_copy(edited, coefficients);
-    return reconstruct_compared(edited, n, synthesis.lowpass, synthesis.highpass,
-                                synthesis.filter_length, levels, output.data(), input.data());
+    return reconstruct_compared();
   }
 
   int16_t n, levels;

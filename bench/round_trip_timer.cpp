@@ -1,9 +1,10 @@
 // Times the engine's round trip (312 samples, 3 levels, six taps) by the clock, the
 // same way natively and in the browser, so that bench/web can set the two side by side:
 //   round_trip_timer [BATCH] [BATCHES] [PATH]
-// prints "round-trip-ns MEDIAN" (one round trip, the median over the batches) and
-// "path NAME" (the engine's kernel path: the widest usable one, or PATH by name;
-// "paths" lists the usable ones).
+// prints "round-trip-ns MEDIAN" (one round trip, the median over the batches),
+// "decompose-ns", "copy-ns" and "reconstruct-ns" (its three parts, each timed on its
+// own the same way) and "path NAME" (the engine's kernel path: the widest usable one,
+// or PATH by name; "paths" lists the usable ones).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -44,15 +45,28 @@ int main(int argc, char** argv) {
     return 1;
   }
   volatile double sink = 0;
-  std::vector<double> per_trip;
-  for (int b = 0; b < batches; ++b) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < batch; ++i) sink = sink + bench.round_trip();
-    const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
-    per_trip.push_back(took.count() / batch);
-  }
-  std::sort(per_trip.begin(), per_trip.end());
-  std::printf("round-trip-ns %.1f\n", per_trip[per_trip.size() / 2]);
+  // The median over the batches of one call of step, in nanoseconds.
+  const auto median_ns = [&](auto step) {
+    std::vector<double> per_call;
+    for (int b = 0; b < batches; ++b) {
+      const auto start = std::chrono::steady_clock::now();
+      for (int i = 0; i < batch; ++i) step();
+      const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
+      per_call.push_back(took.count() / batch);
+    }
+    std::sort(per_call.begin(), per_call.end());
+    return per_call[per_call.size() / 2];
+  };
+  std::printf("round-trip-ns %.1f\n", median_ns([&] { sink = sink + bench.round_trip(); }));
+  std::printf("decompose-ns %.1f\n", median_ns([&] {
+    bench.decompose_input();
+    sink = sink + bench.coefficients.bands[0].detail[0];
+  }));
+  std::printf("copy-ns %.1f\n", median_ns([&] {
+    pyramid_copy(bench.edited, bench.coefficients);
+    sink = sink + bench.edited.bands[0].detail[0];
+  }));
+  std::printf("reconstruct-ns %.1f\n", median_ns([&] { sink = sink + bench.reconstruct_compared(); }));
   std::printf("path %s\n", active_kernel_path().name);
   return 0;
 }

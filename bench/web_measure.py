@@ -3,7 +3,10 @@
 
 - The engine's round trip (312 samples, 3 levels, six taps) in WebAssembly with SIMD
   in headless Chromium, against the native build of the same commit: both are
-  bench/round_trip_timer.cpp, timed in batches by the clock, median of the batches.
+  bench/round_trip_timer.cpp, timed in batches by the clock, median of the batches;
+  with its parts (decomposition, the copy of C, reconstruction with the error), each
+  timed on its own the same way. The fair measure is the native 2-lane path:
+  WebAssembly's vectors hold two doubles.
 - E on the decomposition side with its redraw on the page: from the key event to the
   program waiting for the next key, the screen and the wavelet view presented. Each
   E follows a Z (not timed), so that E has new bands to draw and the page a new
@@ -12,6 +15,10 @@
   already filled (a second visit); and once with the storage empty (a first visit,
   which fetches the example files).
 - The site's size, each file gzip-compressed as a server would send it.
+
+With --baseline DIR (another checkout's release build, whose page was built beside
+it in DIR/../web), its round trip and E are timed in the same rounds, in turn with
+this commit's, and the table shows them before this commit's.
 """
 import argparse
 import gzip
@@ -26,21 +33,32 @@ import web_support as ws  # noqa: E402
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
 
 
-def round_trips(driver, bench_server, batch, batches):
-    driver.get(bench_server.url('round_trip.html?%d&%d' % (batch, batches)))
-    ws.wait_for(lambda: driver.title.startswith('done'), 'the timer in the browser', timeout=300)
-    web = dict(line.split(' ', 1) for line in driver.find_element('id', 'out').text.splitlines())
-    timer = os.path.join(ROOT, 'build/release/bench/round_trip_timer')
+def figures(text):
+    return dict(line.split(' ', 1) for line in text.splitlines() if ' ' in line)
 
-    def native(*path):
-        run = subprocess.run([timer, str(batch), str(batches), *path], capture_output=True, text=True, check=True)
-        return dict(line.split(' ', 1) for line in run.stdout.splitlines())
 
-    best = native()
-    # Each narrower path as well, the portable one first: what a machine without
-    # the widest instructions gets.
-    others = [(name, float(native(name)['round-trip-ns'])) for name in best['paths'].split() if name != best['path']]
-    return float(web['round-trip-ns']), web['path'], float(best['round-trip-ns']), best['path'], others
+class Build:
+    """One commit's page, its timer for the browser and its native timer."""
+
+    def __init__(self, release, web):
+        self.timer = os.path.join(release, 'bench', 'round_trip_timer')
+        self.site_dir = os.path.join(web, 'site')
+        self.site = ws.Server(self.site_dir)
+        self.bench_site = ws.Server(os.path.join(web, 'bench-site'))
+
+    def stop(self):
+        self.site.stop()
+        self.bench_site.stop()
+
+    def web(self, driver, batch, batches):
+        driver.get(self.bench_site.url('round_trip.html?%d&%d' % (batch, batches)))
+        ws.wait_for(lambda: driver.title.startswith('done'), 'the timer in the browser', timeout=300)
+        return figures(driver.find_element('id', 'out').text)
+
+    def native(self, batch, batches, *path):
+        run = subprocess.run([self.timer, str(batch), str(batches), *path], capture_output=True, text=True,
+                             check=True)
+        return figures(run.stdout)
 
 
 def e_with_redraw(driver, site, repetitions):
@@ -59,6 +77,20 @@ def e_with_redraw(driver, site, repetitions):
             'wavedemoTest.nextWait().then((end) => done(end - start));' + key % ('E', 'E')))
         ws.wait_idle(driver)
     return statistics.median(times)
+
+
+class Rounds:
+    """Figures gathered round by round; medians over the rounds."""
+
+    def __init__(self):
+        self.values = {}
+
+    def add(self, name, value):
+        if value is not None:
+            self.values.setdefault(name, []).append(float(value))
+
+    def median(self, name):
+        return statistics.median(self.values[name]) if name in self.values else None
 
 
 def first_frame(driver, site):
@@ -90,46 +122,92 @@ def verdict(met):
     return 'met' if met else 'missed'
 
 
+def ns(value):
+    return '%.0f ns' % value if value is not None else '—'
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument('--batch', type=int, default=20000, help='round trips a timed batch (20000)')
     parser.add_argument('--batches', type=int, default=15, help='timed batches (15)')
-    parser.add_argument('--repetitions', type=int, default=50, help='E presses timed (50)')
+    parser.add_argument('--rounds', type=int, default=3, help='rounds of the timings, builds in turn (3)')
+    parser.add_argument('--repetitions', type=int, default=50, help='E presses timed a round (50)')
     parser.add_argument('--loads', type=int, default=10, help='page loads timed (10)')
+    parser.add_argument('--baseline', help="another checkout's release build, its page built in DIR/../web")
     args = parser.parse_args()
 
-    site_dir = os.path.join(ROOT, 'build/web/site')
-    site, bench_site = ws.Server(site_dir), ws.Server(os.path.join(ROOT, 'build/web/bench-site'))
+    ours = Build(os.path.join(ROOT, 'build/release'), os.path.join(ROOT, 'build/web'))
+    builds = {'after': ours}
+    if args.baseline:
+        release = os.path.abspath(args.baseline)
+        builds['before'] = Build(release, os.path.join(os.path.dirname(release), 'web'))
+    rounds = Rounds()
+    load_before = os.getloadavg()[0]
     browser = ws.Browser()
     try:
-        web_ns, web_path, native_ns, native_path, other_paths = round_trips(
-            browser.driver, bench_site, args.batch, args.batches)
-        e_ms = e_with_redraw(browser.driver, site, args.repetitions)
-        first_visit_ms, load_ms = load_times(browser.driver, site, args.loads)
+        paths = ours.native(1, 1)['paths'].split()
+        # The path that does WebAssembly's lane work: two lanes, second after the portable one.
+        two_lanes, widest = paths[1], paths[-1]
+        for _ in range(args.rounds):
+            for side, build in builds.items():
+                web = build.web(browser.driver, args.batch, args.batches)
+                rounds.add(side + ' web', web['round-trip-ns'])
+                for part in ('decompose', 'copy', 'reconstruct'):
+                    rounds.add(side + ' web ' + part, web.get(part + '-ns'))
+                for name in dict.fromkeys([two_lanes, widest, *paths]):
+                    native = build.native(args.batch, args.batches, name)
+                    rounds.add(side + ' ' + name, native['round-trip-ns'])
+                    for part in ('decompose', 'copy', 'reconstruct'):
+                        rounds.add(side + ' ' + name + ' ' + part, native.get(part + '-ns'))
+                rounds.add(side + ' e', e_with_redraw(browser.driver, build.site, args.repetitions))
+        first_visit_ms, load_ms = load_times(browser.driver, ours.site, args.loads)
         version = browser.driver.capabilities.get('browserVersion', '?')
     finally:
         browser.quit()
-        site.stop()
-        bench_site.stop()
-    raw, packed = site_size(site_dir)
+        for build in builds.values():
+            build.stop()
+    raw, packed = site_size(ours.site_dir)
 
-    print('Headless Chromium %s, load average %.2f, %d cores' % (version, os.getloadavg()[0], os.cpu_count()))
+    before = 'before' in builds
+    print('Headless Chromium %s, load average %.2f before and %.2f after, %d cores; medians of %d rounds,'
+          % (version, load_before, os.getloadavg()[0], os.cpu_count(), args.rounds))
+    print('each build in turn%s.' % (' (before: %s)' % args.baseline if before else ''))
     print()
-    print('| Measure | Figure | Goal |')
-    print('|---|---|---|')
-    ratio = web_ns / native_ns
-    print('| Round trip, 312 samples, 3 levels, 6 taps: WebAssembly SIMD (%s) | %.0f ns | |' % (web_path, web_ns))
-    print('| The same, native build of this commit (%s) | %.0f ns | |' % (native_path, native_ns))
-    for name, ns in other_paths:
-        print('| The same, native, the %s path (WebAssembly against it: %.2f×) | %.0f ns | |' % (name, web_ns / ns, ns))
-    print('| WebAssembly against native (%s) | %.2f× | within 2×: %s |' % (native_path, ratio, verdict(ratio <= 2)))
-    print('| E with its redraw on the page (VGA, median of %d) | %.2f ms | under 2 ms: %s |'
-          % (args.repetitions, e_ms, verdict(e_ms < 2)))
-    print('| Load to first frame from 127.0.0.1, cache off (median of %d) | %.0f ms | under 300 ms: %s |'
-          % (args.loads, load_ms, verdict(load_ms < 300)))
-    print('| The same, first visit (the example files fetched into the storage) | %.0f ms | |' % first_visit_ms)
-    print('| Site size, gzip-compressed (%d KB uncompressed) | %.0f KB | under 400 KB: %s |'
-          % (raw / 1024, packed / 1024, verdict(packed < 400 * 1024)))
+    print('| Measure | %sFigure | Goal |' % ('Before | ' if before else ''))
+    print('|---|%s---|---|' % ('---|' if before else ''))
+
+    def row(what, name, goal='', unit=ns):
+        old = (unit(rounds.median('before ' + name)) + ' | ') if before else ''
+        print('| %s | %s%s | %s |' % (what, old, unit(rounds.median('after ' + name)), goal))
+
+    web_ns = rounds.median('after web')
+    two_ns = rounds.median('after ' + two_lanes)
+    faster = ''
+    if before:
+        gain = 1 - web_ns / rounds.median('before web')
+        faster = '; a third faster than before: %s (%.0f %%)' % (verdict(gain >= 1 / 3), 100 * gain)
+    row('Round trip, 312 samples, 3 levels, 6 taps: WebAssembly SIMD', 'web',
+        'within 1.2× of the native %s path: %s (%.2f×)%s'
+        % (two_lanes, verdict(web_ns <= 1.2 * two_ns), web_ns / two_ns, faster))
+    for part, label in (('decompose', 'decomposition'), ('copy', 'the copy (C)'),
+                        ('reconstruct', 'reconstruction with the error')):
+        row('&nbsp;&nbsp;of which %s' % label, 'web ' + part)
+    for name in dict.fromkeys([two_lanes, *paths]):
+        row('The same, native, the %s path (WebAssembly against it: %.2f×)'
+            % (name, web_ns / rounds.median('after ' + name)), name)
+        if name == two_lanes:
+            for part, label in (('decompose', 'decomposition'), ('copy', 'the copy (C)'),
+                                ('reconstruct', 'reconstruction with the error')):
+                row('&nbsp;&nbsp;of which %s' % label, name + ' ' + part)
+    e_ms = rounds.median('after e')
+    row('E with its redraw on the page (VGA, median of %d a round)' % args.repetitions, 'e',
+        'under 1 ms: %s' % verdict(e_ms < 1), unit=lambda v: '%.2f ms' % v if v is not None else '—')
+    print('| Load to first frame from 127.0.0.1, cache off (median of %d) | %s%.0f ms | under 300 ms: %s |'
+          % (args.loads, '| ' if before else '', load_ms, verdict(load_ms < 300)))
+    print('| The same, first visit (the example files fetched into the storage) | %s%.0f ms | |'
+          % ('| ' if before else '', first_visit_ms))
+    print('| Site size, gzip-compressed (%d KB uncompressed) | %s%.0f KB | under 400 KB: %s |'
+          % (raw / 1024, '| ' if before else '', packed / 1024, verdict(packed < 400 * 1024)))
 
 
 if __name__ == '__main__':

@@ -6,8 +6,10 @@ for. For each wavedemo binary given, it starts the window, optionally makes it c
 the screen (Alt+Enter), then types PgDn and PgUp in turn, each of which scrolls the
 bands and redraws the whole screen:
 
-- CPU per key: the process's user and system time over a run of keys typed 40 ms
-  apart, divided by the number of keys (an idle window uses none);
+- CPU per key: the user and system time of the process and of the X server over
+  a run of keys typed 40 ms apart, divided by the number of keys, together and
+  each on its own: a copy moved into the server is still paid for (an idle
+  window uses none);
 - latency: from sending one key through the X test extension (libxdo) to the
   window's pixels having changed, a band of rows near its top read back with
   XGetImage again and again;
@@ -87,6 +89,22 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / TICK
 
 
+def x_server_pid():
+    """The X server of $DISPLAY, found by its display argument among the processes."""
+    display = ":" + os.environ.get("DISPLAY", "").split(":")[-1].split(".")[0]
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/cmdline", "rb") as f:
+                args = f.read().split(b"\0")
+        except OSError:
+            continue
+        if os.path.basename(args[0]).decode(errors="replace") in ("Xvfb", "Xorg", "X") and display.encode() in args:
+            return int(entry)
+    sys.exit(f"window_cost: no X server found for display {display}")
+
+
 def window_of(pid):
     for _ in range(100):
         found = subprocess.run(["xdotool", "search", "--pid", str(pid), "--name", TITLE.decode()],
@@ -105,7 +123,8 @@ def geometry(window):
 
 
 class Program:
-    def __init__(self, x, binary, cover):
+    def __init__(self, x, binary, cover, server):
+        self.server = server
         env = dict(os.environ, SDL_AUDIODRIVER="dummy")
         started = time.perf_counter()
         self.process = subprocess.Popen([binary], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
@@ -131,13 +150,15 @@ class Program:
         return key
 
     def cpu_per_key(self, keys):
+        """Seconds of CPU per key: the program's and the X server's."""
         time.sleep(0.2)
-        before = cpu_seconds(self.process.pid)
+        before = cpu_seconds(self.process.pid), cpu_seconds(self.server)
         for _ in range(keys):
             self.x.key(self.next_key())
             time.sleep(0.04)
         time.sleep(0.3)
-        return (cpu_seconds(self.process.pid) - before) / keys
+        after = cpu_seconds(self.process.pid), cpu_seconds(self.server)
+        return tuple((a - b) / keys for a, b in zip(after, before))
 
     def latency(self):
         w, h = self.size
@@ -177,22 +198,29 @@ def main():
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--keys", type=int, default=100, help="keys per CPU measurement")
     parser.add_argument("--latencies", type=int, default=20, help="latency samples per round")
+    parser.add_argument("--x-server", type=int, help="the X server's process id (found by $DISPLAY without it)")
     parser.add_argument("--cover", action="store_true", help="make the window cover the screen first")
     args = parser.parse_args()
     x = X()
+    server = args.x_server or x_server_pid()
     load_before = os.getloadavg()
     cpu = {b: [] for b in args.binaries}
+    cpu_program = {b: [] for b in args.binaries}
+    cpu_server = {b: [] for b in args.binaries}
     latency = {b: [] for b in args.binaries}
     idle = {b: 0.0 for b in args.binaries}
     start_up = {b: [] for b in args.binaries}
     sizes = {}
     for _ in range(args.rounds):
         for binary in args.binaries:
-            program = Program(x, binary, args.cover)
+            program = Program(x, binary, args.cover, server)
             sizes[binary] = program.size
             start_up[binary].append(program.start_up)
             try:
-                cpu[binary].append(program.cpu_per_key(args.keys))
+                own, servers = program.cpu_per_key(args.keys)
+                cpu[binary].append(own + servers)
+                cpu_program[binary].append(own)
+                cpu_server[binary].append(servers)
                 latency[binary] += [program.latency() for _ in range(args.latencies)]
                 idle[binary] = max(idle[binary], program.idle_cpu(1.0))
             finally:
@@ -201,11 +229,13 @@ def main():
           ", ".join(f"{a:.2f}" for a in os.getloadavg()) + ".")
     print(f"{args.rounds} rounds, {args.keys} keys each for the CPU, {args.latencies} latencies each; "
           "medians, range in brackets.\n")
-    print("| Binary | Window | CPU per scroll key | Key to pixels | CPU in 1 s idle | Start to first frame |")
-    print("|---|---|---|---|---|---|")
+    print("| Binary | Window | CPU per scroll key, program and X server | Program | X server | Key to pixels | "
+          "CPU in 1 s idle | Start to first frame |")
+    print("|---|---|---|---|---|---|---|---|")
     for binary in args.binaries:
         w, h = sizes[binary]
-        print(f"| {binary} | {w} x {h} | {spread(cpu[binary])} | {spread(latency[binary])} | "
+        print(f"| {binary} | {w} x {h} | {spread(cpu[binary])} | {spread(cpu_program[binary])} | "
+              f"{spread(cpu_server[binary])} | {spread(latency[binary])} | "
               f"{idle[binary] * 1e3:.0f} ms | {spread(start_up[binary])} |")
 
 

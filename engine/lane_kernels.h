@@ -93,22 +93,62 @@ inline Lanes<lanes> every_other(const double* p) {
   }
 }
 
-// Outputs j0 .. j0 + lanes - 1 of both analysis filters, x pointing at input entry
-// 2 j0: tap t reads the entries 2 j - t, which lie at even or odd places of the two
-// vectors from 2 j0 - t rounded down to even.
+// Tap t's inputs for outputs j0 .. j0 + lanes - 1, x pointing at input entry 2 j0:
+// the entries 2 j - t, which lie at even or odd places of the two vectors from
+// 2 j0 - t rounded down to even.
+template <int lanes, int t>
+inline Lanes<lanes> tap_inputs(const double* x) {
+  return t % 2 == 0 ? every_other<lanes, 0>(x - t) : every_other<lanes, 1>(x - t - 1);
+}
+
+// Both analysis filters over one group's tap inputs.
 template <int lanes, int filter_length>
-inline void analysis_group(const double* x, const Lanes<lanes>* low, const Lanes<lanes>* high,
-                           double* approximation, double* detail) {
+inline void filter_group(const Lanes<lanes>* v, const Lanes<lanes>* low, const Lanes<lanes>* high,
+                         double* approximation, double* detail) {
   Lanes<lanes> a = splat<lanes>(0.0);
   Lanes<lanes> d = splat<lanes>(0.0);
   for (int t = 0; t < filter_length; ++t) {
-    const Lanes<lanes> v = t % 2 == 0 ? every_other<lanes, 0>(x - t)
-                                      : every_other<lanes, 1>(x - t - 1);
-    a = a + low[t] * v;
-    d = d + high[t] * v;
+    a = a + low[t] * v[t];
+    d = d + high[t] * v[t];
   }
   store<lanes>(approximation, a);
   store<lanes>(detail, d);
+}
+
+// Outputs j0 .. j0 + lanes - 1 of both analysis filters, x pointing at input entry 2 j0.
+template <int lanes, int filter_length>
+inline void analysis_group(const double* x, const Lanes<lanes>* low, const Lanes<lanes>* high,
+                           double* approximation, double* detail) {
+  Lanes<lanes> v[filter_length];
+  [&]<int... t>(std::integer_sequence<int, t...>) {
+    ((v[t] = tap_inputs<lanes, t>(x)), ...);
+  }(std::make_integer_sequence<int, filter_length>{});
+  filter_group<lanes, filter_length>(v, low, high, approximation, detail);
+}
+
+// The groups from output `from` up to `end`, two lanes each: a group's inputs start
+// four entries after the last group's, so its taps 4 and 5 are that group's taps 0
+// and 1, kept instead of loaded and shuffled again. Returns where the whole groups
+// end.
+template <int filter_length>
+int analysis_groups_kept(const double* input, int from, int end, const Lanes<2>* low,
+                         const Lanes<2>* high, double* approximation, double* detail) {
+  static_assert(filter_length > 4);
+  Lanes<2> v[filter_length];
+  v[0] = tap_inputs<2, 4>(input + 2 * from);
+  if constexpr (filter_length > 5) v[1] = tap_inputs<2, 5>(input + 2 * from);
+  int group = from;
+  for (; group + 2 <= end; group += 2) {
+    const double* x = input + 2 * group;
+    v[4] = v[0];
+    if constexpr (filter_length > 5) v[5] = v[1];
+    v[0] = tap_inputs<2, 0>(x);
+    v[1] = tap_inputs<2, 1>(x);
+    v[2] = tap_inputs<2, 2>(x);
+    v[3] = tap_inputs<2, 3>(x);
+    filter_group<2, filter_length>(v, low, high, approximation + group, detail + group);
+  }
+  return group;
 }
 
 // filter[first + t] * input[p - t] for t = 0 .. taps - 1, the count a constant so that
@@ -178,7 +218,12 @@ void analysis_lanes(const double* input, int16_t n, const double* lowpass,
   analysis_left_end<filter_length>(input, lowpass, highpass, approximation, detail);
   // A last group that does not fill the lanes overlaps the one before it: the
   // outputs done twice come out the same both times.
-  for (int group = reach; group < inner_end; group += lanes) {
+  int group = reach;
+  if constexpr (lanes == 2 && filter_length > 4) {
+    group = analysis_groups_kept<filter_length>(input, group, inner_end, low, high,
+                                                approximation, detail);
+  }
+  for (; group < inner_end; group += lanes) {
     const int j0 = group + lanes <= inner_end ? group : inner_end - lanes;
     analysis_group<lanes, filter_length>(input + 2 * j0, low, high, approximation + j0,
                                          detail + j0);

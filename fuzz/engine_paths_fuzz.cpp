@@ -32,17 +32,11 @@ class Input {
   std::size_t at_ = 0;
 };
 
-void check(const std::string& difference, const KernelPath& path) {
-  if (difference.empty()) return;
-  std::fprintf(stderr, "%s differs from the portable path: %s\n", path.name, difference.c_str());
-  std::abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Input input(data, size);
-  const auto n = static_cast<int16_t>(1 + input.take<uint16_t>() % 1024);
+  const auto n = static_cast<int16_t>(1 + input.take<uint16_t>() % max_samples);
   const auto levels = static_cast<int16_t>(1 + input.take<uint8_t>() % max_levels);
   // Angles as raw bits: a wavelet from NaN or huge angles is as good a test as any.
   const double alpha = input.take<double>();
@@ -54,12 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   const FilterPair analysis = filter_pair(alpha, beta, FilterUse::analysis);
   const FilterPair synthesis = filter_pair(alpha, beta, FilterUse::synthesis);
-  for (const KernelPath& path : kernel_paths().subspan(1)) {
-    if (!path.usable) continue;
-    check(level_difference(path, samples.data(), n, analysis, synthesis), path);
-    if ((n >> levels) >= 1) {
-      check(transform_difference(path, samples.data(), n, levels, analysis, synthesis), path);
-    }
+  const std::string difference = vector_paths_difference(samples.data(), n, levels, analysis, synthesis);
+  if (!difference.empty()) {
+    std::fprintf(stderr, "a vector path differs from the portable one: %s\n", difference.c_str());
+    std::abort();
   }
   return 0;
 }

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <fcntl.h>
+#include <filesystem>
 #include <limits>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "program/view_commands.h"
@@ -27,6 +29,18 @@ inline void expect(bool holds, const std::string& what) {
   if (!holds) fail(what);
 }
 
+// The input as the file at `path`, without a stream and its buffer.
+inline void store_input(const std::filesystem::path& path, const uint8_t* data, std::size_t size) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  expect(fd >= 0, "cannot store the input");
+  for (std::size_t at = 0; at < size;) {
+    const ssize_t put = write(fd, data + at, size - at);
+    expect(put > 0, "cannot store the input");
+    at += static_cast<std::size_t>(put);
+  }
+  close(fd);
+}
+
 // The scratch directory and the screen live for the whole fuzzing run. Each input
 // starts from a fresh record with the start values and the parameters shown, a depth that varies with the input, so
 // that files too short for it are met, and a decomposed signal, so that a pyramid
@@ -39,8 +53,7 @@ inline void start_file_case(AppState& app, const uint8_t* data, std::size_t size
     headless_on_queue_empty([] { fail("the entry field found the key queue empty"); });
     return first.layout;
   }();
-  std::ofstream(directory.path() / "IN", std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  store_input(directory.path() / "IN", data, size);
   app.layout = layout;
   init_state(app);
   app.help_page = 0;

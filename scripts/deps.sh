@@ -25,4 +25,5 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool ima
   x11-utils clang libclang-rt-14-dev dpkg-dev file groff-base python3 python3-numpy python3-pywt lintian
   desktop-file-utils openbox)
 # The page (scripts/web) and its tests in a real browser.
-WEB_PACKAGES=(emscripten node-acorn python3 chromium chromium-driver python3-selenium)
+WEB_PACKAGES=(emscripten node-acorn python3 chromium chromium-driver python3-selenium
+  firefox-esr webkit2gtk-driver python3-websockets xvfb xauth imagemagick python3-numpy)

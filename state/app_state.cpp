@@ -1,5 +1,7 @@
 #include "state/app_state.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -33,13 +35,19 @@ void clear_input_after_samples(AppState& app) {
 
 // The default input: a sine of period 100 samples. The phase is formed in
 // extended precision and rounded to double once, which fixes the last digit of
-// the later samples.
+// the later samples. Taken once: the sines in long double cost more than all the
+// rest of a fresh start, which the fuzz targets make at every input.
 static void fill_default_sine(double* signal, int16_t n) {
-  const long double step = static_cast<long double>(0.02) * static_cast<long double>(std::numbers::pi);
-  for (int16_t i = 0; i < n; ++i) {
-    const double phase = static_cast<double>(step * static_cast<long double>(i));
-    signal[i] = portable_sin(phase);
-  }
+  static const std::array<double, max_samples> sine = [] {
+    std::array<double, max_samples> samples;
+    const long double step = static_cast<long double>(0.02) * static_cast<long double>(std::numbers::pi);
+    for (int16_t i = 0; i < max_samples; ++i) {
+      const double phase = static_cast<double>(step * static_cast<long double>(i));
+      samples[i] = portable_sin(phase);
+    }
+    return samples;
+  }();
+  std::copy(sine.begin(), sine.begin() + n, signal);
 }
 
 void init_state(AppState& app) {

@@ -1,5 +1,7 @@
 #include "path_identity.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -39,13 +41,16 @@ std::string bits(double x) {
 // Bits must match, except between two NaNs: which operand's payload an addition of
 // two NaNs keeps is up to the processor and the compiler's operand order, on the
 // portable path as much as on the vector ones, and no one sees it.
+// The name is put together only for a difference: this runs for every level of
+// every fuzz input.
 std::string first_difference(const char* what, const double* expected, const double* actual,
-                             size_t count) {
+                             size_t count, int level = -1) {
   for (size_t j = 0; j < count; ++j) {
-    if (std::isnan(expected[j]) && std::isnan(actual[j])) continue;
-    if (std::memcmp(&expected[j], &actual[j], sizeof(double)) != 0) {
-      return std::string(what) + "[" + std::to_string(j) + "]: portable " + bits(expected[j]) +
-             ", vector " + bits(actual[j]);
+    if (std::bit_cast<uint64_t>(expected[j]) == std::bit_cast<uint64_t>(actual[j])) continue;
+    if (!(std::isnan(expected[j]) && std::isnan(actual[j]))) {
+      const std::string of_level = level < 0 ? "" : " of level " + std::to_string(level);
+      return std::string(what) + of_level + "[" + std::to_string(j) + "]: portable " +
+             bits(expected[j]) + ", vector " + bits(actual[j]);
     }
   }
   return {};
@@ -82,6 +87,15 @@ struct TransformResult {
   std::vector<double> output;
   double error = 0.0;        // taken along the reconstruction
   double error_after = 0.0;  // of the finished output
+
+  // As new, for the next path: nothing a path leaves behind can stand in for what
+  // another fails to write.
+  void clear() {
+    pyramid_zero(coefficients);
+    pyramid_zero(edited);
+    std::fill(output.begin(), output.end(), 0.0);
+    error = error_after = 0.0;
+  }
 };
 
 void run_transform(const KernelPath& path, const double* input, const FilterPair& analysis,
@@ -107,10 +121,9 @@ FilterPair filter_pair(double alpha, double beta, FilterUse use) {
   return pair;
 }
 
-std::string level_difference(const KernelPath& path, const double* input, int16_t n,
-                             const FilterPair& analysis, const FilterPair& synthesis) {
-  const LevelResult expected = run_level(kernel_paths()[0], input, n, analysis, synthesis);
-  const LevelResult actual = run_level(path, input, n, analysis, synthesis);
+namespace {
+
+std::string level_results_difference(const LevelResult& expected, const LevelResult& actual) {
   std::string difference = first_difference("approximation", expected.approximation.data(),
                                             actual.approximation.data(),
                                             expected.approximation.size());
@@ -125,27 +138,22 @@ std::string level_difference(const KernelPath& path, const double* input, int16_
   return difference;
 }
 
-std::string transform_difference(const KernelPath& path, const double* input, int16_t n,
-                                 int16_t levels, const FilterPair& analysis,
-                                 const FilterPair& synthesis) {
-  TransformResult expected(n, levels);
-  TransformResult actual(n, levels);
-  run_transform(kernel_paths()[0], input, analysis, synthesis, expected);
-  run_transform(path, input, analysis, synthesis, actual);
+std::string transform_results_difference(const TransformResult& expected,
+                                        const TransformResult& actual) {
+  const int16_t n = expected.n;
+  const int16_t levels = expected.levels;
   for (int16_t i = 0; i < levels; ++i) {
     const size_t size = static_cast<size_t>(level_count(n, i) + tail_entries);
-    const std::string level = " of level " + std::to_string(i);
     std::string difference =
-        first_difference(("approximation" + level).c_str(), expected.coefficients.bands[i].approximation,
-                         actual.coefficients.bands[i].approximation, size);
+        first_difference("approximation", expected.coefficients.bands[i].approximation,
+                         actual.coefficients.bands[i].approximation, size, i);
     if (difference.empty()) {
-      difference = first_difference(("detail" + level).c_str(), expected.coefficients.bands[i].detail,
-                                    actual.coefficients.bands[i].detail, size);
+      difference = first_difference("detail", expected.coefficients.bands[i].detail,
+                                    actual.coefficients.bands[i].detail, size, i);
     }
     if (difference.empty()) {
-      difference = first_difference(("rebuilt approximation" + level).c_str(),
-                                    expected.edited.bands[i].approximation,
-                                    actual.edited.bands[i].approximation, size);
+      difference = first_difference("rebuilt approximation", expected.edited.bands[i].approximation,
+                                    actual.edited.bands[i].approximation, size, i);
     }
     if (!difference.empty()) return difference;
   }
@@ -156,4 +164,43 @@ std::string transform_difference(const KernelPath& path, const double* input, in
     difference = first_difference("error along the reconstruction", &actual.error, &actual.error_after, 1);
   }
   return difference;
+}
+
+}  // namespace
+
+std::string level_difference(const KernelPath& path, const double* input, int16_t n,
+                             const FilterPair& analysis, const FilterPair& synthesis) {
+  return level_results_difference(run_level(kernel_paths()[0], input, n, analysis, synthesis),
+                                  run_level(path, input, n, analysis, synthesis));
+}
+
+std::string transform_difference(const KernelPath& path, const double* input, int16_t n,
+                                 int16_t levels, const FilterPair& analysis,
+                                 const FilterPair& synthesis) {
+  TransformResult expected(n, levels);
+  TransformResult actual(n, levels);
+  run_transform(kernel_paths()[0], input, analysis, synthesis, expected);
+  run_transform(path, input, analysis, synthesis, actual);
+  return transform_results_difference(expected, actual);
+}
+
+std::string vector_paths_difference(const double* input, int16_t n, int16_t levels,
+                                    const FilterPair& analysis, const FilterPair& synthesis) {
+  const LevelResult expected_level = run_level(kernel_paths()[0], input, n, analysis, synthesis);
+  const bool transformed = (n >> levels) >= 1;
+  TransformResult expected(n, levels);
+  TransformResult actual(n, levels);
+  if (transformed) run_transform(kernel_paths()[0], input, analysis, synthesis, expected);
+  for (const KernelPath& path : kernel_paths().subspan(1)) {
+    if (!path.usable) continue;
+    std::string difference =
+        level_results_difference(expected_level, run_level(path, input, n, analysis, synthesis));
+    if (difference.empty() && transformed) {
+      actual.clear();
+      run_transform(path, input, analysis, synthesis, actual);
+      difference = transform_results_difference(expected, actual);
+    }
+    if (!difference.empty()) return std::string(path.name) + ": " + difference;
+  }
+  return {};
 }

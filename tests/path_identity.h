@@ -30,3 +30,9 @@ std::string level_difference(const KernelPath& path, const double* input, int16_
 std::string transform_difference(const KernelPath& path, const double* input, int16_t n,
                                  int16_t levels, const FilterPair& analysis,
                                  const FilterPair& synthesis);
+
+// Both of the above for every usable vector path, the portable results computed
+// once: the first difference, after the name of the path that gave it; empty when
+// none differs. The transform is left out where n >> levels is 0.
+std::string vector_paths_difference(const double* input, int16_t n, int16_t levels,
+                                    const FilterPair& analysis, const FilterPair& synthesis);

@@ -97,6 +97,20 @@ bool same_rect(const ClipRect& a, const ClipRect& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+// Whether `count` pixels from p are all dark, eight at a time: this runs after every
+// key of the soak and the fuzz targets.
+bool all_dark(const uint8_t* p, int count) {
+  uint64_t lit = 0;
+  int x = 0;
+  for (; x + 8 <= count; x += 8) {
+    uint64_t eight;
+    std::memcpy(&eight, p + x, sizeof eight);
+    lit |= eight;
+  }
+  for (; x < count; ++x) lit |= p[x];
+  return lit == 0;
+}
+
 // The viewport stays where screen setup put it, nothing is drawn beside it, and
 // every routine leaves the solid fill and left/top justification behind.
 std::string check_screen(const AppState& app) {
@@ -115,6 +129,7 @@ std::string check_screen(const AppState& app) {
     const bool inside = y >= view.top && y <= view.bottom;
     const std::pair<int, int> spans[] = {{0, inside ? view.left : m.width}, {inside ? view.right + 1 : m.width, m.width}};
     for (const auto& [from, to] : spans) {
+      if (all_dark(row + from, to - from)) continue;
       for (int x = from; x < to; ++x) {
         if (row[x] != 0) return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") beside the viewport is lit";
       }
@@ -176,6 +191,10 @@ std::string command_name(uint16_t key) {
 }
 
 void add_pyramid(std::vector<double>& values, const Pyramid& pyramid, int16_t n, int16_t levels) {
+  // One allocation instead of one per band: snapshots are taken around every key.
+  std::size_t total = values.size();
+  for (int16_t i = 0; i < levels; ++i) total += 2 * static_cast<std::size_t>(band_entries(n, i));
+  values.reserve(total);
   for (int16_t i = 0; i < levels; ++i) {
     const LevelBands& band = pyramid.bands[i];
     if (band.approximation == nullptr || band.detail == nullptr) continue;

@@ -5,9 +5,8 @@
 . "$(dirname "$0")/script_preamble.sh"
 # Wide enough for the screen and the view side by side at their own size.
 on_virtual_display 1600x900
+. "$(dirname "$0")/window_support.sh"
 
-pid=
-on_exit() { [ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null; }
 make_work
 cd "$work"
 
@@ -22,7 +21,7 @@ headless() {
 
 env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$window" >out.txt 2>err.txt &
 pid=$!
-wid=$(timeout 10 xdotool search --sync --name "$title" | head -1)
+wid=$(find_window)
 [ -n "$wid" ] || { echo "FAIL: no window appeared"; exit 1; }
 xdotool windowmove "$wid" 0 0
 sleep 0.3
@@ -59,11 +58,6 @@ sleep 0.5
 [ -s audio.raw ] && pass "F11 still beeps (the sound check works)" || fail "F11 gave no sound"
 
 xdotool key Escape
-for _ in $(seq 250); do kill -0 "$pid" 2>/dev/null || break; sleep 0.02; done
-wait "$pid"
-status=$?
-pid=
-[ "$status" = 0 ] && pass "Esc: status 0" || fail "Esc: status $status"
-[ -s err.txt ] && fail "printed on standard error: $(head -3 err.txt)"
+finish 0 "Esc"
 
 end_checks "the view in the window"

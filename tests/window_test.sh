@@ -7,14 +7,10 @@
 # a window manager and without.
 . "$(dirname "$0")/script_preamble.sh"
 on_virtual_display 1024x768
+. "$(dirname "$0")/window_support.sh"
 
-for tool in "$window" "$play"; do [ -x "$tool" ] || { echo "FAIL: $tool is missing"; exit 1; }; done
-for tool in xdotool import convert compare identify xwininfo xprop openbox; do
-  command -v $tool >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
-done
+need_tools xdotool import convert compare identify xwininfo xprop openbox
 
-pid=
-on_exit() { [ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null; }
 make_work
 cd "$work"
 
@@ -26,7 +22,7 @@ now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 start() {
   env --default-signal=INT SDL_AUDIODRIVER=dummy "$@" "$window" >out.txt 2>err.txt &
   pid=$!
-  wid=$(timeout 10 xdotool search --sync --name "$title" | head -1)
+  wid=$(find_window)
   if [ -z "$wid" ]; then
     fail "no window appeared ($*)"
     return 1
@@ -34,26 +30,6 @@ start() {
   xdotool windowmove "$wid" 0 0
   xdotool mousemove 10 10
   sleep 0.3
-}
-
-ended() {  # the process is gone or a zombie
-  local state
-  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -c1)
-  [ -z "$state" ] || [ "$state" = Z ]
-}
-
-# finish EXPECTED WHAT: waits (bounded) for the program and checks its status.
-finish() {
-  for _ in $(seq 500); do ended "$pid" && break; sleep 0.02; done
-  if ! ended "$pid"; then
-    fail "$2: still running"
-    kill -KILL "$pid"
-  fi
-  wait "$pid"
-  local status=$?
-  pid=
-  [ "$status" = "$1" ] && pass "$2: status $status" || fail "$2: status $status, expected $1"
-  [ -s err.txt ] && fail "$2: printed on standard error: $(head -3 err.txt)"
 }
 
 # twin ADAPTER SCRIPT: the headless machine's screens for the same keys, in twin/.
@@ -76,7 +52,6 @@ shot_matches() {
   ae=$(compare -metric AE "$file" "twin/$2.png" null: 2>&1)
   [ "$ae" = 0 ] && pass "$3: $file equals the headless screen" || fail "$3: $file differs from the headless screen in $ae pixels"
 }
-
 
 cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }
 
@@ -320,10 +295,6 @@ signal_after_name INT nosuchfile "SIGINT during a message pause" 600
 # nothing lit around it; the second
 # Alt+Enter gives the window its place and size back. Without a window manager
 # nobody acts on a fullscreen request, so the window covers the display itself.
-box() {  # the window's inside on the display: X Y WIDTH HEIGHT
-  xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
-    /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
-}
 fullscreen_round_trip() {  # fullscreen_round_trip WHAT
   start || return
   [ "$1" = openbox ] && xdotool windowactivate --sync "$wid"
@@ -376,7 +347,7 @@ for closed in '2>&-' '<&- >&- 2>&-'; do
   rm -f WAVE*.PNG
   eval "env SDL_AUDIODRIVER=dummy \"\$window\" $closed &"
   pid=$!
-  wid=$(timeout 10 xdotool search --sync --name "$title" | head -1)
+  wid=$(find_window)
   if [ -z "$wid" ]; then
     fail "$what: no window appeared"
     kill -KILL "$pid" 2>/dev/null
@@ -408,7 +379,7 @@ rm -f pipe
 mkdir gone
 (cd gone && exec env SDL_AUDIODRIVER=dummy "$window" >../out.txt 2>../err.txt) &
 pid=$!
-wid=$(timeout 10 xdotool search --sync --name "$title" | head -1)
+wid=$(find_window)
 if [ -n "$wid" ]; then
   xdotool windowmove "$wid" 0 0
   xdotool mousemove 10 10

@@ -254,7 +254,9 @@ const wavedemoPage = (() => {
   // With the wavelet view the two share the space, side by side where the page
   // is wide, one above the other where it is tall.
   function fit() {
-    if (!current || canvas.hidden || !canvas.width) return;
+    // A new start's module is not there until it opens its storage; the old
+    // screen stays in place until then.
+    if (!current || !current.ready || canvas.hidden || !canvas.width) return;
     const ratio = window.devicePixelRatio || 1;
     const areaBox = $('screen-area');
     const two = !viewCanvas.hidden;

@@ -83,14 +83,16 @@ RendererProbe::RendererProbe() {
 
 RendererProbe::~RendererProbe() { end_child(); }
 
-void RendererProbe::choose() {
-  if (answer_ < 0) return;
+bool RendererProbe::choose() {
+  if (answer_ < 0) return false;
   const std::string name = answer(answer_, started_ + probe_limit);
   end_child();
-  if (!cpu_rasteriser(name)) return;
+  if (!cpu_rasteriser(name)) return false;
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-  // Else SDL would show the software renderer's pictures through OpenGL again.
+  // Else SDL would show the software renderer's pictures, and the window's
+  // surface, through OpenGL again.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return true;
 }
 
 void RendererProbe::end_child() {

@@ -3,11 +3,12 @@
 
 #include <chrono>
 
-// Where OpenGL would draw on the processor, SDL's own software renderer shows
-// the same frames for several times less CPU. A child process asks OpenGL while
-// SDL's video starts in the program; choose() takes the answer before the first
-// renderer is made. A renderer named in SDL_RENDER_DRIVER is kept, and so is
-// SDL's default when the question cannot be answered in time.
+// Where OpenGL would draw on the processor, the window draws on its own surface
+// (or, failing that, through SDL's software renderer) for several times less
+// CPU. A child process asks OpenGL while SDL's video starts in the program;
+// choose() takes the answer before the window is made. A renderer named in
+// SDL_RENDER_DRIVER is kept, and so is SDL's default when the question cannot be
+// answered in time.
 class RendererProbe {
  public:
   // To be made before SDL's video starts: the fork must copy no thread of SDL's.
@@ -16,8 +17,9 @@ class RendererProbe {
   RendererProbe(const RendererProbe&) = delete;
   RendererProbe& operator=(const RendererProbe&) = delete;
 
-  // Waits for the answer, within a limit, and sets SDL's hints by it.
-  void choose();
+  // Waits for the answer, within a limit, and sets SDL's hints by it; true
+  // where OpenGL draws on the processor.
+  bool choose();
 
  private:
   pid_t child_ = -1;

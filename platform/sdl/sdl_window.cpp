@@ -70,17 +70,23 @@ bool SdlWindow::open(int width, int height, const FrameSetup& setup, bool strip,
   strip_lines_.clear();
   int w, h;
   initial_size(shape_, width, strip_rows_, w, h);
-  renderer_probe.choose();
+  const bool on_processor = renderer_probe.choose();
   {
     QuietStderr quiet;
     window_ = SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_) {
+    if (window_ && on_processor) {
+      surface_ = std::make_unique<SurfaceScreen>();
+      if (!surface_->open(window_)) surface_.reset();
+    }
+    if (window_ && !surface_) {
       renderer_ = SDL_CreateRenderer(window_, -1, 0);
       if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
   }
-  if (!renderer_ || !make_texture()) {
+  if (surface_) {
+    upload_note();
+  } else if (!renderer_ || !make_texture()) {
     error = std::string("No window could be opened (") + SDL_GetError() +
             "): wavedemo-play runs the demonstration without a display";
     close();
@@ -101,6 +107,7 @@ void SdlWindow::close() {
   view_shown_ = false;
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
+  surface_.reset();
   if (window_) SDL_DestroyWindow(window_);
   texture_ = nullptr;
   strip_texture_ = nullptr;
@@ -121,10 +128,10 @@ bool SdlWindow::make_texture() {
 }
 
 void SdlWindow::show_note(const std::string& text) {
-  if (!window_ || !strip_texture_ || text == note_) return;
+  if (!window_ || !(strip_texture_ || surface_) || text == note_) return;
   note_ = text;
   upload_note();
-  redraw();
+  present(false);
 }
 
 void SdlWindow::show_strip_text(const std::string& text) {
@@ -139,10 +146,12 @@ void SdlWindow::show_strip_text(const std::string& text) {
   strip_lines_ = std::move(lines);
   // The strip grows by a line for each line of text, above the note's.
   strip_rows_ = line_rows_ * (1 + static_cast<int>(strip_lines_.size()));
-  if (strip_texture_) SDL_DestroyTexture(strip_texture_);
-  strip_texture_ =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, strip_rows_);
-  if (strip_texture_) upload_note();
+  if (!surface_) {
+    if (strip_texture_) SDL_DestroyTexture(strip_texture_);
+    strip_texture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, strip_rows_);
+  }
+  if (surface_ || strip_texture_) upload_note();
   redraw();
 }
 
@@ -161,7 +170,10 @@ void SdlWindow::upload_note() {
   };
   for (std::size_t i = 0; i < strip_lines_.size(); ++i) line(strip_lines_[i], static_cast<int>(i));
   line(note_, static_cast<int>(strip_lines_.size()));
-  SDL_UpdateTexture(strip_texture_, nullptr, strip.data(), width_ * static_cast<int>(sizeof(uint32_t)));
+  if (surface_)
+    surface_->set_strip(strip.data(), width_, strip_rows_);
+  else
+    SDL_UpdateTexture(strip_texture_, nullptr, strip.data(), width_ * static_cast<int>(sizeof(uint32_t)));
 }
 
 void SdlWindow::show(const Framebuffer& frame) {
@@ -171,7 +183,7 @@ void SdlWindow::show(const Framebuffer& frame) {
   std::memcpy(shown_.data(), frame.pixels, size);
   have_frame_ = true;
   upload();
-  redraw();
+  present(false);
 }
 
 namespace {
@@ -191,10 +203,22 @@ void write_texture(SDL_Texture* texture, const uint8_t* pixels, int width, int h
 
 }  // namespace
 
-void SdlWindow::upload() { write_texture(texture_, shown_.data(), width_, height_); }
+void SdlWindow::upload() {
+  if (surface_)
+    surface_->set_picture(shown_.data(), width_, height_);
+  else
+    write_texture(texture_, shown_.data(), width_, height_);
+}
 
 void SdlWindow::show_view(const Framebuffer& view) {
   if (!window_) return;
+  if (surface_) {
+    view_w_ = view.width;
+    view_h_ = view.height;
+    surface_->set_view(view.pixels, view_w_, view_h_);
+    if (view_shown_) present(false);
+    return;
+  }
   if (!view_texture_ || view.width != view_w_ || view.height != view_h_) {
     if (view_texture_) SDL_DestroyTexture(view_texture_);
     view_w_ = view.width;
@@ -204,7 +228,7 @@ void SdlWindow::show_view(const Framebuffer& view) {
     if (!view_texture_) return;
   }
   write_texture(view_texture_, view.pixels, view_w_, view_h_);
-  if (view_shown_) redraw();
+  if (view_shown_) present(false);
 }
 
 void SdlWindow::set_view_shown(bool shown) {
@@ -230,7 +254,7 @@ void SdlWindow::resize_for_view() {
 }
 
 void SdlWindow::reload() {
-  if (!window_) return;
+  if (!window_ || surface_) return redraw();
   if (strip_texture_) SDL_DestroyTexture(strip_texture_);
   strip_texture_ = nullptr;
   if (texture_) SDL_DestroyTexture(texture_);
@@ -241,12 +265,18 @@ void SdlWindow::reload() {
   redraw();
 }
 
-void SdlWindow::redraw() {
-  if (!window_ || !texture_) return;
+void SdlWindow::redraw() { present(true); }
+
+void SdlWindow::present(bool everything) {
+  if (!window_ || !(texture_ || surface_)) return;
   int out_w, out_h;
-  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  const bool with_view = view_shown_ && view_texture_;
+  if (surface_)
+    surface_->output_size(out_w, out_h);
+  else
+    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  const bool with_view = view_shown_ && (surface_ ? view_w_ > 0 : view_texture_ != nullptr);
   const WindowLayout layout = window_layout(shape_, out_w, out_h, width_, with_view, strip_rows_);
+  if (surface_) return surface_->show(layout, with_view, everything);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   if (with_view) {
     SDL_RenderClear(renderer_);

@@ -3,11 +3,13 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/frame_setup.h"
+#include "platform/sdl/surface_screen.h"
 
 class SdlWindow {
  public:
@@ -20,7 +22,7 @@ class SdlWindow {
 
   // Shows the frame; does nothing when it is what the window already shows.
   void show(const Framebuffer& frame);
-  // Draws the shown frame again, to the window's present size.
+  // Draws the shown frame again, to the window's present size, all of it.
   void redraw();
   // The texture may be lost with the render device; upload the frame again.
   void reload();
@@ -46,6 +48,9 @@ class SdlWindow {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   SDL_Texture* strip_texture_ = nullptr;
+  // Where OpenGL would draw on the processor: no renderer, the pieces drawn on
+  // the window's surface instead.
+  std::unique_ptr<SurfaceScreen> surface_;
   int width_ = 0, height_ = 0;
   ScreenShape shape_;
   int line_rows_ = 0;   // a line of the strip; 0: no strip
@@ -64,5 +69,7 @@ class SdlWindow {
   bool make_texture();
   void upload();
   void upload_note();
+  // Shows the pieces; unless `everything`, only what changed where the path can tell.
+  void present(bool everything);
   void resize_for_view();
 };

@@ -1,5 +1,5 @@
-"""What the page's tests and its benchmark share: a server on 127.0.0.1, headless
-Chromium, the canvas's pixels and wavedemo-play's pictures of the same keys."""
+"""What the page's tests and its benchmark share: a server on 127.0.0.1, the
+screen as the browser shows it and wavedemo-play's pictures of the same keys."""
 import functools
 import http.server
 import os
@@ -12,17 +12,22 @@ import threading
 import time
 import zlib
 
-from selenium import webdriver
+import numpy
+
+import browsers
 
 EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'examples')
 WAIT_S = 20
 
 
 class Server:
-    """The site on 127.0.0.1 at a free port, in a thread of this process."""
+    """The site on 127.0.0.1 at a free port, in a thread of this process. Every
+    page it sends starts with the console tap and the scripts of `preload`, which
+    run before the page's own; blank.html is an empty page of the origin."""
 
     def __init__(self, site):
-        handler = functools.partial(QuietHandler, directory=site)
+        self.preload = []
+        handler = functools.partial(QuietHandler, self, directory=site)
         self.httpd = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
         self.origin = 'http://127.0.0.1:%d' % self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
@@ -40,57 +45,40 @@ class Server:
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map, **{'.wasm': 'application/wasm'})
 
+    def __init__(self, server, *args, **kwargs):
+        self.site = server
+        super().__init__(*args, **kwargs)
+
+    def do_GET(self):
+        path = self.path.split('?', 1)[0].split('#', 1)[0]
+        if path == '/blank.html':
+            return self.send_page(b'<!doctype html><title>blank</title>')
+        if path.endswith('.html') or path.endswith('/'):
+            file = self.translate_path(path + ('index.html' if path.endswith('/') else ''))
+            if os.path.isfile(file):
+                with open(file, 'rb') as f:
+                    return self.send_page(f.read())
+        return super().do_GET()
+
+    def send_page(self, html):
+        scripts = (browsers.CONSOLE_TAP + ''.join('<script>%s</script>' % js for js in self.site.preload)).encode()
+        # After the doctype, which must come first or the page is drawn in quirks mode.
+        match = re.match(rb'\s*<!doctype[^>]*>', html, re.I)
+        at = match.end() if match else 0
+        body = html[:at] + scripts + html[at:]
+        self.send_response(200)
+        self.send_header('Content-Type', 'text/html; charset=utf-8')
+        self.send_header('Content-Length', str(len(body)))
+        self.send_header('Cache-Control', 'no-store')
+        self.end_headers()
+        self.wfile.write(body)
+
     def log_message(self, *args):
         pass
 
 
-class Browser:
-    """Headless Chromium through chromedriver; quit() ends both."""
-
-    def __init__(self, downloads=None, mobile=False, extra_args=()):
-        options = webdriver.ChromeOptions()
-        for arg in ['--headless=new', '--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage',
-                    '--window-size=1280,900', '--autoplay-policy=user-gesture-required', *extra_args]:
-            options.add_argument(arg)
-        if mobile:
-            options.add_experimental_option('mobileEmulation', {
-                'deviceMetrics': {'width': 412, 'height': 915, 'pixelRatio': 2.625, 'touch': True},
-                'userAgent': 'Mozilla/5.0 (Linux; Android 13; Pixel 7) AppleWebKit/537.36 '
-                             '(KHTML, like Gecko) Chrome/120.0 Mobile Safari/537.36'})
-        if downloads:
-            options.add_experimental_option('prefs', {'download.default_directory': downloads,
-                                                      'download.prompt_for_download': False})
-        self.driver = webdriver.Chrome(options=options)
-        self.driver.set_script_timeout(WAIT_S)
-        self.driver.set_page_load_timeout(WAIT_S)
-        if downloads:
-            self.driver.execute_cdp_cmd('Page.setDownloadBehavior', {'behavior': 'allow', 'downloadPath': downloads})
-
-    def renderer_pids(self):
-        """The browser's renderer processes: descendants of chromedriver."""
-        children = {}
-        for pid in filter(str.isdigit, os.listdir('/proc')):
-            try:
-                with open('/proc/%s/stat' % pid) as f:
-                    ppid = int(f.read().rsplit(')', 1)[1].split()[1])
-                children.setdefault(ppid, []).append(int(pid))
-            except (OSError, IndexError, ValueError):
-                pass
-        found, todo = [], [self.driver.service.process.pid]
-        while todo:
-            pid = todo.pop()
-            for child in children.get(pid, []):
-                todo.append(child)
-                try:
-                    with open('/proc/%d/cmdline' % child, 'rb') as f:
-                        if b'--type=renderer' in f.read():
-                            found.append(child)
-                except OSError:
-                    pass
-        return found
-
-    def quit(self):
-        self.driver.quit()
+# The bench drives Chromium through the seam's own.
+Browser = browsers.Chromium
 
 
 def save_page_picture(site, out, width, height, act):
@@ -108,41 +96,50 @@ def save_page_picture(site, out, width, height, act):
 
 
 def cpu_seconds(pids):
+    return sum(thread_cpu_seconds(pids).values())
+
+
+def thread_cpu_seconds(pids):
+    """The CPU time each thread of the processes has used, by process, thread and name."""
     ticks = os.sysconf('SC_CLK_TCK')
-    total = 0
+    used = {}
     for pid in pids:
         try:
-            with open('/proc/%d/stat' % pid) as f:
-                fields = f.read().rsplit(')', 1)[1].split()
-            total += int(fields[11]) + int(fields[12])
+            tasks = os.listdir('/proc/%d/task' % pid)
         except OSError:
-            pass
-    return total / ticks
+            continue
+        for task in tasks:
+            try:
+                with open('/proc/%d/task/%s/stat' % (pid, task)) as f:
+                    stat = f.read()
+            except OSError:
+                continue
+            name, fields = stat[stat.index('(') + 1:stat.rindex(')')], stat.rsplit(')', 1)[1].split()
+            used[(pid, int(task), name)] = (int(fields[11]) + int(fields[12])) / ticks
+    return used
 
 
-def wait_for(check, what, timeout=WAIT_S):
-    end = time.monotonic() + timeout
-    while True:
-        result = check()
-        if result:
-            return result
-        if time.monotonic() > end:
-            raise AssertionError('timed out waiting for ' + what)
-        time.sleep(0.05)
+wait_for = browsers.wait_for
 
 
-def is_idle(driver):
-    return driver.execute_script('return window.wavedemoTest !== undefined && wavedemoTest.idle()')
+def script_runner(browser):
+    """A seam's browser, or a bare selenium driver (the bench's, and tests not yet
+    on the seam)."""
+    return getattr(browser, 'run', None) or browser.execute_script
 
 
-def wait_idle(driver):
+def is_idle(browser):
+    return script_runner(browser)('return window.wavedemoTest !== undefined && wavedemoTest.idle()')
+
+
+def wait_idle(browser):
     """Until the program waits for a key with none queued, twice in a row."""
-    wait_for(lambda: is_idle(driver) and (time.sleep(0.05) or is_idle(driver)), 'the program to wait for a key')
+    wait_for(lambda: is_idle(browser) and (time.sleep(0.05) or is_idle(browser)), 'the program to wait for a key')
 
 
-def canvas_bits(driver, canvas='screen'):
-    """The canvas at each emulated pixel: '1' white, '0' black, row by row."""
-    return driver.execute_script(
+def canvas_bits(browser, canvas='screen'):
+    """The canvas's own buffer at each emulated pixel: '1' white, '0' black, row by row."""
+    return script_runner(browser)(
         'const c = document.getElementById(arguments[0]);'
         'const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;'
         'const out = new Array(c.width * c.height);'
@@ -150,11 +147,89 @@ def canvas_bits(driver, canvas='screen'):
         'return c.width + "x" + c.height + ":" + out.join("");', canvas)
 
 
-def listed_files(driver):
-    return driver.execute_script('return [...document.querySelectorAll("#files li")].map((li) => li.dataset.name)')
+def shown_wrong(browser, expected, canvas='screen'):
+    """How what the user sees of a canvas differs from the picture `expected`
+    (as canvas_bits gives it); '' when it does not. Read from screenshots at
+    device pixels: where the canvas is shown at no whole multiple of its size,
+    each engine rounds the edges of the scaled pixels its own way, so the page is
+    shot twice, as it is and with the canvas holding `expected`, and the two must
+    agree at every device pixel. Every device pixel inside the canvas must be
+    pure black or white: a browser smoothing the scaled screen fails here."""
+    size, bits = expected.split(':')
+    width, height = map(int, size.split('x'))
+    box = browser.run(
+        'const c = document.getElementById(arguments[0]); const r = c.getBoundingClientRect();'
+        'return [c.width, c.height, r.x, r.y, r.width, r.height, devicePixelRatio];', canvas)
+    if box[:2] != [width, height]:
+        return '%s is %dx%d, not %s' % (canvas, box[0], box[1], size)
+    x, y, w, h, ratio = box[2:]
+    left, top, right, bottom = (round(v * ratio) for v in (x, y, x + w, y + h))
+    shown = screenshot_rgb(browser.screenshot())[top:bottom, left:right]
+    inside = shown[1:-1, 1:-1]
+    grey = (inside.max(axis=2) - inside.min(axis=2) > 8) | ((inside > 24) & (inside < 231)).any(axis=2)
+    if grey.any():
+        ys, xs = numpy.nonzero(grey)
+        return '%s shows %d device pixels neither black nor white, the first at (%d, %d): %s' % (
+            canvas, grey.sum(), xs[0] + left + 1, ys[0] + top + 1, inside[ys[0], xs[0]].tolist())
+    browser.run_async(
+        'const c = document.getElementById(arguments[0]); const g = c.getContext("2d");'
+        'window.__kept = g.getImageData(0, 0, c.width, c.height); const bits = arguments[1];'
+        'const picture = new ImageData(c.width, c.height);'
+        'for (let i = 0; i < bits.length; ++i) {'
+        '  picture.data.fill(bits[i] === "1" ? 255 : 0, 4 * i, 4 * i + 3); picture.data[4 * i + 3] = 255; }'
+        'g.putImageData(picture, 0, 0);'
+        'return new Promise((painted) => requestAnimationFrame(() => requestAnimationFrame(painted)));',
+        canvas, bits)
+    want = screenshot_rgb(browser.screenshot())
+    browser.run_async('const c = document.getElementById(arguments[0]);'
+                      'c.getContext("2d").putImageData(window.__kept, 0, 0); delete window.__kept;'
+                      'return new Promise((painted) => requestAnimationFrame(() => requestAnimationFrame(painted)));',
+                      canvas)
+    want = want[top:bottom, left:right]
+    wrong = (shown != want).any(axis=2)
+    if not wrong.any():
+        return ''
+    ys, xs = numpy.nonzero(wrong)
+    return '%s differs from the picture at %d device pixels, the first near emulated pixel (%d, %d)' % (
+        canvas, wrong.sum(), int(xs[0] * width / (right - left)), int(ys[0] * height / (bottom - top)))
+
+
+def ground_and_text(shot, rect, ratio=1):
+    """A control's most common colour in a screenshot, and its colour farthest
+    from that one: its ground and its text. The border is left out."""
+    left, top = round(rect['x'] * ratio) + 3, round(rect['y'] * ratio) + 3
+    right, bottom = round((rect['x'] + rect['width']) * ratio) - 3, round((rect['y'] + rect['height']) * ratio) - 3
+    pixels = shot[top:bottom, left:right].reshape(-1, 3)
+    colours, counts = numpy.unique(pixels, axis=0, return_counts=True)
+    ground = colours[counts.argmax()]
+    text = colours[numpy.abs(colours - ground).sum(axis=1).argmax()]
+    return ground.tolist(), text.tolist()
+
+
+def contrast(a, b):
+    """The contrast ratio of two sRGB colours, as the accessibility guidelines define it."""
+    def luminance(rgb):
+        linear = [c / 255 / 12.92 if c <= 10 else ((c / 255 + 0.055) / 1.055) ** 2.4 for c in rgb]
+        return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
+    high, low = sorted([luminance(a), luminance(b)], reverse=True)
+    return (high + 0.05) / (low + 0.05)
+
+
+def screenshot_rgb(png):
+    """A screenshot as rows of RGB pixels (ImageMagick decodes it: a pure Python
+    PNG reader takes seconds for a whole window)."""
+    width, height = struct.unpack('>II', png[16:24])
+    raw = subprocess.run(['convert', 'png:-', '-depth', '8', 'rgb:-'], input=png, capture_output=True,
+                         check=True).stdout
+    return numpy.frombuffer(raw, numpy.uint8).reshape(height, width, 3).astype(int)
+
+
+def listed_files(browser):
+    return script_runner(browser)('return [...document.querySelectorAll("#files li")].map((li) => li.dataset.name)')
 
 
 def downloaded(folder, name):
+    """A file Chromium saved into `folder`, once complete; taken out of it."""
     path = os.path.join(folder, name)
     wait_for(lambda: os.path.exists(path) and not os.path.exists(path + '.crdownload'), 'the download ' + name)
     with open(path, 'rb') as f:
