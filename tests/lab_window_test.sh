@@ -6,9 +6,7 @@
 # runs on.
 . "$(dirname "$0")/script_preamble.sh"
 on_virtual_display 1024x768
-
-pid=
-on_exit() { [ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null; }
+. "$(dirname "$0")/window_support.sh"
 make_work
 cd "$work"
 

@@ -23,20 +23,6 @@ make_work() {
   trap 'if declare -F on_exit >/dev/null; then on_exit; fi; rm -rf "$work"' EXIT
 }
 
-# same IMAGE GEOMETRY EXPECTED WHAT: that part of a window's capture equals the
-# picture EXPECTED, pixel for pixel (in part.png of the current folder).
-same() {
-  convert "$1" -crop "$2" +repage -colorspace gray -threshold 50% part.png
-  local ae
-  ae=$(compare -metric AE part.png "$3" null: 2>&1)
-  [ "$ae" = 0 ] && pass "$4" || fail "$4: differs in $ae pixels"
-}
-
-# lit IMAGE GEOMETRY: the white pixels in that part of the image.
-lit() {
-  convert "$1" -crop "$2" +repage -colorspace gray -threshold 50% -format '%[fx:int(mean*w*h+0.5)]' info:
-}
-
 # png_size FILE: the picture's width and height from its header, as WIDTHxHEIGHT;
 # nothing when FILE is no PNG file.
 png_size() {
