@@ -3,7 +3,7 @@
 
 # Man pages are compressed at build time, as Debian keeps them.
 find_program(GZIP_PROGRAM gzip REQUIRED)
-set(WAVEDEMO_MAN_PAGES wavedemo.1 wavedemo-play.1 wavedemo-import.1)
+set(WAVEDEMO_MAN_PAGES wavedemo.1 wavedemo-play.1 wavedemo-import.1 wavedemo-lab.1)
 set(WAVEDEMO_MAN_OUTPUTS)
 foreach(page ${WAVEDEMO_MAN_PAGES})
   set(source ${PROJECT_SOURCE_DIR}/man/${page})
@@ -38,7 +38,8 @@ from two angles, decompose a signal of up to 312 samples into 1 to 6 levels,
 edit the coefficients, rebuild the signal with a second wavelet and read the
 error. wavedemo runs in a window; wavedemo-play runs it without a display
 from a key script and saves screen shots; wavedemo-import makes signals from
-text columns, WAV recordings and NumPy arrays.")
+text columns, WAV recordings and NumPy arrays; wavedemo-lab gives named
+wavelets' angles, signals from formulas and thresholded coefficient files.")
 # Debian keeps a package's changelog compressed beside its machine-readable
 # copyright, which names the fonts built into the programs.
 configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)

@@ -1,6 +1,7 @@
 #include "frame/frame.h"
 
 #include "files/safe_write.h"
+#include "frame/frame_lab.h"
 #include "platform/backend.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
@@ -17,6 +18,9 @@ void run(FrameCommand command) {
     case FrameCommand::toggle_view:
       frame_show_view(!frame_view_shown());
       break;
+    case FrameCommand::lab_line:
+      frame_lab_line_open();
+      break;
   }
 }
 
@@ -29,7 +33,11 @@ void frame_install() {
   for (const FrameKeyRule& rule : frame_rules().frame_keys)
     if (const std::optional<uint16_t> key = key_from_name(rule.key))
       keys().add(*key, [command = rule.command] { run(command); });
-  machine_on_frame_key([](uint16_t key, bool repeat) { return keys().take(key, repeat); });
+  // While the LAB> line is open it takes every key, its own opening key included.
+  machine_on_frame_key([](uint16_t key, bool repeat) {
+    if (frame_lab_line_take(key)) return true;
+    return keys().take(key, repeat);
+  });
 }
 
 // A frame key among typed keys (F12 in a link or a lesson) is the frame's, as
@@ -45,8 +53,10 @@ bool frame_type_script(std::string_view script, ScriptError& error) {
     error = *parsed.error;
     return false;
   }
-  for (const ScriptStep& step : parsed.steps)
-    if (step.shot.empty() && !keys().take(step.key, false)) machine_feed_key(step.key);
+  // A lab step is worked out from the state its keys meet, so it waits for the
+  // keys before it; frame_lab_queue_script hands the steps over in turn.
+  if (!frame_lab_check_script(parsed, error)) return false;
+  frame_lab_queue_script(parsed.steps);
   return true;
 }
 

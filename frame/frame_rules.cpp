@@ -7,6 +7,8 @@ namespace {
 constexpr FrameKeyRule frame_key_rules[] = {
     // The program has no command on F12.
     {"F12", FrameCommand::toggle_view, "show or hide the wavelet view"},
+    // Nor on F2.
+    {"F2", FrameCommand::lab_line, "type a lab command"},
 };
 
 constexpr std::string_view page_key_names[] = {

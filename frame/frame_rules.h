@@ -11,7 +11,7 @@
 #include "platform/frame_setup.h"
 
 // What a frame key does.
-enum class FrameCommand { toggle_view };
+enum class FrameCommand { toggle_view, lab_line };
 
 struct FrameKeyRule {
   std::string_view key;  // its key-script name

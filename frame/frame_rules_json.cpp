@@ -3,6 +3,8 @@
 #include <string>
 
 #include "frame/frame_rules.h"
+#include "engine/limits.h"
+#include "lab/lab_command.h"
 
 namespace {
 
@@ -20,6 +22,8 @@ std::string_view command_name(FrameCommand command) {
   switch (command) {
     case FrameCommand::toggle_view:
       return "view";
+    case FrameCommand::lab_line:
+      return "lab";
   }
   return "";
 }
@@ -56,5 +60,8 @@ std::string frame_rules_json() {
          ",\"adapters\":" + list(r.adapters, [](const AdapterName& a) {
            return "{\"name\":" + quoted(a.name) + ",\"label\":" + quoted(a.label) + "}";
          }) +
+         ",\"lab\":{\"wavelets\":" + list(named_wavelets(), [](const NamedWavelet& w) { return quoted(w.name); }) +
+         ",\"examples\":" + list(lab_formula_examples(), [](std::string_view e) { return quoted(e); }) +
+         ",\"samples\":" + number(max_samples) + ",\"levels\":" + number(max_levels) + "}" +
          "}";
 }

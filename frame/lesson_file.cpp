@@ -172,6 +172,9 @@ class Reader {
     for (ScriptStep key; reader.next(key);) {
       if (!key.shot.empty())
         return fail(line_number_, column_of(rest), "a lesson takes no shots: its handout has one after each step");
+      // Its steps are typed as key words; a lab command is worked out only as it runs.
+      if (!key.lab.empty())
+        return fail(line_number_, column_of(rest) + key.column - 1, "a lesson's keys take no lab commands yet");
       step.key_words.push_back(key.key);
     }
     if (const std::optional<ScriptError>& bad = reader.error())

@@ -18,6 +18,9 @@
 #include "frontends/play_lesson.h"
 #include "program/program.h"
 #include "frontends/view_hook.h"
+#include "lab/lab_command.h"
+#include "lab/lab_run.h"
+#include "waveview/energy_column.h"
 #include "platform/adapter_names.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless_backend.h"
@@ -56,14 +59,17 @@ constexpr const char* help_text =
     "name the other keys: {F1} to {F12}, {Esc}, {Enter}, {Backspace}, {Tab}, {Space},\n"
     "{Up}, {Down}, {Left}, {Right}, {PgUp}, {PgDn}, {Home}, {End}, {Ins}, {Del},\n"
     "{Ctrl+X} and {Alt+X} for a letter X, and {{} for a '{'. {shot NAME} saves the\n"
-    "screen as DIR/NAME.png when the program next asks for a key. An unknown name is\n"
-    "reported with its line and column before anything runs.\n"
+    "screen as DIR/NAME.png when the program next asks for a key. {lab COMMAND} runs a\n"
+    "lab command (man wavedemo-lab) when the program next waits for a command: it\n"
+    "writes its file and types its keys. An unknown name or a lab command that does\n"
+    "not read is reported with its line and column before anything runs.\n"
     "\n"
     "Event log, one line an event: key NAME (each key the program takes, named as in a\n"
     "script), beep HZ MS, delay MS (a pause without a tone), note \"TEXT\" (why a key,\n"
     "value or file was refused), text X Y FONT \"TEXT\" (FONT stroked or bitmap; \" and\n"
-    "\\ escaped with \\), clear, end-of-script, exit STATUS. Time is virtual: pauses\n"
-    "take no time.\n"
+    "\\ escaped with \\), lab \"TEXT\" (what a lab command did, or why it did nothing),\n"
+    "energy ... (with --view-shots, at every shot: the view's energy per level),\n"
+    "clear, end-of-script, exit STATUS. Time is virtual: pauses take no time.\n"
     "\n"
     "Exit status: the program's own (0, 1 or 255); 3 when the script ran out first\n"
     "(after saving DIR/final.png with --shots); 2 for a bad option or script; 4 when\n"
@@ -255,6 +261,14 @@ int main(int argc, char** argv) {
   {
     KeyScriptReader check(text);
     for (ScriptStep step; check.next(step);) {
+      LabError lab_error;
+      // The command starts after "{lab ".
+      if (!step.lab.empty() && !parse_lab_command(step.lab, lab_error, step.column + 5)) {
+        const int column = lab_error.column > 0 ? lab_error.column : step.column;
+        std::cerr << "wavedemo-play: " << options.script << ":" << step.line << ":" << column << ": "
+                  << lab_error.message << "\n";
+        return status_usage;
+      }
     }
     if (const std::optional<ScriptError>& error = check.error()) {
       std::cerr << "wavedemo-play: " << options.script << ":" << error->line << ":" << error->column << ": "
@@ -289,20 +303,43 @@ int main(int argc, char** argv) {
   headless_on_shot_failure([](const std::string& path) { output.cannot_write(path, 0); });
   headless_on_exit([](int status) { return output.finish(status); });
   // The script is fed one step at a time as the program asks for keys, so that
-  // memory does not grow with its length.
+  // memory does not grow with its length. Lab commands are worked out from the
+  // state the program waits in, which the watch below keeps.
   static KeyScriptReader steps(text);
+  static const AppState* waiting = nullptr;
+  static std::function<void(const AppState&)> view;
+  static ViewSettings settings;
+  if (!options.view_shots.empty()) view = wavelet_view_between_commands(&settings);
   headless_on_queue_empty([shots, view_shots, shot_path, any_shots, view_suffix, final_saved = false]() mutable {
     for (ScriptStep step; steps.next(step);) {
+      if (!step.lab.empty()) {
+        const LabOutcome outcome = run_lab_step(step.lab, waiting);
+        headless_log_text("lab", outcome.message);
+        if (outcome.common_scale) {
+          settings.common_scale = *outcome.common_scale;
+          if (view) view(*waiting);
+        }
+        for (uint16_t key : outcome.keys) headless_queue_key(key);
+        if (!outcome.keys.empty()) return;
+        continue;
+      }
       if (step.shot.empty()) return headless_queue_key(step.key);
+      if (!view_shots.empty() && waiting)
+        for (const std::string& line : energy_log_lines(*waiting)) headless_log_event(line);
       if (any_shots) return headless_queue_shot(shot_path(shots, step.shot),
                                                   shot_path(view_shots, step.shot + view_suffix));
     }
     if (any_shots && !final_saved) {
       final_saved = true;
       const std::string final_shot = shot_path(shots, "final"), final_view = shot_path(view_shots, "final" + view_suffix);
+      if (!final_view.empty() && waiting)
+        for (const std::string& line : energy_log_lines(*waiting)) headless_log_event(line);
       if (!final_shot.empty() && !headless_save_png(final_shot)) output.cannot_write(final_shot, 0);
       if (!final_view.empty() && !headless_save_view_png(final_view)) output.cannot_write(final_view, 0);
     }
   });
-  machine_exit(program_main(options.view_shots.empty() ? nullptr : wavelet_view_between_commands()));
+  machine_exit(program_main([](const AppState& app) {
+    waiting = &app;
+    if (view) view(app);
+  }));
 }

@@ -11,10 +11,12 @@
 #include "state/app_state.h"
 #include "waveview/wavelet_view.h"
 
-inline std::function<void(const AppState&)> wavelet_view_between_commands() {
-  return [view = std::optional<WaveletView>()](const AppState& app) mutable {
+// `settings`, when given, is read at every draw and must outlive the hook.
+inline std::function<void(const AppState&)> wavelet_view_between_commands(const ViewSettings* settings = nullptr) {
+  return [view = std::optional<WaveletView>(), settings](const AppState& app) mutable {
     const Machine& m = machine();
     if (!view) view.emplace(m.width, m.height);
+    if (settings) view->set_common_scale(settings->common_scale);
     view->draw(app);
     machine_present_view(view->frame());
   };
@@ -30,13 +32,15 @@ struct HideableWaveletView {
   std::function<bool()> now_shown;
 };
 
-inline HideableWaveletView hideable_wavelet_view(std::function<bool()> shown) {
+inline HideableWaveletView hideable_wavelet_view(std::function<bool()> shown,
+                                                 const ViewSettings* settings = nullptr) {
   struct Hook {
-    std::function<void(const AppState&)> draw = wavelet_view_between_commands();
+    std::function<void(const AppState&)> draw;
     std::function<bool()> shown;
     const AppState* stale = nullptr;  // the state whose view was not drawn
   };
   auto hook = std::make_shared<Hook>();
+  hook->draw = wavelet_view_between_commands(settings);
   hook->shown = std::move(shown);
   return {
       [hook](const AppState& app) {

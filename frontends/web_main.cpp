@@ -16,6 +16,8 @@
 #include "files/safe_write.h"
 #include "frame/frame.h"
 #include "frame/page_layout.h"
+#include "frame/frame_lab.h"
+#include "lab/lab_command.h"
 #include "frontends/view_hook.h"
 #include "frontends/web_lesson.h"
 #include "platform/adapter_names.h"
@@ -45,6 +47,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_layout(int area_w, int area_h, d
   return result.c_str();
 }
 
+// A lab command from the page's controls, run as the LAB> line runs it once the
+// program waits for its next command (its files are stored by awaiting the
+// browser, which only the program's own calls may do); the page then wakes it.
+// Returns 0 when the command does not read, which the strip then says.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_lab(const char* command) {
+  LabError error;
+  if (!parse_lab_command(command, error)) {
+    frame_strip("LAB> " + (error.column > 0 ? "COLUMN " + std::to_string(error.column) + ": " : std::string()) +
+                error.message);
+    return 0;
+  }
+  ScriptStep step;
+  step.lab = command;
+  frame_lab_queue_script({step});
+  return 1;
+}
+
 int main(int argc, char** argv) {
   const std::optional<int16_t> adapter = adapter_from_name(argc > 1 ? argv[1] : "");
   web_install(adapter.value_or(frame_rules().adapters.front().adapter), frame_rules().setup, frame_rules_json());
@@ -61,7 +80,7 @@ int main(int argc, char** argv) {
   if (!web_open_storage()) return 1;
   set_write_keeper(web_store_file);
   if (argc > 5) web_lesson_open(argv[4], static_cast<std::size_t>(std::max(1, std::atoi(argv[5]))));
-  const HideableWaveletView view = hideable_wavelet_view(web_view_shown);
+  const HideableWaveletView view = hideable_wavelet_view(web_view_shown, &frame_view_settings());
   web_on_view_shown(view.now_shown);
-  machine_exit(program_main(web_lesson_watch(view.watch)));
+  machine_exit(program_main(web_lesson_watch(frame_watch(view.watch))));
 }

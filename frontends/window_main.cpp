@@ -7,6 +7,7 @@
 
 #include "program/program.h"
 #include "frame/frame.h"
+#include "frame/frame_lab.h"
 #include "frontends/view_hook.h"
 #include "frontends/window_start.h"
 #include "platform/adapter_names.h"
@@ -43,5 +44,5 @@ int main(int argc, char** argv) {
     return status_bad_environment;
   sdl_install(adapter, options, setup);
   frame_install();
-  machine_exit(program_main(window_start_watch(start, wavelet_view_between_commands())));
+  machine_exit(program_main(window_start_watch(start, frame_watch(wavelet_view_between_commands(&frame_view_settings())))));
 }

@@ -65,6 +65,9 @@ class Backend {
   virtual void strip_text(const std::string& /*text*/) {}
 
   virtual void key_taken(uint16_t /*key*/) {}
+  // A script step that stands for the next `keys` keys the program takes (a lab
+  // command), for a backend that records what was typed as a script.
+  virtual void script_step_typed(const std::string& /*step*/, std::size_t /*keys*/) {}
   // The program took a key the frame typed (a link's, a lesson's) without waiting:
   // a backend that must give its host a turn now and then (the page) may yield here.
   virtual void fed_key_taken() {}

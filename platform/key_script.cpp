@@ -5,6 +5,7 @@
 namespace {
 
 constexpr std::string_view shot_prefix = "shot ";
+constexpr std::string_view lab_prefix = "lab ";
 
 // A shot name becomes a file name in the shots folder, so it may not leave it.
 bool valid_shot_name(std::string_view name) {
@@ -51,7 +52,11 @@ bool KeyScriptReader::next(ScriptStep& step) {
       return fail(column_, "'{' without a closing '}' on its line");
     }
     const std::string_view name = text_.substr(at_ + 1, close - at_ - 1);
-    if (name.substr(0, shot_prefix.size()) == shot_prefix) {
+    step.line = line_;
+    step.column = column_;
+    if (name.substr(0, lab_prefix.size()) == lab_prefix) {
+      step.lab = std::string(name.substr(lab_prefix.size()));
+    } else if (name.substr(0, shot_prefix.size()) == shot_prefix) {
       const std::string_view shot = name.substr(shot_prefix.size());
       if (!valid_shot_name(shot)) return fail(column_, "a shot needs a name without '/': {shot NAME}");
       step.shot = std::string(shot);

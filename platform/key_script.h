@@ -1,7 +1,8 @@
 #pragma once
 // Key scripts: every character is the key that types it, line ends are ignored,
 // and braces name the other keys ({F1}, {Ctrl+X}, {{} for a brace) or ask for a
-// screen shot ({shot NAME}).
+// screen shot ({shot NAME}) or run a lab command ({lab COMMAND}), which the front
+// end reads.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,6 +12,8 @@
 struct ScriptStep {
   uint16_t key = 0;
   std::string shot;  // not empty: save the screen under this name instead of a key
+  std::string lab;   // not empty: a lab command instead of a key
+  int line = 0, column = 0;  // where the step stands in the script, from 1
 };
 
 struct ScriptError {

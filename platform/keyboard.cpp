@@ -24,8 +24,9 @@ uint16_t take_key(Machine& m) {
 
 // Only the command loop polls: here the last command has ended.
 void run_idle_hook(Machine& m) {
-  if (!m.idle_hook || m.keys_taken_at_idle == m.keys_taken) return;
+  if (!m.idle_hook || (m.keys_taken_at_idle == m.keys_taken && !m.idle_hook_wanted)) return;
   m.keys_taken_at_idle = m.keys_taken;
+  m.idle_hook_wanted = false;
   m.idle_hook();
 }
 

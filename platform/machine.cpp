@@ -68,6 +68,8 @@ void machine_present_view(const Framebuffer& view) {
   if (m.backend) m.backend->present_view(view);
 }
 
+void machine_want_idle_hook() { machine().idle_hook_wanted = true; }
+
 void machine_on_idle(std::function<void()> hook) {
   Machine& m = machine();
   m.idle_hook = std::move(hook);

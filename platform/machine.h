@@ -48,6 +48,7 @@ struct Machine : DrawingState {
 
   uint64_t keys_taken = 0;
   uint64_t keys_taken_at_idle = ~uint64_t{0};  // none yet: the first poll runs the hook
+  bool idle_hook_wanted = false;                // run it at the next poll, key or not
   std::function<void()> idle_hook;
 };
 
@@ -61,6 +62,10 @@ void machine_present_view(const Framebuffer& view);
 // moment a second screen may be drawn from the program's state, which no command is
 // changing then. An empty hook removes it.
 void machine_on_idle(std::function<void()> hook);
+// Runs the idle hook once more at the next poll, though no key was taken: for work
+// the frame queued between commands from outside the program's own calls (a page's
+// control), which must run where the program waits.
+void machine_want_idle_hook();
 
 // The frame around the screen (a layer above) takes the keys it owns before the
 // program sees them: the hook returns true for a key it took. An empty hook

@@ -83,7 +83,7 @@ void report_unwritable(const ScreenLayout& layout, const TypedName& typed) {
                       note_text(Note::write_not_finite, {kept(exists(resolve_name(typed.text)))}));
 }
 
-void report_format_problem(const ScreenLayout& layout, const FormatProblem& problem, const char* values) {
+std::string format_problem_text(const FormatProblem& problem, const char* values) {
   using Kind = FormatProblem::Kind;
   const std::string line = std::to_string(problem.line);
   const std::string& token = problem.token;
@@ -108,7 +108,11 @@ void report_format_problem(const ScreenLayout& layout, const FormatProblem& prob
       break;
     case Kind::none: break;
   }
-  report_file_problem(layout, FileStatus::cannot_read, why);
+  return why;
+}
+
+void report_format_problem(const ScreenLayout& layout, const FormatProblem& problem, const char* values) {
+  report_file_problem(layout, FileStatus::cannot_read, format_problem_text(problem, values));
 }
 
 void report_file_problem(const ScreenLayout& layout, FileStatus status, const std::string& why) {

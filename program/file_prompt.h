@@ -28,8 +28,10 @@ void write_named_file(const ScreenLayout& layout, const TypedName& typed, std::s
 // The failure's message in the panel's bottom row, a beep and a pause of a second,
 // with the note that says why.
 void report_file_problem(const ScreenLayout& layout, FileStatus status, const std::string& why);
-// A file whose text is no valid file: the note for `problem`, then the message.
-// `values` names what the file counts ("SAMPLES", "VALUES").
+// The note that says why a file was refused; `values` names what the file counts
+// ("SAMPLES", "VALUES").
+std::string format_problem_text(const FormatProblem& problem, const char* values);
+// A file whose text is no valid file: that note, then the message.
 void report_format_problem(const ScreenLayout& layout, const FormatProblem& problem, const char* values);
 // Values that no reader would take back: the file is not written.
 void report_unwritable(const ScreenLayout& layout, const TypedName& typed);

@@ -17,8 +17,8 @@ compare() {
   [ -s "$out/stderr" ] && fail "$what: wavedemo-play wrote to standard error: $(head -c 300 "$out/stderr")"
   # Notes say why a key was refused, beside the screen; everything else the log
   # holds stays what was recorded.
-  gzip -dc "$expected/$adapter/log.gz" | grep -v '^note ' >"$out/expected.log"
-  grep -v '^note ' "$out/log" >"$out/log-without-notes"
+  gzip -dc "$expected/$adapter/log.gz" | grep -v '^note \|^energy ' >"$out/expected.log"
+  grep -v '^note \|^energy ' "$out/log" >"$out/log-without-notes"
   cmp -s "$out/expected.log" "$out/log-without-notes" ||
     fail "$what: log differs from $expected/$adapter/log.gz:
 $(diff "$out/expected.log" "$out/log-without-notes" | head -n 6)"

@@ -16,6 +16,7 @@
 #include "engine/reconstruct.h"
 #include "engine/response.h"
 #include "engine_support.h"
+#include "python_reference.h"
 
 namespace {
 
@@ -151,15 +152,8 @@ TEST(Response, EndsPowerComplementAndFlatnessAtPi) {
 }
 
 std::vector<std::vector<double>> pywt_reference(const char* name, int level, int points) {
-  const std::string command = std::string("/usr/bin/python3 ") + WAVEDEMO_SOURCE_DIR +
-                              "/tests/pywt_reference.py " + name + " " + std::to_string(level) + " " +
-                              std::to_string(points) + " 2>&1";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  char buffer[4096];
-  for (size_t got; pipe && (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
-  const int status = pipe ? pclose(pipe) : -1;
-  EXPECT_EQ(status, 0) << command << ":\n" << out << "(python3-pywt is in scripts/deps.sh's test packages)";
+  const std::string out = run_python_reference(std::string("pywt_reference.py ") + name + " " +
+                                               std::to_string(level) + " " + std::to_string(points));
   std::vector<std::vector<double>> rows;
   std::istringstream lines(out);
   for (std::string line; std::getline(lines, line);) {

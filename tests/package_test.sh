@@ -38,8 +38,8 @@ touch "$root/var/lib/dpkg/status"
 dpkg --root="$root" --log=/dev/null --force-depends --force-script-chrootless -i "$deb" >"$work/dpkg.log" 2>&1 ||
   fail "dpkg could not install the package: $(cat "$work/dpkg.log")"
 doc="$root/usr/share/doc/wavedemo"
-expected=(usr/bin/wavedemo-play usr/bin/wavedemo-import usr/share/man/man1/wavedemo.1.gz
-  usr/share/man/man1/wavedemo-play.1.gz usr/share/man/man1/wavedemo-import.1.gz
+expected=(usr/bin/wavedemo-play usr/bin/wavedemo-import usr/bin/wavedemo-lab usr/share/man/man1/wavedemo.1.gz
+  usr/share/man/man1/wavedemo-play.1.gz usr/share/man/man1/wavedemo-import.1.gz usr/share/man/man1/wavedemo-lab.1.gz
   usr/share/doc/wavedemo/README.md usr/share/doc/wavedemo/copyright usr/share/doc/wavedemo/changelog.gz)
 has_window=false
 [ -x "$window" ] && has_window=true

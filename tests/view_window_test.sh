@@ -12,14 +12,6 @@ cd "$work"
 
 geometry() { xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p'; }
 
-# same IMAGE GEOMETRY EXPECTED WHAT: that part of the window's capture equals EXPECTED.
-same() {
-  convert "$1" -crop "$2" +repage -colorspace gray -threshold 50% part.png
-  local ae
-  ae=$(compare -metric AE part.png "$3" null: 2>&1)
-  [ "$ae" = 0 ] && pass "$4" || fail "$4: differs in $ae pixels"
-}
-
 # headless KEYS: the headless machine's screen and view for these keys, in twin/.
 headless() {
   rm -rf twin

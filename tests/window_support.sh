@@ -47,6 +47,15 @@ finish() {
   [ -s err.txt ] && fail "$2: printed on standard error: $(head -3 err.txt)"
 }
 
+# same IMAGE GEOMETRY EXPECTED WHAT: that part of a window's capture equals the
+# picture EXPECTED, pixel for pixel (in part.png of the current folder).
+same() {
+  convert "$1" -crop "$2" +repage -colorspace gray -threshold 50% part.png
+  local ae
+  ae=$(compare -metric AE part.png "$3" null: 2>&1)
+  [ "$ae" = 0 ] && pass "$4" || fail "$4: differs in $ae pixels"
+}
+
 lit() {  # lit IMAGE GEOMETRY: white pixels in that part of the image
   convert "$1" -crop "$2" +repage -colorspace gray -threshold 50% -format '%[fx:int(mean*w*h+0.5)]' info:
 }

@@ -49,15 +49,20 @@ void draw_curve(const PlotBox& box, const double* values, int32_t count, double 
   }
 }
 
-void draw_bar_row(int16_t left, int16_t right, int16_t top, int16_t bottom, const double* values,
-                  int16_t count) {
-  const int16_t mid = static_cast<int16_t>((top + bottom) / 2);
-  draw_dotted_row(left, right, mid, 4);
-  if (count <= 0) return;
-  // A sample that is no number, or infinite, gets no bar and leaves the scale alone.
+double peak_magnitude(const double* values, int16_t count) {
+  // A sample that is no number, or infinite, leaves the scale alone.
   double peak = 0.0;
   for (int16_t i = 0; i < count; ++i)
     if (std::isfinite(values[i])) peak = std::max(peak, std::fabs(values[i]));
+  return peak;
+}
+
+void draw_bar_row(int16_t left, int16_t right, int16_t top, int16_t bottom, const double* values,
+                  int16_t count, double peak) {
+  const int16_t mid = static_cast<int16_t>((top + bottom) / 2);
+  draw_dotted_row(left, right, mid, 4);
+  if (count <= 0) return;
+  if (peak == 0.0) peak = peak_magnitude(values, count);
   if (!(peak > 0.0)) return;
   const double half = std::min(mid - top, bottom - mid);
   const int32_t width = right - left + 1;
@@ -66,8 +71,9 @@ void draw_bar_row(int16_t left, int16_t right, int16_t top, int16_t bottom, cons
     int16_t x2 = static_cast<int16_t>(left + (i + 1) * width / count - 1);
     // Wide bars keep a gap, so that neighbours of one height still read as two.
     if (x2 - x1 >= 5) --x2;
-    const double h = values[i] / peak * half;
-    if (!std::isfinite(h)) continue;
+    const double ratio = values[i] / peak;
+    if (!std::isfinite(ratio)) continue;
+    const double h = std::clamp(ratio, -1.0, 1.0) * half;
     const int16_t y = static_cast<int16_t>(mid - std::lround(h));
     bar(x1, std::min(mid, y), std::max(x1, x2), std::max(mid, y));
   }

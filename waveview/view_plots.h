@@ -26,7 +26,10 @@ struct CurveScale {
 void draw_curve(const PlotBox& box, const double* values, int32_t count, double first, double step,
                 int16_t from, int16_t to, const CurveScale& scale, Stroke stroke);
 
+// The largest finite magnitude among the values; 0 for none.
+double peak_magnitude(const double* values, int16_t count);
 // count values as bars from the middle of the rows top .. bottom, each as wide as
-// left .. right allows, scaled to the largest magnitude.
+// left .. right allows, `peak` reaching the row's edge; 0 scales the row to its own
+// largest magnitude. No sample that is no number gets a bar.
 void draw_bar_row(int16_t left, int16_t right, int16_t top, int16_t bottom, const double* values,
-                  int16_t count);
+                  int16_t count, double peak = 0.0);

@@ -11,6 +11,7 @@
 #include "engine/response.h"
 #include "engine/wavelet.h"
 #include "platform/graphics.h"
+#include "waveview/energy_column.h"
 #include "waveview/view_plots.h"
 
 namespace {
@@ -189,13 +190,27 @@ void draw_facts(const ViewLayout& l, const AppState& state, const SynthesisPair 
 }
 
 // The current side's signal and every level's approximation and detail, each
-// across the full width, with the first and last index at its ends.
-void draw_graphs(const ViewLayout& l, const AppState& state) {
+// across the full width, with the first and last index at its ends and its share
+// of the energy beside them. On a common scale every row's largest bar is the
+// largest magnitude of all the rows.
+void draw_graphs(const ViewLayout& l, const AppState& state, bool common_scale) {
   const TransformSide& side = state.side == Side::decomposition ? state.decomposition : state.reconstruction;
   const int rows = 1 + 2 * state.levels;
   const int16_t row_h = i16((l.height - l.graphs_top) / rows);
-  const int16_t plot_left = 8 * 8, plot_right = i16(l.width - 4 * 8 - 2);
-  auto draw_row = [&](int k, const char* caption, const double* values, int16_t count) {
+  const int16_t energy_x = i16(l.width - energy_column_chars * 8);
+  const int16_t plot_left = 8 * 8, plot_right = i16(energy_x - 4 * 8 - 2);
+  double peak = 0.0;
+  if (common_scale) {
+    peak = peak_magnitude(side.signal, state.signal_length);
+    for (int16_t i = 0; i < state.levels; ++i) {
+      const int16_t count = level_count(state.signal_length, i);
+      peak = std::max({peak, peak_magnitude(side.pyramid.bands[i].approximation, count),
+                       peak_magnitude(side.pyramid.bands[i].detail, count)});
+    }
+  }
+  const LevelEnergy energy = current_side_energy(state);
+  auto draw_row = [&](int k, const char* caption, const double* values, int16_t count, const char* figure,
+                      double share) {
     const int16_t top = i16(l.graphs_top + k * row_h), bottom = i16(top + row_h - 4);
     const int16_t text_y = i16((top + bottom + 1 - text_h) / 2);
     text(0, text_y, caption);
@@ -205,17 +220,30 @@ void draw_graphs(const ViewLayout& l, const AppState& state) {
     text(i16(plot_left - 2), text_y, "0");
     settextjustify(justify_left, justify_top);
     text(i16(plot_right + 3), text_y, last);
-    draw_bar_row(plot_left, plot_right, top, bottom, values, count);
+    if (figure[0] != '\0') draw_energy_figure(energy_x, text_y, i16(energy_column_chars * 8 - 7 * 8 - 2), figure, share);
+    draw_bar_row(plot_left, plot_right, top, bottom, values, count, common_scale ? std::max(peak, 1e-300) : 0.0);
   };
-  draw_row(0, state.side == Side::decomposition ? "INPUT" : "OUTPUT", side.signal, state.signal_length);
+  char sum[24] = "SUM -";
+  if (energy.signal > 0.0) std::snprintf(sum, sizeof sum, "SUM %.5f", energy.total / energy.signal);
+  draw_row(0, state.side == Side::decomposition ? "INPUT" : "OUTPUT", side.signal, state.signal_length, sum, -1.0);
+  auto share_text = [&](double part, char (&out)[16]) {
+    const double share = energy.total > 0.0 ? part / energy.total : 0.0;
+    std::snprintf(out, sizeof out, "%6.2f%%", 100.0 * share);
+    return share;
+  };
   for (int16_t i = 0; i < state.levels; ++i) {
     const LevelBands& bands = side.pyramid.bands[i];
     const int16_t count = level_count(state.signal_length, i);
     char caption[2][16];
     std::snprintf(caption[0], sizeof caption[0], "APP %d", state.levels - 1 - i);
     std::snprintf(caption[1], sizeof caption[1], "DET %d", state.levels - 1 - i);
-    draw_row(1 + 2 * i, caption[0], bands.approximation, count);
-    draw_row(2 + 2 * i, caption[1], bands.detail, count);
+    char figure[2][16] = {};
+    double share[2] = {-1.0, -1.0};
+    // Only the coarsest approximation is a part of the sum; the finer ones are in it.
+    if (i == state.levels - 1) share[0] = share_text(energy.approximation, figure[0]);
+    share[1] = share_text(energy.detail[i], figure[1]);
+    draw_row(1 + 2 * i, caption[0], bands.approximation, count, figure[0], share[0]);
+    draw_row(2 + 2 * i, caption[1], bands.detail, count, figure[1], share[1]);
   }
 }
 
@@ -276,5 +304,5 @@ void WaveletView::draw(const AppState& state) {
   draw_responses(l.response, l.axis_y, pairs);
   draw_pair_figure(l, state);
   draw_facts(l, state, pairs);
-  draw_graphs(l, state);
+  draw_graphs(l, state, common_scale_);
 }

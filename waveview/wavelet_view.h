@@ -8,6 +8,11 @@
 #include "platform/render_target.h"
 #include "state/app_state.h"
 
+// What the lab may change in the view, read at every draw.
+struct ViewSettings {
+  bool common_scale = false;  // the full-width graphs on one vertical scale
+};
+
 class WaveletView {
  public:
   // The adapter's screen size: the view keeps its pixels.
@@ -16,6 +21,9 @@ class WaveletView {
   // Draws the whole view into its framebuffer. Call it only between commands.
   void draw(const AppState& state);
   Framebuffer frame() const { return target_.frame(); }
+  // The full-width graphs on one vertical scale, or each on its own (the start).
+  void set_common_scale(bool common) { common_scale_ = common; }
+  bool common_scale() const { return common_scale_; }
 
   // The cascade's samples for both sides, kept so that a draw allocates nothing.
   struct ShapeBuffers {
@@ -25,4 +33,5 @@ class WaveletView {
  private:
   RenderTarget target_;
   ShapeBuffers shapes_;
+  bool common_scale_ = false;
 };

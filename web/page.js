@@ -98,6 +98,7 @@ const wavedemoPage = (() => {
         instance.adapter = rules.adapters.some((a) => a.name === adapter) ? adapter : rules.adapters[0].name;
         pageControls.offer(rules, instance.adapter);
         pageKeys.offerKeys();
+        wavedemoLab.offer(rules.lab);
       },
       openScreen(width, height) {
         canvas.width = width;
@@ -193,6 +194,17 @@ const wavedemoPage = (() => {
       ...moduleCalls(() => module, () => calls, () => canvas),
       idle() { return waiter !== null; },
       files() { return storage; },
+      // A lab command for the module, which runs it where the program waits for
+      // its next command: the program is woken for it.
+      lab(command) {
+        const size = command.length * 4 + 1;
+        const at = module._malloc(size);
+        module.stringToUTF8(command, at, size);
+        const taken = module._web_lab(at) !== 0;
+        module._free(at);
+        page.keyCame();
+        return taken;
+      },
       showNote(text) {
         page.note(text);
         instance.noteShown();
@@ -338,6 +350,7 @@ const wavedemoPage = (() => {
     onUse('picture-scale', 'change', () => {});
     onUse('copy-link', 'click', copyLink);
     onUse('toggle-view', 'click', () => pageKeys.pressFrameKey('view'));
+    wavedemoLab.setUp({ run: (command) => current && current.lab(command), done: focusScreen });
     wavedemoFiles.setUp({
       done: focusScreen,
       note: (text) => { if (current) current.showNote(text); },

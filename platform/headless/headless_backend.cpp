@@ -200,6 +200,12 @@ const std::string& headless_log() { return headless().log; }
 
 void headless_clear_log() { headless().log.clear(); }
 
+void headless_log_event(const std::string& line) { headless().event(line); }
+
+void headless_log_text(const std::string& word, const std::string& text) {
+  headless().event(word + " " + quoted(text.c_str()));
+}
+
 uint64_t headless_clock_ms() { return headless().clock; }
 
 int headless_screen_width() { return machine().width; }

@@ -32,6 +32,10 @@ void headless_set_log_sink(std::FILE* sink);
 void headless_keep_log(bool keep);
 const std::string& headless_log();
 void headless_clear_log();
+// A line of the front end's own in the log, between the program's events; the
+// second form writes WORD "TEXT", quoted as notes are.
+void headless_log_event(const std::string& line);
+void headless_log_text(const std::string& word, const std::string& text);
 uint64_t headless_clock_ms();
 
 // For a front end that reads what the screen shows: every text as it is drawn, with

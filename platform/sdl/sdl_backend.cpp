@@ -179,7 +179,9 @@ class SdlBackend final : public Backend {
         break;
       case SDL_TEXTINPUT:
         if (!drop_text_)
-          for (uint16_t key : keys_for_text(event.text.text)) machine_type_key(key);
+          // Typed characters are pressed keys too: the frame sees them first (its
+          // LAB> line takes them while it is open).
+          for (uint16_t key : keys_for_text(event.text.text)) machine_press_key(key, false);
         drop_text_ = false;
         break;
     }

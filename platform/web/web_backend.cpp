@@ -95,6 +95,7 @@ class CanvasFrame {
 class WebBackend final : public Backend {
  public:
   std::string typed;  // the keys the program took, as a key script
+  std::size_t keys_of_step = 0;  // keys still to come that a recorded step stands for
   bool view_shown_now = false;
   bool view_awaited = false;
   std::function<bool()> view_now_shown = [] { return true; };
@@ -168,7 +169,19 @@ class WebBackend final : public Backend {
   static constexpr uint64_t turn_every_ms = 8;
   uint64_t last_turn_ms = 0;
 
-  void key_taken(uint16_t key) override { typed += key_name(key); }
+  // A lab command's keys stay out of the record: the command stands for them,
+  // and replayed it writes its files again, which its keys alone would not.
+  void key_taken(uint16_t key) override {
+    if (keys_of_step > 0) {
+      --keys_of_step;
+      return;
+    }
+    typed += key_name(key);
+  }
+  void script_step_typed(const std::string& step, std::size_t keys) override {
+    typed += step;
+    keys_of_step += keys;
+  }
   int program_exiting(int status) override {
     page_ended(status);
     return status;

@@ -1,0 +1,59 @@
+#pragma once
+// The lab's command language, one command a line, the same on every surface:
+//
+//   wavelet NAME [both|decomposition|reconstruction]
+//   threshold hard|soft VALUE|universal [finest K] [to FILE]
+//   signal FORMULA [N] [to FILE]
+//   samples V,V,... [to FILE]
+//   scale common|own
+//
+// Words are separated by blanks; NAME is one of named_wavelets(); FILE is a file
+// name of up to 14 characters as the program's name fields take it.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/named_wavelets.h"
+#include "engine/threshold.h"
+
+enum class LabVerb : int8_t { wavelet, threshold, signal, samples, scale };
+// Which sides `wavelet` sets: the current one, both, or one named.
+enum class LabSides : int8_t { current, both, decomposition, reconstruction };
+
+struct LabCommand {
+  LabVerb verb = LabVerb::scale;
+  const NamedWavelet* wavelet = nullptr;
+  LabSides sides = LabSides::current;
+  ThresholdMode mode = ThresholdMode::hard;
+  bool universal = false;
+  double value = 0.0;      // a threshold typed, in orthonormal units
+  int16_t finest = 0;      // 0: every level
+  std::string formula;
+  std::vector<double> samples;  // for samples: the values as written
+  int formula_column = 0;  // where the formula starts in the command, from 1
+  int16_t length = 312;
+  bool common_scale = false;
+  std::string file;        // as typed, in capitals; the default when none was given
+};
+
+struct LabError {
+  int column = 0;  // from 1; 0 when the text as a whole is at fault
+  std::string message;
+};
+
+inline constexpr std::string_view threshold_file = "THRESH.TXT";
+inline constexpr std::string_view formula_file = "FORMULA.TXT";
+inline constexpr std::string_view drawn_file = "DRAWN.TXT";
+inline constexpr int lab_name_width = 14;  // the program's name fields
+
+// Columns count from `first_column` for the text's first character, so that a
+// command inside a longer line (a script's {lab ...}) is placed in that line.
+std::optional<LabCommand> parse_lab_command(std::string_view text, LabError& error, int first_column = 1);
+// The command as parse_lab_command reads it back, in its shortest form.
+std::string lab_command_text(const LabCommand& command);
+
+// A few formulas to start from, for a page's examples.
+std::span<const std::string_view> lab_formula_examples();

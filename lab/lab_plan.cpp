@@ -1,0 +1,158 @@
+#include "lab/lab_plan.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <memory>
+
+#include "engine/threshold.h"
+#include "files/coef_format.h"
+#include "files/name_resolve.h"
+#include "files/safe_write.h"
+#include "files/signal_format.h"
+#include "lab/angle_text.h"
+#include "lab/formula.h"
+#include "lab/threshold_file.h"
+#include "platform/keys.h"
+
+namespace {
+
+void type_text(const std::string& text, std::vector<uint16_t>& keys) {
+  for (char c : text)
+    if (const auto key = key_for_char(c)) keys.push_back(*key);
+}
+
+// A letter's command, then the value and Enter.
+void type_field(char command, const std::string& value, std::vector<uint16_t>& keys) {
+  keys.push_back(*key_for_char(command));
+  type_text(value, keys);
+  keys.push_back(key_enter);
+}
+
+void plan_wavelet(const LabCommand& c, const AppState& app, LabPlan& plan) {
+  const TypedWavelet typed = typed_named_wavelet(*c.wavelet);
+  const std::string &alpha = typed.alpha, &beta = typed.beta;
+  const uint16_t toggle = *key_for_char('T');
+  // A named side is reached with T and left again, so the current side stays.
+  const bool named = c.sides == LabSides::decomposition || c.sides == LabSides::reconstruction;
+  const Side first = c.sides == LabSides::reconstruction ? Side::reconstruction
+                     : c.sides == LabSides::decomposition ? Side::decomposition
+                                                           : app.side;
+  keys_to_reach(app, first, plan.keys);
+  type_field('A', alpha, plan.keys);
+  type_field('B', beta, plan.keys);
+  if (c.sides == LabSides::both) {
+    plan.keys.push_back(toggle);
+    type_field('A', alpha, plan.keys);
+    type_field('B', beta, plan.keys);
+  }
+  if (c.sides == LabSides::both || (named && first != app.side)) plan.keys.push_back(toggle);
+  plan.note = "WAVELET " + std::string(c.wavelet->name) + ": ALPHA " + alpha + ", BETA " + beta;
+  for (char& ch : plan.note) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+}
+
+std::string figure(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4G", v);
+  return text;
+}
+
+void plan_threshold(const LabCommand& c, const AppState& app, LabPlan& plan) {
+  const Pyramid& from = app.decomposition.pyramid;
+  const int16_t n = app.signal_length, levels = app.levels;
+  bool any = false;
+  for (int16_t i = 0; i < levels; ++i)
+    for (double v : from.detail(i)) any = any || v != 0.0;
+  for (double v : from.approximation(static_cast<int16_t>(levels - 1))) any = any || v != 0.0;
+  if (!any) {
+    plan.error = "THE DECOMPOSITION SIDE HOLDS NO COEFFICIENTS: PRESS E THERE FIRST";
+    return;
+  }
+  auto data = std::make_unique<CoefFileData>();
+  data->signal_length = n;
+  data->levels = levels;
+  // R designs the reconstruction side from the file's angles: its own keep it as it is.
+  data->alpha = app.reconstruction.alpha;
+  data->beta = app.reconstruction.beta;
+  for (int16_t i = 0; i < levels; ++i) {
+    const std::span<const double> detail = from.detail(i);
+    std::copy(detail.begin(), detail.end(), data->detail[i]);
+  }
+  const std::span<const double> coarsest = from.approximation(static_cast<int16_t>(levels - 1));
+  std::copy(coarsest.begin(), coarsest.end(), data->approximation);
+  const ThresholdResult result = threshold_coef_data(*data, {c.mode, c.universal, c.value, c.finest});
+  plan.files.push_back({c.file, format_coef_file(*data)});
+
+  keys_to_reach(app, Side::reconstruction, plan.keys);
+  type_field('R', c.file, plan.keys);
+  plan.note = std::string(c.mode == ThresholdMode::hard ? "HARD" : "SOFT") + " THRESHOLD " + figure(result.value) +
+              ": KEPT " + std::to_string(result.kept) + " OF " + std::to_string(result.entries) + " DETAIL COEFFICIENTS IN " +
+              c.file + "; E REBUILDS FROM THEM";
+}
+
+// A signal file the program then reads with I on the decomposition side.
+void plan_signal_file(const std::vector<double>& samples, const std::string& file, const AppState& app, LabPlan& plan) {
+  const auto length = static_cast<int16_t>(samples.size());
+  if (length < (1 << app.levels)) {
+    plan.error = std::to_string(length) + " SAMPLES ARE TOO FEW FOR " + std::to_string(app.levels) +
+                 " LEVELS: LOWER L FIRST";
+    return;
+  }
+  auto data = std::make_unique<SignalFileData>();
+  data->signal_length = length;
+  std::copy(samples.begin(), samples.end(), data->samples);
+  plan.files.push_back({file, format_signal_file(*data)});
+  keys_to_reach(app, Side::decomposition, plan.keys);
+  type_field('I', file, plan.keys);
+  plan.note = std::to_string(length) + " SAMPLES IN " + file;
+}
+
+void plan_signal(const LabCommand& c, const AppState& app, LabPlan& plan) {
+  const SampledSignal s = sample_formula(c.formula, c.length, c.formula_column);
+  if (s.error) {
+    plan.error = s.error->column > 0 ? "COLUMN " + std::to_string(s.error->column) + ": " + s.error->message
+                                     : s.error->message;
+    return;
+  }
+  plan_signal_file(s.samples, c.file, app, plan);
+}
+
+}  // namespace
+
+void keys_to_reach(const AppState& app, Side side, std::vector<uint16_t>& keys) {
+  if (app.table_active) keys.push_back(key_esc);
+  for (int16_t k = 0; k < app.top_level; ++k) keys.push_back(key_pgup);
+  if (app.help_page != 0) keys.push_back(key_f1);
+  if (app.side != side) keys.push_back(*key_for_char('T'));
+}
+
+LabPlan plan_lab_command(const LabCommand& command, const AppState& app) {
+  LabPlan plan;
+  switch (command.verb) {
+    case LabVerb::wavelet: plan_wavelet(command, app, plan); break;
+    case LabVerb::threshold: plan_threshold(command, app, plan); break;
+    case LabVerb::signal: plan_signal(command, app, plan); break;
+    case LabVerb::samples: plan_signal_file(command.samples, command.file, app, plan); break;
+    case LabVerb::scale:
+      plan.common_scale = command.common_scale;
+      plan.note = command.common_scale ? "THE VIEW'S GRAPHS SHARE ONE SCALE" : "EACH OF THE VIEW'S GRAPHS HAS ITS OWN SCALE";
+      break;
+  }
+  if (!plan.error.empty()) {
+    plan.files.clear();
+    plan.keys.clear();
+    plan.note.clear();
+  }
+  return plan;
+}
+
+bool write_lab_files(const LabPlan& plan, std::string& problem) {
+  for (const LabFile& f : plan.files) {
+    const FileStatus status = write_file_safely(resolve_name(f.name), f.text);
+    if (status != FileStatus::done) {
+      problem = "CANNOT WRITE " + f.name;
+      return false;
+    }
+  }
+  return true;
+}

@@ -1,0 +1,37 @@
+#include "lab/lab_run.h"
+
+#include "lab/lab_command.h"
+#include "lab/lab_plan.h"
+#include "platform/machine.h"
+
+LabOutcome run_lab_command(std::string_view text, const AppState& app) {
+  LabOutcome out;
+  LabError error;
+  const std::optional<LabCommand> command = parse_lab_command(text, error);
+  if (!command) {
+    // The user's own words stay as typed: names in a formula tell n from N.
+    out.message = error.column > 0 ? "COLUMN " + std::to_string(error.column) + ": " + error.message : error.message;
+    return out;
+  }
+  const LabPlan plan = plan_lab_command(*command, app);
+  if (!plan.error.empty()) {
+    out.message = plan.error;
+    return out;
+  }
+  if (!write_lab_files(plan, out.message)) return out;
+  out.done = true;
+  out.keys = plan.keys;
+  out.common_scale = plan.common_scale;
+  out.message = plan.note;
+  return out;
+}
+
+LabOutcome run_lab_step(std::string_view text, const AppState* waiting) {
+  const Machine& m = machine();
+  if (!waiting || m.keys_taken_at_idle != m.keys_taken) {
+    LabOutcome out;
+    out.message = "A LAB COMMAND WAITS FOR THE PROGRAM'S NEXT COMMAND: FINISH THE ENTRY FIRST";
+    return out;
+  }
+  return run_lab_command(text, *waiting);
+}

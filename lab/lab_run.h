@@ -1,0 +1,28 @@
+#pragma once
+// One lab command from its text to what a front end does with it: the files are
+// written here; the keys, and the view's scale, are the front end's to hand on.
+// Every surface (wavedemo-play, the window's LAB> line, the page) runs its
+// commands through this.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "state/app_state.h"
+
+struct LabOutcome {
+  bool done = false;                 // false: nothing was written, nothing is to be typed
+  std::vector<uint16_t> keys;        // to be typed, in order, as a user would
+  std::optional<bool> common_scale;  // set: the wavelet view's graphs change scale
+  std::string message;               // what to tell the user: the note, or why not
+};
+
+// `app` must be the state between two commands, with no value being typed.
+LabOutcome run_lab_command(std::string_view text, const AppState& app);
+
+// A lab command that a script (or the window's LAB> line) hands over where the
+// program waits: `waiting` is the state the machine's idle hook showed last, null
+// before the first. While a value is being typed nothing is run: the command
+// waits for the program's next command, which the keys of the entry come first.
+LabOutcome run_lab_step(std::string_view text, const AppState* waiting);

@@ -1,0 +1,68 @@
+// Lab steps in the frame's scripts (a page's link, a lesson's step): each waits
+// for the keys before it and then acts on the state they left, exactly as
+// wavedemo-play runs the same script.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "files_test_dir.h"
+#include "frame/frame.h"
+#include "frame/frame_lab.h"
+#include "lab_support.h"
+
+namespace {
+
+// The error and the rebuilt signal at the end of a script typed by the frame.
+struct FrameRun {
+  double signal_mse = -1.0;
+  double output_sample = 0.0;
+};
+
+FrameRun run_in_frame(const std::string& script) {
+  headless_install(adapter_vga);
+  frame_install();
+  FrameRun run;
+  ScriptError error;
+  EXPECT_TRUE(frame_type_script(script, error)) << error.message;
+  const AppState* waiting = nullptr;
+  headless_on_queue_empty([&] {
+    if (!machine().fed.empty()) return;
+    if (waiting) {
+      run.signal_mse = waiting->signal_mse;
+      run.output_sample = waiting->reconstruction.signal[100];
+    }
+    headless_queue_key(key_esc);
+  });
+  EXPECT_EQ(program_main(frame_watch([&](const AppState& app) { waiting = &app; })), 0);
+  return run;
+}
+
+TEST(LabFrame, ScriptsWithLabStepsRunAsInWavedemoPlay) {
+  for (const char* script : {"{F1}E{lab wavelet d6 both}E{lab threshold soft universal}E",
+                             "{lab signal sin(2*pi*3*t) + 0.3*noise(2) 256}{lab wavelet c6 both}ETC{lab threshold hard 0.1 finest 2}E",
+                             "{PgDn}V{lab wavelet d4}E"}) {
+    TestDirectory dir;
+    double expected_mse = -1.0, expected_sample = 0.0;
+    run_lab_script(script, [&](const AppState& app) {
+      expected_mse = app.signal_mse;
+      expected_sample = app.reconstruction.signal[100];
+    });
+    const FrameRun run = run_in_frame(script);
+    EXPECT_EQ(run.signal_mse, expected_mse) << script;
+    EXPECT_EQ(run.output_sample, expected_sample) << script;
+    EXPECT_NE(run.signal_mse, 0.0) << script;
+  }
+}
+
+TEST(LabFrame, AScriptWithABadLabStepTypesNothing) {
+  headless_install(adapter_vga);
+  frame_install();
+  ScriptError error;
+  EXPECT_FALSE(frame_type_script("{F1}E\n  {lab threshold soft sometimes}", error));
+  EXPECT_EQ(error.line, 2);
+  EXPECT_EQ(error.column, 23);
+  EXPECT_NE(error.message.find("a number of at least 0"), std::string::npos) << error.message;
+  EXPECT_TRUE(machine().fed.empty());
+}
+
+}  // namespace
