@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "lab/lab_command.h"
 #include "platform/key_script.h"
 
 namespace {
@@ -172,10 +173,19 @@ class Reader {
     for (ScriptStep key; reader.next(key);) {
       if (!key.shot.empty())
         return fail(line_number_, column_of(rest), "a lesson takes no shots: its handout has one after each step");
-      // Its steps are typed as key words; a lab command is worked out only as it runs.
-      if (!key.lab.empty())
-        return fail(line_number_, column_of(rest) + key.column - 1, "a lesson's keys take no lab commands yet");
-      step.key_words.push_back(key.key);
+      // A lab command's keys are worked out only as it runs; here it must read.
+      if (!key.lab.empty()) {
+        LabError bad;
+        const int at = column_of(rest) + key.column - 1;
+        // The command starts after "{lab ".
+        if (!parse_lab_command(key.lab, bad, at + 5))
+          return fail(line_number_, bad.column > 0 ? bad.column : at, bad.message);
+      } else {
+        step.key_words.push_back(key.key);
+      }
+      key.line = line_number_;
+      key.column += column_of(rest) - 1;
+      step.script.push_back(key);
     }
     if (const std::optional<ScriptError>& bad = reader.error())
       return fail(line_number_, column_of(rest) + bad->column - 1, bad->message);

@@ -7,7 +7,9 @@
 //                              the next blank line
 //   step [TITLE]               starts a step; lines that follow are its text for
 //   TEXT ...                   the student (a blank line starts a paragraph), but for
-//   keys KEYS                  keys in the key script syntax, typed in order, and
+//   keys KEYS                  keys in the key script syntax, typed in order, with
+//                              {lab COMMAND} for a lab command among them, run
+//                              where it stands once the keys before it are taken,
 //   expect LABEL VALUE [within TOL]   what the panel shows beside LABEL (without its
 //                              colon) once the keys are typed: a number to the digits
 //                              written, or within TOL, or a text as shown
@@ -20,6 +22,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/key_script.h"
 
 struct LessonFile {
   std::string name;
@@ -47,7 +51,8 @@ struct LessonStep {
   std::string title;
   std::vector<std::string> paragraphs;
   std::vector<LessonKeys> keys;
-  std::vector<uint16_t> key_words;  // every key of the step, in order
+  std::vector<uint16_t> key_words;  // every key of the step, in order, lab commands left out
+  std::vector<ScriptStep> script;   // its keys and lab commands, in order, as they are typed
   std::vector<LessonExpect> expects;
   int line = 0;  // of its `step` line
 };

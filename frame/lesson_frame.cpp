@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frame/frame.h"
+#include "frame/frame_lab.h"
 #include "platform/keys.h"
 
 namespace {
@@ -57,7 +58,8 @@ void LessonInFrame::back() {
   if (done_ > 1) restart_(done_ - 1);
 }
 
-void LessonInFrame::type_step(std::size_t step) { frame_type_keys(lesson_.steps[step].key_words); }
+// Through the lab's script runner, so that a lab command waits for the keys before it.
+void LessonInFrame::type_step(std::size_t step) { frame_lab_queue_script(lesson_.steps[step].script); }
 
 void LessonInFrame::show() {
   if (show_) {

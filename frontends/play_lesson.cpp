@@ -10,6 +10,7 @@
 #include "frame/lesson_handout.h"
 #include "frame/lesson_screen.h"
 #include "frame/lesson_typing.h"
+#include "lab/lab_run.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/keys.h"
 
@@ -22,6 +23,7 @@ struct Run {
   PlayLesson options;
   LessonTyping typing;
   ScreenTexts texts;
+  const AppState* waiting = nullptr;
   int failures = 0;
   bool handout_written = false;
 
@@ -41,12 +43,20 @@ struct Run {
     if (!headless_save_png(picture)) options.cannot_write(picture);
   }
 
-  // Called as the program waits for a key with none queued.
+  // Called as the program waits for a key with none queued, so that a lab command
+  // meets the state the keys before it left, as in a script.
   void feed() {
     while (!typing.at_end()) {
-      if (const std::optional<uint16_t> key = typing.next_key()) {
-        if (*key == key_f12) continue;  // the view beside the screen: the program's screen stays as it is
-        headless_queue_key(*key);
+      if (const ScriptStep* next = typing.next()) {
+        if (!next->lab.empty()) {
+          const LabOutcome outcome = run_lab_step(next->lab, waiting);
+          headless_log_text("lab", outcome.message);
+          for (uint16_t key : outcome.keys) headless_queue_key(key);
+          if (!outcome.keys.empty()) return;
+          continue;
+        }
+        if (next->key == key_f12) continue;  // the view beside the screen: the program's screen stays as it is
+        headless_queue_key(next->key);
         return;
       }
       step_done(typing.step());
@@ -77,7 +87,7 @@ struct Run {
 
 }  // namespace
 
-std::function<int(int)> play_lesson(const Lesson& lesson, PlayLesson options) {
+PlayingLesson play_lesson(const Lesson& lesson, PlayLesson options) {
   auto run = std::make_shared<Run>(lesson, std::move(options));
   ScreenTextWatch watch;
   watch.drawn = [run](const ClipRect& box, const char* text) {
@@ -88,5 +98,5 @@ std::function<int(int)> play_lesson(const Lesson& lesson, PlayLesson options) {
   watch.put = [run](const void* image, const ClipRect& r) { run->texts.put(image, r.left, r.top, r.right, r.bottom); };
   headless_watch_texts(std::move(watch));
   headless_on_queue_empty([run] { run->feed(); });
-  return [run](int status) { return run->finish(status); };
+  return {[run](const AppState& app) { run->waiting = &app; }, [run](int status) { return run->finish(status); }};
 }

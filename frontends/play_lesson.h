@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frame/lesson_file.h"
+#include "state/app_state.h"
 
 inline constexpr int status_expect_failed = 5;
 
@@ -16,7 +17,12 @@ struct PlayLesson {
 };
 
 // Installs the lesson's key feed on the headless machine, which must be installed.
-// The returned function maps the program's exit status to the run's: 0 when the
+// Its lab commands are worked out from the state the program waits in, which
+// `watch` keeps: it is to be given to program_main. The returned function maps the program's exit status to the run's: 0 when the
 // lesson ran to its end (or ended the program in its last step) with every expect
 // line met, 5 when one failed or a step was never reached; 1, 4 and 255 stay.
-std::function<int(int)> play_lesson(const Lesson& lesson, PlayLesson options);
+struct PlayingLesson {
+  std::function<void(const AppState&)> watch;
+  std::function<int(int)> status;
+};
+PlayingLesson play_lesson(const Lesson& lesson, PlayLesson options);

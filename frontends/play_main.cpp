@@ -239,10 +239,10 @@ int play_lesson_file(const Options& options) {
   headless_install(options.adapter);
   headless_keep_log(false);
   headless_set_log_sink(output.log);
-  static std::function<int(int)> lesson_status =
+  static PlayingLesson playing =
       play_lesson(parsed.lesson, {options.lesson, options.handout, [](const std::string& path) { output.cannot_write(path, 0); }});
-  headless_on_exit([](int status) { return output.finish(lesson_status(status)); });
-  machine_exit(program_main());
+  headless_on_exit([](int status) { return output.finish(playing.status(status)); });
+  machine_exit(program_main(playing.watch));
 }
 
 }  // namespace
