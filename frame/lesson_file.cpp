@@ -180,8 +180,6 @@ class Reader {
         // The command starts after "{lab ".
         if (!parse_lab_command(key.lab, bad, at + 5))
           return fail(line_number_, bad.column > 0 ? bad.column : at, bad.message);
-      } else {
-        step.key_words.push_back(key.key);
       }
       key.line = line_number_;
       key.column += column_of(rest) - 1;

@@ -51,7 +51,6 @@ struct LessonStep {
   std::string title;
   std::vector<std::string> paragraphs;
   std::vector<LessonKeys> keys;
-  std::vector<uint16_t> key_words;  // every key of the step, in order, lab commands left out
   std::vector<ScriptStep> script;   // its keys and lab commands, in order, as they are typed
   std::vector<LessonExpect> expects;
   int line = 0;  // of its `step` line

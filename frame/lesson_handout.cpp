@@ -43,9 +43,8 @@ figcaption { font-size: 10pt; color: #444; }
 </style>
 )";
 
-std::string keys_html(const LessonStep& step, bool page) {
-  std::string out;
-  for (const KeyWords& word : describe_keys(step.key_words)) {
+void append_keys(const std::vector<uint16_t>& keys, bool page, std::string& out) {
+  for (const KeyWords& word : describe_keys(keys)) {
     if (!out.empty()) out += ' ';
     if (word.typed) {
       out += "type <samp>" + escaped(word.text) + "</samp>";
@@ -55,6 +54,23 @@ std::string keys_html(const LessonStep& step, bool page) {
       out += "<kbd>" + escaped(word.text) + "</kbd>";
     }
   }
+}
+
+// The keys as runs between the lab commands, each command as the student gives it.
+std::string keys_html(const LessonStep& step, bool page) {
+  std::string out;
+  std::vector<uint16_t> run;
+  for (const ScriptStep& typed : step.script) {
+    if (typed.lab.empty()) {
+      run.push_back(typed.key);
+      continue;
+    }
+    append_keys(run, page, out);
+    run.clear();
+    if (!out.empty()) out += ' ';
+    out += "the lab command <samp>" + escaped(typed.lab) + "</samp>";
+  }
+  append_keys(run, page, out);
   return out;
 }
 
@@ -88,7 +104,7 @@ std::string handout_html(const Lesson& lesson) {
     if (!step.title.empty()) out += ": " + escaped(step.title);
     out += "</h2>\n";
     for (const std::string& paragraph : step.paragraphs) out += "<p>" + escaped(paragraph) + "</p>\n";
-    if (!step.key_words.empty()) {
+    if (!step.script.empty()) {
       const std::string window = keys_html(step, false), page = keys_html(step, true);
       if (window == page) {
         out += "<p class=\"keys\">Keys, in the window and on the page: " + window + "</p>\n";

@@ -17,7 +17,7 @@ lesson_script() {
 }
 
 lessons=("$source_dir"/lessons/*.lesson)
-[ "${#lessons[@]}" = 6 ] || fail "six lessons should be shipped, not ${#lessons[@]}"
+[ "${#lessons[@]}" = 7 ] || fail "seven lessons should be shipped, not ${#lessons[@]}"
 # The page lists the lessons in the order of WAVEDEMO_LESSONS in CMakeLists.txt.
 listed=$(sed -n 's/^set(WAVEDEMO_LESSONS \(.*\))$/\1/p' "$source_dir/CMakeLists.txt" | tr ' ' '\n' | sort | xargs)
 shipped=$(for l in "${lessons[@]}"; do basename "$l" .lesson; done | sort | xargs)
