@@ -110,6 +110,22 @@ class LessonPageTest(unittest.TestCase):
         self.assertIn('CLEAN.TXT', ws.listed_files(self.d))
         self.assert_screen(steps[0], files)
 
+    def test_lab_commands_in_a_lesson_give_the_screen_of_the_same_script(self):
+        # Each lab command waits for the keys before it, here as in wavedemo-play,
+        # and Back replays them from the start.
+        steps, files = lesson_steps('thresholds')
+        self.assertTrue(any('{lab ' in step for step in steps))
+        self.open('#lesson=thresholds')
+        self.wait_step(1, len(steps))
+        self.assert_screen(steps[0], files)
+        for k in range(2, len(steps) + 1):
+            self.shown('lesson-next').click()
+            self.wait_step(k, len(steps))
+            self.assert_screen(''.join(steps[:k]), files)
+        self.shown('lesson-back').click()
+        self.wait_step(len(steps) - 1, len(steps))
+        self.assert_screen(''.join(steps[:-1]), files)
+
     def test_a_lesson_file_with_an_error_shows_its_line_and_column(self):
         self.open('#lesson=lessons/broken.lesson')
         error = self.shown('lesson-error')
