@@ -18,6 +18,7 @@ struct LabState {
   std::string line;
   bool message_shown = false;
   std::deque<ScriptStep> queued;  // a script's steps not yet handed over
+  std::function<void()> then;     // once they all are
 };
 
 LabState& lab() {
@@ -50,6 +51,12 @@ void hand_over(bool at_idle) {
     if (step.shot.empty() && !frame_keys().take(step.key, false)) machine_feed_key(step.key);
     s.queued.pop_front();
   }
+  if (s.then) {
+    const std::function<void()> then = std::move(s.then);
+    s.then = nullptr;
+    s.message_shown = false;
+    then();
+  }
 }
 
 }  // namespace
@@ -77,8 +84,9 @@ bool frame_lab_check_script(const KeyScript& script, ScriptError& error) {
   return true;
 }
 
-void frame_lab_queue_script(const std::vector<ScriptStep>& steps) {
+void frame_lab_queue_script(const std::vector<ScriptStep>& steps, std::function<void()> then) {
   lab().queued.insert(lab().queued.end(), steps.begin(), steps.end());
+  if (then) lab().then = std::move(then);
   hand_over(false);
   // A lab step waits for the next poll, which runs the watch even without a key.
   machine_want_idle_hook();

@@ -29,9 +29,10 @@ LabOutcome frame_run_lab(std::string_view command);
 // A script's steps, typed in order: keys at once, each lab step at the program's
 // next poll once every key before it has been taken and the program waits for its
 // next command (shots are skipped). frame_type_script checks a script with the first and types it with
-// the second.
+// the second. `then`, when given, runs once every step queued so far is handed over,
+// and the strip is its again: a lesson shows its step's text after the lab's words.
 bool frame_lab_check_script(const KeyScript& script, ScriptError& error);
-void frame_lab_queue_script(const std::vector<ScriptStep>& steps);
+void frame_lab_queue_script(const std::vector<ScriptStep>& steps, std::function<void()> then = {});
 
 // The LAB> line. While it is open every key edits it, as the program's entries
 // are edited: printable characters are added, Backspace takes the last one off,

@@ -43,23 +43,26 @@ LessonInFrame::LessonInFrame(const Lesson& lesson, std::size_t steps_done, std::
   frame_keys().add(*back_key, [this] { back(); });
 }
 
-void LessonInFrame::start() {
-  for (std::size_t step = 0; step < done_; ++step) type_step(step);
-  show();
-}
+void LessonInFrame::start() { type_steps(0, done_); }
 
 void LessonInFrame::next() {
   if (done_ >= lesson_.steps.size()) return;
-  type_step(done_++);
-  show();
+  const std::size_t step = done_++;
+  type_steps(step, step + 1);
 }
 
 void LessonInFrame::back() {
   if (done_ > 1) restart_(done_ - 1);
 }
 
-// Through the lab's script runner, so that a lab command waits for the keys before it.
-void LessonInFrame::type_step(std::size_t step) { frame_lab_queue_script(lesson_.steps[step].script); }
+// Through the lab's script runner, so that a lab command waits for the keys before
+// it; the step's text is shown once they have all been handed over.
+void LessonInFrame::type_steps(std::size_t from, std::size_t to) {
+  std::vector<ScriptStep> script;
+  for (std::size_t step = from; step < to; ++step)
+    script.insert(script.end(), lesson_.steps[step].script.begin(), lesson_.steps[step].script.end());
+  frame_lab_queue_script(script, [this] { show(); });
+}
 
 void LessonInFrame::show() {
   if (show_) {

@@ -29,7 +29,7 @@ class LessonInFrame {
   std::size_t steps_done() const { return done_; }
 
  private:
-  void type_step(std::size_t step);
+  void type_steps(std::size_t from, std::size_t to);
   void show();
   const Lesson& lesson_;
   std::size_t done_;

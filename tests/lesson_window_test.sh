@@ -117,6 +117,27 @@ start --lesson "$lesson" && {
 }
 rm -f WAVE*.PNG
 
+# Lab commands in a step wait for the keys before them, as in a script, and the
+# step's text takes the strip back from the lab's words. The twin runs in a folder
+# of its own, so that its files never meet the window's.
+lesson=$source_dir/lessons/thresholds.lesson
+mkdir -p alone
+(cd alone && "$play" --lesson "$lesson" >/dev/null 2>&1 &&
+  twin '{F1}IHEART.TXT{Enter}{lab wavelet d6 both}E{shot step1}{lab threshold soft universal}E{shot step2}')
+rm -rf twin && mv alone/twin twin
+start --lesson "$lesson" && {
+  screen_is step1 "--lesson with a lab command: step 1 typed"
+  xdotool key F9
+  sleep 0.5
+  screen_is step2 "F9: a threshold by the lab, then E"
+  strip
+  [ "$strip_rows" -gt 48 ] && [ "$strip_lit" -gt 1000 ] &&
+    pass "F9: the strip holds the step's text after the lab's words ($strip_rows rows)" ||
+    fail "F9: the strip is $strip_rows rows with $strip_lit lit pixels"
+  finish "--lesson with lab commands"
+}
+rm -f WAVE*.PNG
+
 printf '{F1}\nE{PgDn}' >keys.txt
 twin '{F1}E{PgDn}{shot keys}t{shot typed}'
 start --keys keys.txt && {
