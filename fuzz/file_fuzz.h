@@ -84,16 +84,17 @@ inline bool finish_file_case(const AppState& app, const char* stored_name, const
 
 // The input split at white space, as the file formats separate their numbers.
 inline std::vector<std::string> tokens_of(const uint8_t* data, std::size_t size) {
-  std::vector<std::string> tokens(1);
-  for (std::size_t i = 0; i < size; ++i) {
-    const char c = static_cast<char>(data[i]);
-    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f') {
-      if (!tokens.back().empty()) tokens.emplace_back();
-    } else {
-      tokens.back() += c;
+  const auto blank = [](uint8_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+  std::vector<std::string> tokens;
+  for (std::size_t i = 0; i < size;) {
+    if (blank(data[i])) {
+      ++i;
+      continue;
     }
+    const std::size_t start = i;
+    while (i < size && !blank(data[i])) ++i;
+    tokens.emplace_back(reinterpret_cast<const char*>(data) + start, i - start);
   }
-  if (tokens.back().empty()) tokens.pop_back();
   return tokens;
 }
 

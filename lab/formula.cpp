@@ -95,18 +95,21 @@ class FormulaParser {
     return true;
   }
 
+  // A sum in parentheses, at the '(' that opens it.
+  bool parenthesised() {
+    const std::size_t open = at_;
+    take();
+    if (!deeper() || !sum()) return false;
+    --depth_;
+    if (!peek(')')) return fail_bool("the '(' at column " + std::to_string(column_of(open)) + " is not closed", at_);
+    take();
+    return true;
+  }
+
   bool atom() {
     if (at_ == text_.size()) return fail_bool("the formula ends where a value should follow");
     const char c = text_[at_];
-    if (c == '(') {
-      const std::size_t open = at_;
-      take();
-      if (!deeper() || !sum()) return false;
-      --depth_;
-      if (!peek(')')) return fail_bool("the '(' at column " + std::to_string(column_of(open)) + " is not closed", at_);
-      take();
-      return true;
-    }
+    if (c == '(') return parenthesised();
     if (is_digit(c) || c == '.') return number();
     if (is_letter(c)) return name();
     return fail_bool(quoted(std::string_view(&text_[at_], 1)) + " cannot start a value");
@@ -154,12 +157,7 @@ class FormulaParser {
       }
       if (!peek('(')) return fail_bool(std::string(word) + " needs its argument in parentheses: " +
                                            std::string(word) + "(...)", at_);
-      const std::size_t open = at_;
-      take();
-      if (!deeper() || !sum()) return false;
-      --depth_;
-      if (!peek(')')) return fail_bool("the '(' at column " + std::to_string(column_of(open)) + " is not closed", at_);
-      take();
+      if (!parenthesised()) return false;
       emit(known.op);
       return true;
     }

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
 #include <numbers>
 #include <unistd.h>
 
@@ -98,8 +98,9 @@ bool same_rect(const ClipRect& a, const ClipRect& b) {
 }
 
 // Whether `count` pixels from p are all dark, eight at a time: this runs after every
-// key of the soak and the fuzz targets.
-bool all_dark(const uint8_t* p, int count) {
+// key of the soak and the fuzz targets. The rows read lie inside the framebuffer, so
+// the sanitizer's check of every load is left out.
+__attribute__((no_sanitize("address"))) bool all_dark(const uint8_t* p, int count) {
   uint64_t lit = 0;
   int x = 0;
   for (; x + 8 <= count; x += 8) {
@@ -203,14 +204,32 @@ void add_pyramid(std::vector<double>& values, const Pyramid& pyramid, int16_t n,
   }
 }
 
-SideValues side_snapshot(const AppState& app, const TransformSide& side) {
-  SideValues s{side.alpha, side.beta, {side.signal, side.signal + signal_capacity}, {}, side.signal_name, side.coef_name};
+// Filled in place: around every key the vectors and names keep their storage.
+void side_snapshot(const AppState& app, const TransformSide& side, SideValues& s) {
+  s.alpha = side.alpha;
+  s.beta = side.beta;
+  s.signal.assign(side.signal, side.signal + signal_capacity);
+  s.pyramid.clear();
   add_pyramid(s.pyramid, side.pyramid, app.signal_length, app.levels);
-  return s;
+  s.signal_name = side.signal_name;
+  s.coef_name = side.coef_name;
 }
 
 void put_text(const std::filesystem::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    std::perror("wavedemo: cannot write a session file");
+    std::abort();
+  }
+  for (std::size_t at = 0; at < text.size();) {
+    const ssize_t put = write(fd, text.data() + at, text.size() - at);
+    if (put <= 0) {
+      std::perror("wavedemo: cannot write a session file");
+      std::abort();
+    }
+    at += static_cast<std::size_t>(put);
+  }
+  close(fd);
 }
 
 std::string signal_text(int16_t n, double (*sample)(int)) {
@@ -236,9 +255,23 @@ std::string coef_text(int16_t n, int16_t levels, double alpha, double beta) {
 
 bool same_value(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+void take_snapshot(const AppState& app, StateSnapshot& into) {
+  into.side = app.side;
+  into.signal_length = app.signal_length;
+  into.levels = app.levels;
+  into.help_page = app.help_page;
+  into.top_level = app.top_level;
+  into.table_active = app.table_active;
+  into.signal_mse = app.signal_mse;
+  into.quit_requested = app.quit_requested;
+  side_snapshot(app, app.decomposition, into.decomposition);
+  side_snapshot(app, app.reconstruction, into.reconstruction);
+}
+
 StateSnapshot take_snapshot(const AppState& app) {
-  return {app.side,         app.signal_length, app.levels, app.help_page, app.top_level, app.table_active,
-          app.signal_mse,   app.quit_requested, side_snapshot(app, app.decomposition), side_snapshot(app, app.reconstruction)};
+  StateSnapshot snapshot;
+  take_snapshot(app, snapshot);
+  return snapshot;
 }
 
 std::string snapshot_difference(const StateSnapshot& a, const StateSnapshot& b) {
@@ -271,7 +304,8 @@ std::string check_invariants(const AppState& app) {
 }
 
 std::string check_step(const AppState& app, const StateSnapshot& before, uint16_t key, const std::string& key_log) {
-  const StateSnapshot after = take_snapshot(app);
+  thread_local StateSnapshot after;
+  take_snapshot(app, after);
   if (const std::string sounded = without_notes(key_log); sounded == one_beep || sounded == double_beep) {
     const std::string changed = snapshot_difference(before, after);
     return changed.empty() ? std::string() : "a refused key changed " + changed;
@@ -317,20 +351,29 @@ ScratchDirectory::~ScratchDirectory() {
 }
 
 void ScratchDirectory::reset() const {
+  // Formatted once: the fuzz target resets the directory for every input.
+  static const std::string files[] = {
+      signal_text(312, [](int i) { return std::sin(i / 6.0) + 0.25 * std::cos(i / 1.7); }),
+      signal_text(64, [](int i) { return i - 32.0; }),
+      signal_text(7, [](int i) { return i % 2 == 0 ? 1.0 : -1.0; }),
+      coef_text(312, 3, 0.3, 0.7),
+      coef_text(100, 6, 10.0, -20.0),  // R takes any angle a file holds
+      "312\n1.0\n2.0\nx\n",
+      signal_text(16, [](int i) { return i % 2 == 0 ? 1.7e308 : -1.7e308; }),
+      "",
+  };
   for (const auto& entry : std::filesystem::directory_iterator(path_)) std::filesystem::remove_all(entry.path());
-  put_text(path_ / "1", signal_text(312, [](int i) { return std::sin(i / 6.0) + 0.25 * std::cos(i / 1.7); }));
-  put_text(path_ / "2", signal_text(64, [](int i) { return i - 32.0; }));
-  put_text(path_ / "3", signal_text(7, [](int i) { return i % 2 == 0 ? 1.0 : -1.0; }));
-  put_text(path_ / "4", coef_text(312, 3, 0.3, 0.7));
-  put_text(path_ / "5", coef_text(100, 6, 10.0, -20.0));  // R takes any angle a file holds
-  put_text(path_ / "6", "312\n1.0\n2.0\nx\n");
-  put_text(path_ / "7", signal_text(16, [](int i) { return i % 2 == 0 ? 1.7e308 : -1.7e308; }));
-  put_text(path_ / "8", "");
+  for (std::size_t i = 0; i < std::size(files); ++i) put_text(path_ / std::to_string(i + 1), files[i]);
   std::filesystem::create_directory(path_ / "9");
 }
 
 void start_program(AppState& app) {
+  // The framebuffer's storage outlives the reinstall: the fuzz targets start the
+  // program for every input, and a fresh block of a quarter megabyte each time
+  // cost page faults. Opening graphics clears it.
+  std::vector<uint8_t> pixels = std::move(machine().pixels);
   headless_install(adapter_hercules);
+  machine().pixels = std::move(pixels);
   app = AppState{};
   if (graphics_setup(app.layout) != 0) {
     std::fprintf(stderr, "wavedemo: no headless screen\n");
@@ -359,10 +402,11 @@ std::string run_checked_keys(const ScratchDirectory& directory, std::span<const 
     if (failed_at) *failed_at = 0;
     return "at start: " + fault;
   }
+  thread_local StateSnapshot before;
   while (waiting() > 0) {
     const std::size_t index = total - waiting();
     if (progress) *progress = index;
-    const StateSnapshot before = take_snapshot(app);
+    take_snapshot(app, before);
     const uint16_t key = bioskey(0);
     headless_clear_log();
     handle_key(app, key);

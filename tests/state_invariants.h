@@ -27,6 +27,8 @@ struct StateSnapshot {
 };
 
 StateSnapshot take_snapshot(const AppState& app);
+// The same into `into`, reusing its storage.
+void take_snapshot(const AppState& app, StateSnapshot& into);
 // The first field in which the two differ, or empty.
 std::string snapshot_difference(const StateSnapshot& a, const StateSnapshot& b);
 // The bit pattern of a value, so that a change from NaN to NaN or from 0.0 to -0.0

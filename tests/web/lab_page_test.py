@@ -7,7 +7,6 @@ profile, and the drawing pad's signal follows the drawn path.
 """
 import os
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -18,25 +17,11 @@ from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.support.ui import Select  # noqa: E402
 
 
-class LabPageTest(unittest.TestCase):
+class LabPageTest(ws.ChromiumCase):
     """One browser for the class; every test starts with the page's storage empty."""
 
-    @classmethod
-    def setUpClass(cls):
-        cls.server = ws.Server(SITE)
-        cls.downloads = tempfile.TemporaryDirectory()
-        cls.browser = ws.Browser(downloads=cls.downloads.name)
-        cls.d = cls.browser.driver
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.quit()
-        cls.server.stop()
-        cls.downloads.cleanup()
-
     def setUp(self):
-        self.d.get(self.server.url('examples/index.json'))
-        self.d.execute_cdp_cmd('Storage.clearDataForOrigin', {'origin': self.server.origin, 'storageTypes': 'all'})
+        self.clear_storage()
         self.d.get(self.server.url('index.html'))
         ws.wait_idle(self.d)
 
@@ -164,4 +149,5 @@ class LabPageTest(unittest.TestCase):
 
 if __name__ == '__main__':
     SITE, PLAY = sys.argv[1], os.path.abspath(sys.argv[2])
+    ws.ChromiumCase.site = SITE
     unittest.main(argv=[sys.argv[0]] + sys.argv[3:])

@@ -7,7 +7,6 @@ AXE_JS is axe-core's axe.min.js at the version pinned in scripts/test-web.
 """
 import os
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -38,26 +37,16 @@ def contrast(a, b):
     return (high + 0.05) / (low + 0.05)
 
 
-class PageAccessTest(unittest.TestCase):
+class PageAccessTest(ws.ChromiumCase):
     @classmethod
     def setUpClass(cls):
-        cls.server = ws.Server(SITE)
-        cls.downloads = tempfile.TemporaryDirectory()
-        cls.browser = ws.Browser(downloads=cls.downloads.name)
-        cls.d = cls.browser.driver
+        super().setUpClass()
         with open(AXE) as f:
             cls.axe = f.read()
         cls.opened = 0
 
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.quit()
-        cls.server.stop()
-        cls.downloads.cleanup()
-
     def setUp(self):
-        self.d.get(self.server.url('examples/index.json'))
-        self.d.execute_cdp_cmd('Storage.clearDataForOrigin', {'origin': self.server.origin, 'storageTypes': 'all'})
+        self.clear_storage()
 
     def open(self, screen=LAPTOP, hash_=LINK, query=''):
         w, h, ratio, touch = screen
@@ -200,4 +189,5 @@ if __name__ == '__main__':
     if len(sys.argv) < 4:
         sys.exit(__doc__)
     SITE, PLAY, AXE = sys.argv[1], sys.argv[2], sys.argv[3]
+    ws.ChromiumCase.site = SITE
     unittest.main(argv=[sys.argv[0]] + sys.argv[4:], verbosity=2)

@@ -52,27 +52,7 @@ def note(d):
     return element.text if element.is_displayed() else ''
 
 
-class StoreCase(unittest.TestCase):
-    """A browser and the site for one test class; `downloads` gets the downloads."""
-    mobile = False
-
-    @classmethod
-    def setUpClass(cls):
-        cls.server = ws.Server(SITE)
-        cls.downloads = tempfile.TemporaryDirectory()
-        cls.browser = ws.Browser(downloads=cls.downloads.name, mobile=cls.mobile)
-        cls.d = cls.browser.driver
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.quit()
-        cls.server.stop()
-        cls.downloads.cleanup()
-
-    def clear_storage(self):
-        self.d.get(self.server.url('examples/index.json'))  # the origin, without the program
-        self.d.execute_cdp_cmd('Storage.clearDataForOrigin', {'origin': self.server.origin, 'storageTypes': 'all'})
-
+class StoreCase(ws.ChromiumCase):
     def open(self):
         self.d.get('about:blank')
         self.d.get(self.server.url('index.html'))
@@ -311,4 +291,5 @@ if __name__ == '__main__':
     if len(sys.argv) < 3:
         sys.exit(__doc__)
     SITE, PLAY = sys.argv[1], sys.argv[2]
+    ws.ChromiumCase.site = SITE
     unittest.main(argv=[sys.argv[0]] + sys.argv[3:], verbosity=2)

@@ -10,6 +10,7 @@ import subprocess
 import tempfile
 import threading
 import time
+import unittest
 import zlib
 
 import numpy
@@ -335,3 +336,27 @@ def read_png(data):
         rows.append(bytes(line[::channels]))
         previous = line
     return width, height, b''.join(rows)
+
+
+class ChromiumCase(unittest.TestCase):
+    """One Chromium browser and the site for a test class; `downloads` gets the
+    downloads. `site` names the site's folder (the tests' first argument)."""
+    site = None
+    mobile = False
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = Server(cls.site)
+        cls.downloads = tempfile.TemporaryDirectory()
+        cls.browser = Browser(downloads=cls.downloads.name, mobile=cls.mobile)
+        cls.d = cls.browser.driver
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+        cls.server.stop()
+        cls.downloads.cleanup()
+
+    def clear_storage(self):
+        self.d.get(self.server.url('examples/index.json'))  # the origin, without the program
+        self.d.execute_cdp_cmd('Storage.clearDataForOrigin', {'origin': self.server.origin, 'storageTypes': 'all'})
