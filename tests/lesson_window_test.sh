@@ -123,13 +123,13 @@ rm -f WAVE*.PNG
 lesson=$source_dir/lessons/thresholds.lesson
 mkdir -p alone
 (cd alone && "$play" --lesson "$lesson" >/dev/null 2>&1 &&
-  twin '{F1}IHEART.TXT{Enter}{lab wavelet d6 both}E{shot step1}{lab threshold soft universal}E{shot step2}')
+  twin '{F1}INOISYHRT.TXT{Enter}{lab wavelet d6 both}EIHEART.TXT{Enter}TCE{shot step3}{lab threshold soft universal}E{shot step4}')
 rm -rf twin && mv alone/twin twin
-start --lesson "$lesson" && {
-  screen_is step1 "--lesson with a lab command: step 1 typed"
+start --lesson "$lesson" --step 3 && {
+  screen_is step3 "--lesson --step 3 with a lab command: steps 1 to 3 typed"
   xdotool key F9
   sleep 0.5
-  screen_is step2 "F9: a threshold by the lab, then E"
+  screen_is step4 "F9: a threshold by the lab, then E"
   strip
   [ "$strip_rows" -gt 48 ] && [ "$strip_lit" -gt 1000 ] &&
     pass "F9: the strip holds the step's text after the lab's words ($strip_rows rows)" ||
@@ -154,7 +154,7 @@ refusals=(
   "--lesson bad.lesson|wavedemo: bad.lesson:3:10: unknown key name {Nope}"
   "--keys nosuch.keys|wavedemo: cannot read nosuch.keys"
   "--step 2|wavedemo: --step needs --lesson"
-  "--lesson $lesson --step 9|wavedemo: the lesson has 6 steps"
+  "--lesson $lesson --step 9|wavedemo: the lesson has 8 steps"
   "--frobnicate|wavedemo: unknown option '--frobnicate'"
 )
 for c in "${refusals[@]}"; do
