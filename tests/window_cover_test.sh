@@ -58,7 +58,7 @@ while read -r adapter rows; do
   pid=$!
   wid=$(find_window)
   if [ -z "$wid" ]; then
-    fail "$adapter: no window appeared"
+    fail "$adapter: no window appeared ($(gone_why "$pid"))"
     kill -KILL "$pid"
     wait "$pid"
     pid=

@@ -27,6 +27,14 @@ find_window() {
   return 1
 }
 
+# gone_why PID: how a program that showed no window went, for the failure's line.
+gone_why() {
+  local why
+  if ended "$1"; then why="it ended"; else why="it still runs"; fi
+  [ -s err.txt ] && why="$why; it said: $(tr '\n' ' ' <err.txt | tail -c 400)"
+  echo "$why"
+}
+
 ended() {  # the process is gone or a zombie
   local state
   state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -c1)

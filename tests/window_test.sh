@@ -24,7 +24,7 @@ start() {
   pid=$!
   wid=$(find_window)
   if [ -z "$wid" ]; then
-    fail "no window appeared ($*)"
+    fail "no window appeared ($*; $(gone_why "$pid"))"
     return 1
   fi
   xdotool windowmove "$wid" 0 0
