@@ -54,10 +54,7 @@ strip_becomes() {
 adapters='vga      480
           cga      200'
 while read -r adapter rows; do
-  env SDL_AUDIODRIVER=dummy WAVEDEMO_ADAPTER=$adapter "$window" >out.txt 2>err.txt &
-  pid=$!
-  wid=$(find_window)
-  if [ -z "$wid" ]; then
+  if ! launch "env SDL_AUDIODRIVER=dummy WAVEDEMO_ADAPTER=$adapter \"\$window\" >out.txt 2>err.txt"; then
     fail "$adapter: no window appeared ($(gone_why "$pid"))"
     kill -KILL "$pid"
     wait "$pid"

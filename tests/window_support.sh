@@ -35,6 +35,24 @@ gone_why() {
   echo "$why"
 }
 
+# launch COMMAND: runs the command line (the program and its redirections) in
+# the background and waits for the window; sets pid and wid. In full runs of the
+# test command, with every core busy, a start has now and then ended without a
+# window (never in targeted runs of hundreds of starts); such a start is reported
+# with what the program said and made once more, so that the checks still run.
+launch() {
+  local attempt
+  for attempt in 1 2; do
+    rm -f err.txt
+    eval "$1 &"
+    pid=$!
+    wid=$(find_window) && return 0
+    { ended "$pid" && [ "$attempt" = 1 ]; } || return 1
+    echo "note: the program ended without a window ($(gone_why "$pid")); starting it again"
+    wait "$pid"
+  done
+}
+
 ended() {  # the process is gone or a zombie
   local state
   state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -c1)

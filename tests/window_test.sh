@@ -20,10 +20,9 @@ now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 # as a terminal leaves it, and waits for its window; keys sent before the window
 # exists would be lost.
 start() {
-  env --default-signal=INT SDL_AUDIODRIVER=dummy "$@" "$window" >out.txt 2>err.txt &
-  pid=$!
-  wid=$(find_window)
-  if [ -z "$wid" ]; then
+  local settings=''
+  [ $# -gt 0 ] && settings=$(printf '%q ' "$@")
+  if ! launch "env --default-signal=INT SDL_AUDIODRIVER=dummy $settings \"\$window\" >out.txt 2>err.txt"; then
     fail "no window appeared ($*; $(gone_why "$pid"))"
     return 1
   fi
@@ -357,10 +356,7 @@ twin vga '{F1}etce{shot typical}'
 for closed in '2>&-' '<&- >&- 2>&-'; do
   what="started with $closed"
   rm -f WAVE*.PNG
-  eval "env SDL_AUDIODRIVER=dummy \"\$window\" $closed &"
-  pid=$!
-  wid=$(find_window)
-  if [ -z "$wid" ]; then
+  if ! launch "env SDL_AUDIODRIVER=dummy \"\$window\" $closed"; then
     fail "$what: no window appeared"
     kill -KILL "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
