@@ -384,7 +384,15 @@ class Firefox(Browser):
         self.send('input.setFiles', {'context': self.context, 'element': self._element(css), 'files': list(paths)})
 
     def pids(self):
-        return descendants(self.process.pid, b'-contentproc')
+        # Content processes that may hold a web page; the extensions' and the
+        # browser's own privileged ones do Firefox's housekeeping, not the page's.
+        def hosts_pages(pid):
+            try:
+                with open('/proc/%d/comm' % pid) as f:
+                    return f.read().strip() in ('Isolated Web Co', 'Web Content')
+            except OSError:
+                return False
+        return [pid for pid in descendants(self.process.pid, b'-contentproc') if hosts_pages(pid)]
 
     def quit(self):
         try:
