@@ -35,7 +35,7 @@ struct Run {
   }
 
   void step_done(std::size_t step) {
-    const std::vector<ShownText> shown = texts.shown([](int x, int y) { return headless_pixel(x, y) != 0; });
+    const std::vector<ShownText> shown = texts.shown();
     for (const LessonExpect& expect : lesson.steps[step].expects)
       if (const auto why = unmet_expect(expect, shown)) failed(expect.line, step, *why);
     if (options.handout.empty()) return;
@@ -89,14 +89,7 @@ struct Run {
 
 PlayingLesson play_lesson(const Lesson& lesson, PlayLesson options) {
   auto run = std::make_shared<Run>(lesson, std::move(options));
-  ScreenTextWatch watch;
-  watch.drawn = [run](const ClipRect& box, const char* text) {
-    run->texts.drawn({box.left, box.top, box.right - box.left + 1, box.bottom - box.top + 1, text});
-  };
-  watch.cleared = [run](const ClipRect& r) { run->texts.cleared(r.left, r.top, r.right, r.bottom); };
-  watch.saved = [run](const void* image, const ClipRect& r) { run->texts.saved(image, r.left, r.top, r.right, r.bottom); };
-  watch.put = [run](const void* image, const ClipRect& r) { run->texts.put(image, r.left, r.top, r.right, r.bottom); };
-  headless_watch_texts(std::move(watch));
+  machine_watch_texts(run->texts.watch());
   headless_on_queue_empty([run] { run->feed(); });
   return {[run](const AppState& app) { run->waiting = &app; }, [run](int status) { return run->finish(status); }};
 }

@@ -58,6 +58,8 @@ void machine_install(Backend* backend, int16_t adapter) {
   m.adapter = adapter;
 }
 
+void machine_watch_texts(ScreenTextWatch watch) { machine().text_watch = std::move(watch); }
+
 void machine_present() {
   Machine& m = machine();
   m.backend->present({m.pixels.data(), m.width, m.height});

@@ -24,6 +24,16 @@ struct DrawingState {
   int16_t justify_h = 0, justify_v = 2;
 };
 
+// For the frame, which reads what the screen shows as text: every text as it is
+// drawn, with the box it fills, every clear of the viewport, and every rectangle
+// saved into an image and put back (a scroll), all in screen pixels.
+struct ScreenTextWatch {
+  std::function<void(const ClipRect& box, const char* text)> drawn;
+  std::function<void(const ClipRect& area)> cleared;
+  std::function<void(const void* image, const ClipRect& from)> saved;
+  std::function<void(const void* image, const ClipRect& to)> put;
+};
+
 struct Machine : DrawingState {
   Backend* backend = nullptr;
   int16_t adapter = 0;
@@ -46,6 +56,8 @@ struct Machine : DrawingState {
   // The frame around the screen sees each pressed key first (see machine_press_key).
   std::function<bool(uint16_t key, bool repeat)> frame_key_hook;
 
+  ScreenTextWatch text_watch;
+
   uint64_t keys_taken = 0;
   uint64_t keys_taken_at_idle = ~uint64_t{0};  // none yet: the first poll runs the hook
   bool idle_hook_wanted = false;                // run it at the next poll, key or not
@@ -56,6 +68,9 @@ Machine& machine();  // a backend must be installed before the program runs
 
 void machine_present();
 void machine_present_view(const Framebuffer& view);
+
+// Replaces the watch on the screen's texts; an empty one costs nothing.
+void machine_watch_texts(ScreenTextWatch watch);
 
 // Runs hook when the program polls for its next command with none queued, once after
 // each key it took (and at the first poll), before the screen is presented: the

@@ -45,7 +45,6 @@ class Headless final : public Backend {
   bool tone = false;
   uint16_t tone_hz = 0;
   uint64_t tone_start = 0;
-  ScreenTextWatch texts;
   std::vector<uint8_t> view;
   int view_width = 0, view_height = 0;
 
@@ -118,18 +117,8 @@ class Headless final : public Backend {
   void note(const char* text) override { event("note " + quoted(text)); }
   void text_drawn(int16_t x, int16_t y, bool stroked, const char* text) override {
     event("text " + std::to_string(x) + " " + std::to_string(y) + (stroked ? " stroked " : " bitmap ") + quoted(text));
-    if (texts.drawn) texts.drawn(text_place(x, y, text), text);
   }
-  void viewport_cleared() override {
-    event("clear");
-    if (texts.cleared) texts.cleared(machine().viewport);
-  }
-  void image_saved(const void* image, const ClipRect& from) override {
-    if (texts.saved) texts.saved(image, from);
-  }
-  void image_put(const void* image, const ClipRect& to) override {
-    if (texts.put) texts.put(image, to);
-  }
+  void viewport_cleared() override { event("clear"); }
   int program_exiting(int status) override {
     event("exit " + std::to_string(status));
     if (sink) std::fflush(sink);
@@ -156,7 +145,6 @@ void headless_install(int16_t adapter) {
   h.on_exit = nullptr;
   h.clock = 0;
   h.tone = false;
-  h.texts = {};
   h.view.clear();
   h.view_width = h.view_height = 0;
   machine_install(&h, adapter);
@@ -187,8 +175,6 @@ void headless_keep_log(bool keep) {
   headless().keep_log = keep;
   if (!keep) headless().log.clear();
 }
-
-void headless_watch_texts(ScreenTextWatch watch) { headless().texts = std::move(watch); }
 
 void headless_on_shot_failure(std::function<void(const std::string&)> handler) {
   headless().on_shot_failure = std::move(handler);

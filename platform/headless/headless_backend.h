@@ -38,17 +38,6 @@ void headless_log_event(const std::string& line);
 void headless_log_text(const std::string& word, const std::string& text);
 uint64_t headless_clock_ms();
 
-// For a front end that reads what the screen shows: every text as it is drawn, with
-// the box it fills, every clear of the viewport, and every rectangle saved into an
-// image and put back (a scroll), all in screen pixels.
-struct ScreenTextWatch {
-  std::function<void(const ClipRect& box, const char* text)> drawn;
-  std::function<void(const ClipRect& area)> cleared;
-  std::function<void(const void* image, const ClipRect& from)> saved;
-  std::function<void(const void* image, const ClipRect& to)> put;
-};
-void headless_watch_texts(ScreenTextWatch watch);
-
 // Called with the path of a shot from the queue that could not be saved.
 void headless_on_shot_failure(std::function<void(const std::string&)> handler);
 // Called as the program ends, after "exit STATUS" is logged and the sink flushed;
