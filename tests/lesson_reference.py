@@ -159,8 +159,8 @@ def read_signal(path):
     return np.array([float(t) for t in tokens[1:1 + int(tokens[0])]])
 
 
-def lesson_files(path):
-    """The files a lesson brings, by name, as signals."""
+def lesson_file_texts(path):
+    """The files a lesson brings: each name with its lines, as the program wrote them."""
     files, name, lines = {}, None, []
     for line in open(path).read().split("\n") + [""]:
         if name is None:
@@ -168,12 +168,33 @@ def lesson_files(path):
                 name, lines = line[5:].strip(), []
             continue
         if line.strip() == "":
-            tokens = " ".join(lines).split()
-            files[name] = np.array([float(t) for t in tokens[1:1 + int(tokens[0])]])
+            files[name] = "".join(l + "\n" for l in lines)
             name = None
         else:
             lines.append(line)
     return files
+
+
+def lesson_files(path):
+    """The files a lesson brings, by name, as signals."""
+    files = {}
+    for name, text in lesson_file_texts(path).items():
+        tokens = text.split()
+        files[name] = np.array([float(t) for t in tokens[1:1 + int(tokens[0])]])
+    return files
+
+
+def lesson_steps(path):
+    """Each step of a lesson as (title, text, keys), its lines joined by blanks."""
+    steps = []
+    for line in open(path).read().split("\n"):
+        if line.startswith("step ") or line == "step":
+            steps.append([line[5:].strip(), [], ""])
+        elif steps and line.startswith("keys "):
+            steps[-1][2] += line[5:].strip()
+        elif steps and not line.startswith("expect ") and not line.startswith("#"):
+            steps[-1][1].append(line.strip())
+    return [(title, " ".join(w for w in text if w), keys) for title, text, keys in steps]
 
 
 def start_sine():
