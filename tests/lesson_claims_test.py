@@ -376,7 +376,7 @@ def away(bands, i):
 claim("heartbeat", "so on every level its details are smaller away from the beats: what is left in them is the beat "
       "itself",
       ("six taps against two, level by level", all(away(six_bands, i) < away(two_bands, i) for i in range(3))))
-claim("heartbeat", "rebuild the recording from its levels; the error is rounding alone",
+claim("heartbeat", "rebuild the trace from its levels; the error is rounding alone",
       ("rounding", R.mse(heart, R.roundtrip(heart, 3, SIX, SIX)) < 1e-30))
 finest = six_bands[0][1]
 at_beats = np.sum(finest[near_beats(len(finest), 6, 0.5)] ** 2) / np.sum(finest ** 2)
@@ -465,7 +465,7 @@ thresholds = R.lesson_files(lesson_path("thresholds"))
 noisy_heart, clean_heart = thresholds["NOISYHRT.TXT"], thresholds["HEART.TXT"]
 added = noisy_heart - clean_heart
 kurtosis = np.mean((added - added.mean()) ** 4) / np.var(added) ** 2
-claim("thresholds", "NOISYHRT.TXT is the same recording with noise added to every sample (Gaussian, a twentieth of "
+claim("thresholds", "NOISYHRT.TXT is the same trace with noise added to every sample (Gaussian, a twentieth of "
       "the tallest beat).",
       ("the same HEART.TXT as the heartbeat lesson", np.array_equal(clean_heart, heart)),
       ("every sample", np.all(added != 0)),
@@ -501,12 +501,12 @@ claim("thresholds", "The noise is small and everywhere, so it spreads into many 
 _, lab = screen(steps_keys("thresholds", 4), "thresholds")
 strip = next((line for line in lab if "KEPT" in line), "")
 claim("thresholds", "the strip says it kept 12 of the 267 detail coefficients: the 252 of the three levels and their "
-      "five tail entries each. E rebuilds from them: the error against the clean recording falls from 0.0969 to 0.0549.",
+      "five tail entries each. E rebuilds from them: the error against the clean trace falls from 0.0969 to 0.0549.",
       (f"kept {kept} of {entries}", kept == 12 and entries == 267 == 144 + 72 + 36 + 3 * 5),
       (f"the strip says '{strip}'", "KEPT 12 OF 267 DETAIL COEFFICIENTS" in strip),
       figure(R.mse(clean_heart, soft), "0.0549"))
 claim("thresholds", "The tips of the beats keep their height (the tallest output sample is 1.07, against 1.086 in the "
-      "clean recording and 0.946 after the soft threshold), and the error falls further, to 0.0334: about a third "
+      "clean trace and 0.946 after the soft threshold), and the error falls further, to 0.0334: about a third "
       "of the noise.",
       figure(hard.max(), "1.07"), figure(clean_heart.max(), "1.086"), figure(soft.max(), "0.946"),
       figure(R.mse(clean_heart, hard), "0.0334"),
