@@ -44,7 +44,8 @@ def readme_section(title):
     return text[start:end]
 
 
-TEXTS = {name: flat(open(lesson_path(name)).read()) for name in
+# A lesson's words: the text of its steps, one after the other.
+TEXTS = {name: flat(" ".join(text for _, text, _ in R.lesson_steps(lesson_path(name)))) for name in
          ("first-run", "three-wavelets", "angles", "denoise", "mismatch", "heartbeat", "thresholds")}
 TEXTS["README Experiments"] = flat(readme_section("Experiments"))
 TEXTS["README Lessons"] = flat(readme_section("Lessons"))
