@@ -47,9 +47,9 @@ class ImportInput {
   bool regular_ = false;
   std::uint64_t size_ = unknown_size;
   ImportRead read_;
-  // buffer_[begin_..] holds the input's bytes from offset base_ on.
+  // buffer_[begin_, filled_) holds the input's bytes from offset base_ on.
   std::string buffer_;
-  std::size_t begin_ = 0;
+  std::size_t begin_ = 0, filled_ = 0;
   std::uint64_t base_ = 0;
   bool ended_ = false;
 };
