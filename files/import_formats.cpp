@@ -114,8 +114,7 @@ bool import_signal(ImportInput& input, const ImportOptions& options, SignalFileD
   if (count > static_cast<std::size_t>(max_samples)) {
     error = "the input has " + (counted_all ? std::to_string(total) : "more than " + std::to_string(window.stop - 1)) +
             noun + (options.start > 1 && counted_all ? ", " + std::to_string(left) + " from --start" : "") +
-            "; a signal holds at most " +
-            std::to_string(max_samples) + ": choose some with --start and --count";
+            "; a signal holds at most " + std::to_string(max_samples) + ": choose some with --start and --count";
     return false;
   }
   if (count < 2) {
