@@ -159,7 +159,7 @@ bool read_text_column(ImportInput& input, std::size_t column, const ValueWindow&
   total = 0;
   std::string_view text;
   if (!input.bytes_at(0, import_line_limit, text, error)) return false;
-  const std::uint64_t start = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+  const std::size_t start = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
   text.remove_prefix(start);
   // The first bytes are checked at once, so that a binary file is refused as such
   // before its first "line" is; each line is checked again as it is read.
