@@ -8,6 +8,7 @@
 #include "engine/limits.h"
 #include "lab/formula.h"
 #include "lab/quoted.h"
+#include "program/field_rules.h"
 #include "program/number_text.h"
 
 namespace {
@@ -59,22 +60,16 @@ bool decimal_word(std::string_view word, double& value) {
   return std::isfinite(value);
 }
 
-// The characters a name field takes and a file system keeps: the editor shows
-// letters as capitals, so the name is stored in capitals too.
+// A file the lab writes is someone else's to the user: the rule book says which
+// names it may take. The editor shows letters as capitals, so the name is stored
+// in capitals too.
 bool file_name(std::string_view word, std::string& name, LabError& error, int column) {
-  if (word.size() > static_cast<std::size_t>(lab_name_width)) {
-    error = {column, "a file name holds at most 14 characters"};
+  if (const std::optional<std::string> problem = foreign_file_name_problem(word)) {
+    error = {column, *problem};
     return false;
   }
   name.clear();
-  for (char c : word) {
-    const bool allowed = std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-' || c == '/';
-    if (!allowed) {
-      error = {column, "a file name is letters, digits and . _ - /"};
-      return false;
-    }
-    name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
+  for (char c : word) name += field_keeps(c);
   return true;
 }
 

@@ -176,11 +176,11 @@ TEST(LabCommand, ReadsEachCommand) {
   EXPECT_EQ(parsed("samples 1,2").file, "DRAWN.TXT");
   EXPECT_EQ(parsed("wavelet coif1").wavelet->name, "c6");
 
-  c = parsed("threshold soft universal finest 2 to out/T2.txt");
+  c = parsed("threshold soft universal finest 2 to t2.txt");
   EXPECT_EQ(c.mode, ThresholdMode::soft);
   EXPECT_TRUE(c.universal);
   EXPECT_EQ(c.finest, 2);
-  EXPECT_EQ(c.file, "OUT/T2.TXT");
+  EXPECT_EQ(c.file, "T2.TXT");
   c = parsed("threshold hard .05");
   EXPECT_EQ(c.value, 0.05);
   EXPECT_EQ(c.finest, 0);
@@ -229,6 +229,10 @@ TEST(LabCommand, ErrorsNameTheirColumn) {
       {"threshold soft 1 all", 18, "'all' is not part of threshold"},
       {"threshold soft 1 to ABCDEFGHIJKLMNO", 21, "at most 14"},
       {"threshold soft 1 to A*B", 21, "letters, digits"},
+      // Someone else's file stays in the folder the program reads from.
+      {"signal t to ../UP7.TXT", 13, "may not hold a path"},
+      {"samples 1,2 to /TMP/X.TXT", 16, "may not hold a path"},
+      {"threshold soft 1 to ..", 21, "may not be . or .."},
       {"signal", 0, "needs a formula"},
       {"signal sin(2*pi*t", 18, "the '(' at column 11 is not closed"},
       {"signal  2 * q 64", 13, "unknown name 'q'"},
