@@ -1,8 +1,8 @@
 #include "lab/lab_command.h"
 
 #include <cctype>
-#include <cmath>
 #include <cstdio>
+#include <cmath>
 #include <vector>
 
 #include "engine/limits.h"
@@ -240,10 +240,13 @@ std::optional<LabCommand> parse_scale(const std::vector<Word>& w, LabError& erro
   return c;
 }
 
+// The shortest text that the command reads back as the same double.
 std::string number_text(double v) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.17g", v);
-  return text;
+  for (int digits = 1;; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, v);
+    if (digits == 17 || read_decimal(text) == v) return text;
+  }
 }
 
 }  // namespace

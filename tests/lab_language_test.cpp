@@ -12,6 +12,7 @@
 #include "lab/angle_text.h"
 #include "lab/formula.h"
 #include "lab/lab_command.h"
+#include "lab/lab_form.h"
 #include "lab/noise.h"
 #include "program/number_text.h"
 
@@ -276,3 +277,32 @@ TEST(LabAngleText, FitsTheFieldAndStaysInRange) {
 }
 
 }  // namespace
+
+// The page's forms make commands the lab reads back, their defaults left out.
+TEST(LabForm, CommandsOfThePagesControls) {
+  const LabFormDefaults& d = lab_form_defaults();
+  const double drawn[] = {0.1234, -1, 0.00001};
+  const struct {
+    std::string made, expected;
+  } cases[] = {
+      {lab_threshold_form(d.modes[0].word, d.value, d.universal, 0), "threshold soft universal"},
+      {lab_threshold_form("hard", "0.05", false, 2), "threshold hard 0.05 finest 2"},
+      {lab_signal_form(d.formula, std::to_string(d.length)), "signal " + std::string(d.formula)},
+      {lab_signal_form("t*t", "64"), "signal t*t 64"},
+      {lab_signal_form("t*t", ""), "signal t*t"},
+      {lab_samples_form(drawn), "samples 0.1234,-1,1e-05"},
+      {lab_wavelet_form("d4", "reconstruction"), "wavelet d4 reconstruction"},
+      {lab_scale_form(d.scales[1].word), "scale common"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.made, c.expected);
+    LabError error;
+    const std::optional<LabCommand> read = parse_lab_command(c.made, error);
+    ASSERT_TRUE(read) << c.made << ": " << error.message;
+    EXPECT_EQ(lab_command_text(*read), c.expected);
+  }
+  LabError error;
+  ASSERT_TRUE(parse_lab_command(lab_samples_form(drawn), error));
+  EXPECT_EQ(parse_lab_command(lab_samples_form(drawn), error)->samples, std::vector<double>(drawn, drawn + 3));
+  EXPECT_EQ(d.drawn_file, "DRAWN.TXT");
+}
