@@ -78,7 +78,7 @@ std::string frame_rules_json() {
          ",\"lab\":{\"wavelets\":" + list(named_wavelets(), [](const NamedWavelet& w) { return quoted(w.name); }) +
          ",\"examples\":" + list(lab_formula_examples(), [](std::string_view e) { return quoted(e); }) +
          ",\"samples\":" + number(max_samples) + ",\"levels\":" + number(max_levels) +
-         ",\"modes\":" + choices(d.modes) + ",\"value\":" + quoted(d.value) +
+         ",\"sides\":" + choices(d.sides) + ",\"modes\":" + choices(d.modes) + ",\"value\":" + quoted(d.value) +
          ",\"universal\":" + (d.universal ? "true" : "false") + ",\"formula\":" + quoted(d.formula) +
          ",\"length\":" + number(d.length) + ",\"scales\":" + choices(d.scales) +
          ",\"drawnFile\":" + quoted(d.drawn_file) + "}" +

@@ -6,6 +6,7 @@
 
 namespace {
 
+constexpr LabChoice sides[] = {{"decomposition", "Decomposition wavelet"}, {"reconstruction", "Reconstruction wavelet"}};
 constexpr LabChoice modes[] = {{"soft", "soft"}, {"hard", "hard"}};
 constexpr LabChoice scales[] = {{"own", "each on its own scale"}, {"common", "on one scale"}};
 
@@ -13,6 +14,7 @@ constexpr LabChoice scales[] = {{"own", "each on its own scale"}, {"common", "on
 
 const LabFormDefaults& lab_form_defaults() {
   static const LabFormDefaults defaults{
+      .sides = sides,
       .modes = modes,
       .value = "0.05",
       .universal = true,

@@ -15,6 +15,7 @@ struct LabChoice {
 };
 
 struct LabFormDefaults {
+  std::span<const LabChoice> sides;   // a wavelet menu for each
   std::span<const LabChoice> modes;   // of threshold, the first chosen
   std::string_view value;             // a threshold to start from
   bool universal = true;

@@ -20,13 +20,29 @@ const wavedemoLab = (() => {
     select.appendChild(o);
   }
 
+  // A menu of the named wavelets for one side, which sets that side.
+  function addWaveletMenu(side) {
+    const label = document.createElement('label');
+    label.className = 'small';
+    const menu = document.createElement('select');
+    menu.id = 'lab-wavelet-' + side.word;
+    menu.addEventListener('change', () => {
+      const name = menu.value;
+      if (name) issue((c) => c.wavelet(name, side.word));
+      menu.value = '';
+    });
+    label.append(side.label + ' ', menu);
+    $('lab-wavelets').appendChild(label);
+  }
+
   // The module's names, examples and starting values, each time a demonstration
   // starts; what the user chose before stays.
   function offer(labRules) {
     const first = rules === null;
     rules = labRules;
-    for (const side of ['decomposition', 'reconstruction']) {
-      const menu = $('lab-wavelet-' + side);
+    if (first) for (const side of rules.sides) addWaveletMenu(side);
+    for (const side of rules.sides) {
+      const menu = $('lab-wavelet-' + side.word);
       menu.textContent = '';
       option(menu, '', 'choose...');
       for (const name of rules.wavelets) option(menu, name, name);
@@ -135,13 +151,6 @@ const wavedemoLab = (() => {
 
   function setUp(hooks) {
     ({ run, done, commands } = hooks);
-    for (const side of ['decomposition', 'reconstruction']) {
-      $('lab-wavelet-' + side).addEventListener('change', (event) => {
-        const name = event.target.value;
-        if (name) issue((c) => c.wavelet(name, side));
-        event.target.value = '';
-      });
-    }
     $('lab-threshold').addEventListener('click', threshold);
     $('lab-universal').addEventListener('change', () => { $('lab-value').disabled = $('lab-universal').checked; });
     $('lab-signal').addEventListener('click', signal);
