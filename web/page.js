@@ -99,7 +99,6 @@ const wavedemoPage = (() => {
         pageControls.offer(rules, instance.adapter);
         pageKeys.offerKeys();
         wavedemoLab.offer(rules.lab);
-        wavedemoLessons.list((text) => (gone ? '' : instance.lessonTitle(text)));
       },
       openScreen(width, height) {
         canvas.width = width;
@@ -153,6 +152,9 @@ const wavedemoPage = (() => {
       },
       async openStorage(fs) {
         instance.ready = true;
+        // The module reads the titles of the Lessons list, once: the start that
+        // runs when they have come.
+        wavedemoLessons.list((text) => (current && current.ready ? current.lessonTitle(text) : ''));
         storage = fs;
         try {
           await wavedemoStore.open(fs);
