@@ -38,6 +38,9 @@ class RulesPageTest(ws.ChromiumCase):
 
     def setUp(self):
         self.clear_storage()
+        # A test's download is never another's.
+        for name in os.listdir(self.downloads.name):
+            os.remove(os.path.join(self.downloads.name, name))
 
     def open(self, hash_=''):
         self.d.get(self.server.url('index.html' + hash_))
