@@ -3,20 +3,13 @@
 #include <string>
 
 #include "frame/frame_rules.h"
+#include "frame/json_text.h"
 #include "engine/limits.h"
 #include "lab/lab_command.h"
 
 namespace {
 
-std::string quoted(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  out += '"';
-  return out;
-}
+std::string quoted(std::string_view text) { return json_string(text); }
 
 std::string_view command_name(FrameCommand command) {
   switch (command) {
