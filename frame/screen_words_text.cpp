@@ -114,6 +114,15 @@ bool bands_differ(const ScreenWords& before, const ScreenWords& after) {
   return bands(before) != bands(after);
 }
 
+// What the screen shows, and for a help page its first line, which tells the two apart.
+std::string page_said(const ScreenWords& words) {
+  if (words.sections.empty()) return {};
+  std::string page = value_of(&words.sections.front(), "Showing:");
+  if (const WordsSection* panel = panel_of(words); panel && page == "HELP PAGE" && !panel->items.empty())
+    page += ": " + panel->items.front().label;
+  return page;
+}
+
 }  // namespace
 
 std::string words_text(const ScreenWords& words) {
@@ -155,20 +164,20 @@ std::string words_said(const ScreenWords& before, const ScreenWords& after, bool
     said.push_back(note->items.front().label);
   const WordsSection* screen_before = before.sections.empty() ? nullptr : &before.sections.front();
   const WordsSection* screen_after = after.sections.empty() ? nullptr : &after.sections.front();
-  const std::string side = value_of(screen_after, "Side:"), showing = value_of(screen_after, "Showing:");
+  const std::string side = value_of(screen_after, "Side:");
   const WordsSection* table = section_named(after, "Table");
   const WordsSection* field = section_named(after, "Typing");
   const WordsSection* old_field = section_named(before, "Typing");
+  // A new side says enough, but at the start what the screen shows follows it.
   if (side != value_of(screen_before, "Side:")) {
     said.push_back(side);
-  } else if (table) {
+    if (screen_before) return joined(said, ". ");
+  }
+  if (table) {
     const WordsSection* old_table = section_named(before, "Table");
     if (!old_table || old_table->table.rows != table->table.rows) said.push_back(table_said(*table));
-  } else if (showing != value_of(screen_before, "Showing:")) {
-    std::string page = showing;
-    if (const WordsSection* panel = panel_of(after); panel && showing == "HELP PAGE" && !panel->items.empty())
-      page += ": " + panel->items.front().label;
-    said.push_back(page);
+  } else if (page_said(before) != page_said(after)) {
+    said.push_back(page_said(after));
   } else if (field && (!old_field || value_of(old_field, "Field:") != value_of(field, "Field:"))) {
     said.push_back("Typing " + value_of(field, "Field:"));
   } else if (field) {

@@ -72,6 +72,7 @@ TEST(ScreenWords, TheTypicalRunOnEveryAdapter) {
     ASSERT_FALSE(h.words.empty());
     EXPECT_TRUE(has_line(h.words.front(), "Showing: HELP PAGE")) << h.words.front();
     EXPECT_TRUE(has_line(h.words.front(), "(T)OGGLE DECOMP/RECON  (E)XECUTE")) << h.words.front();
+    EXPECT_EQ(h.said.front(), "Decomposition side. HELP PAGE: SIGNAL I/O - (I)NPUT READ  (O)UTPUT WRITE");
     const std::string& end = h.last();
     for (const char* line : {"# WAVELET TRANSFORM DEMO", "Side: Reconstruction side", "Showing: PARAMETER PAGE",
                              "RECONSTRUCTION", "SIG. OUT:", "LENGTH: 312", "ALPHA: 0", "LEVELS: 3",
@@ -157,6 +158,12 @@ TEST(ScreenWords, ScrolledBandsAndTheirScales) {
     EXPECT_FALSE(has_line(end, "# Band 3")) << "only levels 2 and 3 are left";
     EXPECT_TRUE(h.any_said("SCROLLED TO DETAIL LEVEL 2"));
   }
+}
+
+TEST(ScreenWords, TheSecondHelpPageIsSaid) {
+  const Heard h = run(adapter_vga, "M");
+  EXPECT_EQ(h.said.at(h.at_end - 1), "HELP PAGE: WAVELET COEFFICIENTS - SET: (A)LPHA  (B)ETA");
+  EXPECT_TRUE(has_line(h.last(), "a - f: WAVELET COEFFICIENTS")) << h.last();
 }
 
 // A refused key's note is said once and stands in the words until the next key.
