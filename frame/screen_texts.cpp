@@ -66,12 +66,12 @@ std::vector<ShownText> ScreenTexts::shown(const std::function<bool(int, int)>& l
   return still;
 }
 
-std::vector<ShownText> ScreenTexts::shown() const {
+bool screen_pixel_lit(int x, int y) {
   const Machine& m = machine();
-  return shown([&m](int x, int y) {
-    return x >= 0 && y >= 0 && x < m.width && y < m.height && m.pixels[static_cast<std::size_t>(y) * m.width + x] != 0;
-  });
+  return x >= 0 && y >= 0 && x < m.width && y < m.height && m.pixels[static_cast<std::size_t>(y) * m.width + x] != 0;
 }
+
+std::vector<ShownText> ScreenTexts::shown() const { return shown(screen_pixel_lit); }
 
 ScreenTextWatch ScreenTexts::watch() {
   ScreenTextWatch w;

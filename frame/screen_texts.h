@@ -15,6 +15,9 @@ struct ShownText {
   std::string text;
 };
 
+// Whether the machine's screen is lit at (x, y), in screen pixels; outside it is not.
+bool screen_pixel_lit(int x, int y);
+
 class ScreenTexts {
  public:
   void drawn(ShownText text);

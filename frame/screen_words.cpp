@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "display/band.h"
+#include "display/line_editor.h"
 #include "display/panel_fields.h"
 #include "table/coefficient_table.h"
 
@@ -23,10 +24,8 @@ constexpr PanelField typed_fields[] = {alpha_field,       beta_field,         le
                                        prune_field,       input_name_field,   output_name_field,
                                        coef_in_name_field, coef_out_name_field};
 
-constexpr const char* entry_prompt = "PRESS ESC TO CANCEL ENTRY";
 constexpr const char* table_heading_start = "LVL/ELEMT";
-constexpr int field_pitch = 8;
-constexpr int cursor_width = 7;
+constexpr int table_char_width = 8;  // the table's 8 by 8 font
 
 std::string trimmed(const std::string& s) {
   const auto first = s.find_first_not_of(' ');
@@ -159,7 +158,7 @@ std::optional<WordsSection> field_section(const Sorted& s, const ScreenSeen& see
     const int cursor_x = f.x + field_pitch * static_cast<int>(typed.size());
     const int cursor_y = layout.panel_row[f.row] + layout.text_height;
     bool cursor = !label.empty() && static_cast<int>(typed.size()) <= f.width;
-    for (int dx = 0; cursor && dx < cursor_width; ++dx)
+    for (int dx = 0; cursor && dx < cursor_length; ++dx)
       cursor = seen.lit(seen.origin_x + cursor_x + dx, seen.origin_y + cursor_y);
     if (!cursor) continue;
     WordsSection section{"Typing", {}, {}};
@@ -212,7 +211,7 @@ std::vector<std::pair<int, std::string>> heading_words(const Placed& t) {
     const bool gap = i == s.size() || s[i] == '/' || (s[i] == ' ' && i + 1 < s.size() && s[i + 1] == ' ');
     if (!gap) {
       if (word.empty() && s[i] == ' ') continue;
-      if (word.empty()) start = t.left + field_pitch * static_cast<int>(i);
+      if (word.empty()) start = t.left + table_char_width * static_cast<int>(i);
       word += s[i];
       continue;
     }
@@ -289,8 +288,6 @@ std::string side_name(const AppState& app) {
 }
 
 }  // namespace
-
-bool ScreenWords::operator==(const ScreenWords& other) const { return words_text(*this) == words_text(other); }
 
 ScreenWords describe_screen(const ScreenSeen& seen, const AppState& app) {
   const ScreenLayout& layout = app.layout;

@@ -10,8 +10,9 @@
 #include "frame/screen_texts.h"
 #include "state/app_state.h"
 
+// A label and its value, or (pair false) a line of text alone, held in `label`.
 struct WordsItem {
-  std::string label, value;  // a pair; a line has only its label and no pair flag
+  std::string label, value;
   bool pair = true;
 };
 
@@ -28,7 +29,6 @@ struct WordsSection {
 
 struct ScreenWords {
   std::vector<WordsSection> sections;
-  bool operator==(const ScreenWords&) const;
 };
 
 // What the description is made of, besides the state it pairs the graphs with.

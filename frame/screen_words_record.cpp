@@ -59,9 +59,7 @@ WordsTaken screen_words_take() {
   const Machine& m = machine();
   ScreenSeen seen;
   seen.texts = r.screen.shown();
-  seen.lit = [&m](int x, int y) {
-    return x >= 0 && y >= 0 && x < m.width && y < m.height && m.pixels[static_cast<std::size_t>(y) * m.width + x] != 0;
-  };
+  seen.lit = screen_pixel_lit;
   seen.origin_x = m.origin_x;
   seen.origin_y = m.origin_y;
   // A note stays until a key is taken after it.
