@@ -3,6 +3,7 @@
 #include <string>
 
 #include "frame/frame_rules.h"
+#include "frame/json_text.h"
 #include "engine/limits.h"
 #include "lab/lab_command.h"
 #include "lab/lab_form.h"
@@ -11,15 +12,7 @@
 
 namespace {
 
-std::string quoted(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  out += '"';
-  return out;
-}
+std::string quoted(std::string_view text) { return json_string(text); }
 
 std::string_view command_name(FrameCommand command) {
   switch (command) {

@@ -126,7 +126,12 @@ const wavedemoPage = (() => {
         if (placed) placeView();
         else repaint(viewCanvas, $('view-fine'), first, rows);
       },
-      showView(shown, awaited) { if (!gone) showView(shown, awaited); },
+      showView(shown, awaited) {
+        if (gone) return;
+        showView(shown, awaited);
+        page.wordsChanged();
+      },
+      wordsChanged() { if (!gone) wavedemoScreenWords.changed(() => JSON.parse(module.UTF8ToString(module._web_words()))); },
       // Resolved by the next key: while the program waits, the page does nothing.
       keyArrived() {
         for (const resolve of test.waits.splice(0)) resolve(performance.now());
@@ -360,6 +365,7 @@ const wavedemoPage = (() => {
     onUse('picture-scale', 'change', () => {});
     onUse('copy-link', 'click', copyLink);
     onUse('toggle-view', 'click', () => pageKeys.pressFrameKey('view'));
+    wavedemoScreenWords.setUp(() => { fit(); focusScreen(); });
     wavedemoLab.setUp({
       run: (command) => current && current.lab(command),
       done: focusScreen,
