@@ -6,17 +6,10 @@
 #include <numbers>
 #include <vector>
 
+#include "engine/response.h"
 #include "engine/wavelet.h"
 
 namespace {
-
-// sum (-1)^k k^m h_k, for m = 0, 1, 2
-double alternating_moment(std::span<const double, 6> h, int m) {
-  constexpr double weights[3][6] = {{1, -1, 1, -1, 1, -1}, {0, -1, 2, -3, 4, -5}, {0, -1, 4, -9, 16, -25}};
-  double sum = 0.0;
-  for (int k = 0; k < 6; ++k) sum += weights[m][k] * h[k];
-  return sum;
-}
 
 double correlation(std::span<const double, 6> h, int n) {
   double sum = 0.0;
@@ -86,20 +79,14 @@ double block_radius(double p, double q, double r, double s) {
 
 }  // namespace
 
-int vanishing_moments(std::span<const double, 6> h) {
-  int n = 0;
-  while (n < 3 && std::fabs(alternating_moment(h, n)) < moment_tolerance) ++n;
-  return n;
-}
-
-double moment_distance(std::span<const double, 6> h) { return std::fabs(alternating_moment(h, 1)); }
+double moment_distance(std::span<const double, 6> h) { return std::fabs(wavelet_moment(h.data(), 1)); }
 
 double stopband_energy(std::span<const double, 6> h) {
   return 0.5 - (correlation(h, 1) - correlation(h, 3) / 3.0 + correlation(h, 5) / 5.0) / std::numbers::pi;
 }
 
 double sobolev_smoothness(std::span<const double, 6> h) {
-  const int moments = vanishing_moments(h);
+  const int moments = vanishing_moments(h.data());
   // L = m0 / ((1 + z)/2)^N in powers of z = e^(-i xi), divided from the top.
   double l[6];
   for (int k = 0; k < 6; ++k) l[k] = 0.5 * h[k];
@@ -129,7 +116,7 @@ double sobolev_smoothness(std::span<const double, 6> h) {
 }
 
 WaveletProperties wavelet_properties(std::span<const double, 6> h) {
-  return {vanishing_moments(h), moment_distance(h), stopband_energy(h), sobolev_smoothness(h)};
+  return {vanishing_moments(h.data()), moment_distance(h), stopband_energy(h), sobolev_smoothness(h)};
 }
 
 // Hessenberg form, then Francis's double-shift QR steps until every block left is

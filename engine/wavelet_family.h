@@ -3,18 +3,14 @@
 // six-tap wavelet designed there, read from its coefficients a..f as h_0..h_5
 // (summing to 2), with m0(xi) = 1/2 sum h_k e^(-i k xi).
 //
-//   moments     how many of m = 0, 1, 2 in turn have |sum (-1)^k k^m h_k| below
-//               moment_tolerance: the wavelet's vanishing moments, at most three
+//   moments     the wavelet's vanishing moments (engine/response.h): how many of
+//               m = 0, 1, 2 in turn have |sum (-1)^k k^m h_k| within 1e-9
 //   distance    |sum (-1)^k k h_k|: how far it is from two vanishing moments
 //   stopband    the share of |m0|^2 above pi/2: 1/2 - (R1 - R3/3 + R5/5)/pi,
 //               R_n = sum h_k h_(k+n)
 //   smoothness  the Sobolev exponent of the scaling function, N - 1/2 log2 rho(T),
 //               from the transfer operator of |L|^2 where m0 = ((1 + e^(-i xi))/2)^N L
 #include <span>
-
-// Angles typed into the 15-character fields leave about 1e-12 on the curve of two
-// moments, while a point 1e-9 off it already behaves as a wavelet of one.
-inline constexpr double moment_tolerance = 1e-9;
 
 struct WaveletProperties {
   int moments = 0;
@@ -23,7 +19,6 @@ struct WaveletProperties {
   double smoothness = 0.0;
 };
 
-int vanishing_moments(std::span<const double, 6> h);
 double moment_distance(std::span<const double, 6> h);
 double stopband_energy(std::span<const double, 6> h);
 double sobolev_smoothness(std::span<const double, 6> h);

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "engine/named_wavelets.h"
+#include "engine/response.h"
 #include "engine/wavelet.h"
 
 namespace {
