@@ -10,7 +10,11 @@
 //               R_n = sum h_k h_(k+n)
 //   smoothness  the Sobolev exponent of the scaling function, N - 1/2 log2 rho(T),
 //               from the transfer operator of |L|^2 where m0 = ((1 + e^(-i xi))/2)^N L
+#include <cstdint>
 #include <span>
+
+// The property the map colours its points by.
+enum class FamilyProperty : int8_t { smoothness, stopband, moments };
 
 struct WaveletProperties {
   int moments = 0;
