@@ -23,7 +23,7 @@ start() {
   local settings=''
   [ $# -gt 0 ] && settings=$(printf '%q ' "$@")
   if ! launch "env --default-signal=INT SDL_AUDIODRIVER=dummy $settings \"\$window\" >out.txt 2>err.txt"; then
-    fail "no window appeared ($*; $(gone_why "$pid"))"
+    no_window "start${*:+ with $*}"
     return 1
   fi
   xdotool windowmove "$wid" 0 0
@@ -357,10 +357,7 @@ for closed in '2>&-' '<&- >&- 2>&-'; do
   what="started with $closed"
   rm -f WAVE*.PNG
   if ! launch "env SDL_AUDIODRIVER=dummy \"\$window\" $closed"; then
-    fail "$what: no window appeared"
-    kill -KILL "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-    pid=
+    no_window "$what"
     continue
   fi
   xdotool windowmove "$wid" 0 0
