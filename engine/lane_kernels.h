@@ -237,10 +237,41 @@ void analysis_lanes(const double* input, int16_t n, const double* lowpass,
   }
 }
 
+// A filter's taps, each in every lane: held in registers for the whole level ...
+template <int lanes, int filter_length>
+struct HeldTaps {
+  explicit HeldTaps(const double* filter) {
+    for (int t = 0; t < filter_length; ++t) taps[t] = splat<lanes>(filter[t]);
+  }
+  Lanes<lanes> operator[](int t) const { return taps[t]; }
+  Lanes<lanes> taps[filter_length];
+};
+
+// ... or read from the filter where each is used, one load that fills the lanes.
+template <int lanes>
+struct ReadTaps {
+  explicit ReadTaps(const double* filter) : taps(filter) {}
+  Lanes<lanes> operator[](int t) const { return splat<lanes>(taps[t]); }
+  const double* taps;
+};
+
+// The taps the last level takes while it adds the error's sums. A WebAssembly engine
+// keeps a function's vectors in the processor's registers, sixteen on x86-64: with
+// both filters' twelve taps held there, it spills the sums to the stack and loads
+// them back on every pass, which lengthens their chain of additions by a store and
+// a load. Native compilers read held taps from the stack as operands instead.
+#if defined(__wasm_simd128__)
+template <int lanes, int filter_length>
+using ComparedTaps = ReadTaps<lanes>;
+#else
+template <int lanes, int filter_length>
+using ComparedTaps = HeldTaps<lanes, filter_length>;
+#endif
+
 // Sum of filter[2 t + first] * coefficients[j - t] over the taps of that parity,
 // for lanes neighbouring j, in tap order.
-template <int lanes, int filter_length, int first>
-inline Lanes<lanes> parity_taps(const double* coefficients, int j, const Lanes<lanes>* filter) {
+template <int lanes, int filter_length, int first, typename Taps>
+inline Lanes<lanes> parity_taps(const double* coefficients, int j, const Taps& filter) {
   Lanes<lanes> sum = splat<lanes>(0.0);
   for (int t = 0; 2 * t + first < filter_length; ++t) {
     sum = sum + filter[2 * t + first] * load<lanes>(coefficients + (j - t));
@@ -251,9 +282,9 @@ inline Lanes<lanes> parity_taps(const double* coefficients, int j, const Lanes<l
 // The outputs of synthesis for lanes positions from j, the odd ones (from j) and the
 // even ones (from j + 1): the highpass sum added to the lowpass sum, as the portable
 // code's second pass adds to what its first pass stored.
-template <int lanes, int filter_length>
+template <int lanes, int filter_length, typename Taps>
 inline void synthesis_group(const double* approximation, const double* detail, int j,
-                            const Lanes<lanes>* low, const Lanes<lanes>* high, Lanes<lanes>& odd,
+                            const Taps& low, const Taps& high, Lanes<lanes>& odd,
                             Lanes<lanes>& even) {
   odd = parity_taps<lanes, filter_length, 1>(detail, j, high) +
         parity_taps<lanes, filter_length, 1>(approximation, j, low);
@@ -302,12 +333,6 @@ template <int lanes, int filter_length, bool compared>
 void synthesis_lanes(const double* approximation, const double* detail, int16_t n,
                      const double* lowpass, const double* highpass, double* target,
                      const Comparison& comparison) {
-  Lanes<lanes> low[filter_length];
-  Lanes<lanes> high[filter_length];
-  for (int t = 0; t < filter_length; ++t) {
-    low[t] = splat<lanes>(lowpass[t]);
-    high[t] = splat<lanes>(highpass[t]);
-  }
   // Positions j = first .. last - 1 give the outputs 2 (j - first) and the one after;
   // the last position gives one more.
   const int first = filter_length / 2 - 1;
@@ -317,6 +342,8 @@ void synthesis_lanes(const double* approximation, const double* detail, int16_t 
   // the registers; the rest after the level, from the target.
   Lanes<2> paired_sums = {};
   if constexpr (compared) {
+    const ComparedTaps<lanes, filter_length> low(lowpass);
+    const ComparedTaps<lanes, filter_length> high(highpass);
     paired_sums = Lanes<2>{comparison.sums->difference, comparison.sums->input};
     for (; group + lanes <= last && 2 * (group - first + lanes) <= comparison.count;
          group += lanes) {
@@ -334,6 +361,8 @@ void synthesis_lanes(const double* approximation, const double* detail, int16_t 
   }
   const int done = 2 * (group - first);
   if (last - first >= lanes) {
+    const HeldTaps<lanes, filter_length> low(lowpass);
+    const HeldTaps<lanes, filter_length> high(highpass);
     for (; group < last; group += lanes) {
       const int j = group + lanes <= last ? group : last - lanes;
       Lanes<lanes> odd, even;
