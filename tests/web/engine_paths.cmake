@@ -9,4 +9,5 @@ target_link_libraries(engine_paths_web PRIVATE wavedemo_engine)
 set_target_properties(engine_paths_web PROPERTIES OUTPUT_NAME engine_paths SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${WAVEDEMO_TEST_SITE_DIR})
 target_link_options(engine_paths_web PRIVATE -sENVIRONMENT=web -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
-configure_file(${PROJECT_SOURCE_DIR}/tests/web/engine_paths.html ${WAVEDEMO_TEST_SITE_DIR}/engine_paths.html COPYONLY)
+set(PROGRAM engine_paths)
+configure_file(${PROJECT_SOURCE_DIR}/bench/program_page.html ${WAVEDEMO_TEST_SITE_DIR}/engine_paths.html @ONLY)
