@@ -122,13 +122,13 @@ struct ReadTaps {
 // The lowpass taps of a loop with vectors of its own to keep from pass to pass:
 // the analysis keeps tap inputs from group to group, the last level of
 // reconstruction the error's sums. Such a loop holds the highpass taps. A
-// WebAssembly engine keeps a function's vectors in the processor's registers,
-// sixteen on x86-64, and takes no vector operand from memory: with both filters'
-// twelve taps held as well, it spills the loop's own vectors to the stack and loads
-// them back on every pass, for the error's sums a store and a load more on every
-// link of the chain of additions that bounds that level; with both filters read,
-// every read is an instruction more. Native compilers hold both and read them from
-// the stack as operands where registers run short.
+// WebAssembly engine keeps a function's vectors in the processor's registers (V8
+// in fifteen of x86-64's sixteen) and takes no vector operand from memory: with
+// both filters' twelve taps held as well, it spills the loop's own vectors to the
+// stack and loads them back on every pass, for the error's sums a store and a load
+// more on every link of the chain of additions that bounds that level; with both
+// filters read, every read is an instruction more. Native compilers hold both and
+// read them from the stack as operands where registers run short.
 #if defined(__wasm_simd128__)
 template <int lanes, int filter_length>
 using CrowdedLowpassTaps = ReadTaps<lanes>;
