@@ -55,5 +55,41 @@ foreach(source ${WEB_PAGE_FILES} ${WEB_EXAMPLES} ${WEB_LESSONS})
   add_custom_command(OUTPUT ${target} COMMAND ${CMAKE_COMMAND} -E copy ${source} ${target} DEPENDS ${source})
   list(APPEND site_files ${target})
 endforeach()
-add_custom_target(wavedemo_site ALL DEPENDS ${site_files} wavedemo_web)
+
+# The manual: the README's sections for users as a page of the site, with the
+# pictures they show.
+find_program(CMARK_GFM cmark-gfm REQUIRED)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(manual ${WAVEDEMO_SITE_DIR}/manual.html)
+add_custom_command(OUTPUT ${manual}
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/make-manual ${PROJECT_SOURCE_DIR}/README.md ${manual} ${CMARK_GFM}
+  DEPENDS ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/scripts/make-manual
+  COMMENT "Writing the manual")
+list(APPEND site_files ${manual})
+file(GLOB WEB_DOC_PICTURES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.png)
+file(GLOB WEB_ICONS CONFIGURE_DEPENDS ${WEB_DIR}/icons/*.png)
+foreach(source ${WEB_DOC_PICTURES} ${WEB_ICONS} ${WEB_DIR}/manifest.webmanifest)
+  get_filename_component(name ${source} NAME)
+  if(source IN_LIST WEB_DOC_PICTURES)
+    set(target ${WAVEDEMO_SITE_DIR}/docs/${name})
+  elseif(source IN_LIST WEB_ICONS)
+    set(target ${WAVEDEMO_SITE_DIR}/icons/${name})
+  else()
+    set(target ${WAVEDEMO_SITE_DIR}/${name})
+  endif()
+  add_custom_command(OUTPUT ${target} COMMAND ${CMAKE_COMMAND} -E copy ${source} ${target} DEPENDS ${source})
+  list(APPEND site_files ${target})
+endforeach()
+
+# The worker that keeps the site for use offline, and last the list of every file
+# it keeps, with a version from their contents.
+set(worker ${WAVEDEMO_SITE_DIR}/service_worker.js)
+add_custom_command(OUTPUT ${worker} COMMAND ${CMAKE_COMMAND} -E copy ${WEB_DIR}/offline/service_worker.js ${worker}
+  DEPENDS ${WEB_DIR}/offline/service_worker.js)
+set(offline_list ${WAVEDEMO_SITE_DIR}/offline.json)
+add_custom_command(OUTPUT ${offline_list}
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/make-offline ${WAVEDEMO_SITE_DIR}
+  DEPENDS ${site_files} wavedemo_web ${PROJECT_SOURCE_DIR}/scripts/make-offline
+  COMMENT "Listing the site for use offline")
+add_custom_target(wavedemo_site ALL DEPENDS ${site_files} ${worker} ${offline_list} wavedemo_web)
 include(${PROJECT_SOURCE_DIR}/bench/web_bench.cmake)
