@@ -8,6 +8,7 @@
 
 #include "engine/decompose.h"
 #include "engine/limits.h"
+#include "engine/portable_trig.h"
 #include "engine/pyramid.h"
 #include "engine/reconstruct.h"
 #include "engine/signal_error.h"
@@ -38,7 +39,9 @@ struct Workbench {
         synthesis(side_for_taps(taps, FilterUse::synthesis)), input(static_cast<std::size_t>(samples + tail_entries), 0.0),
         output(static_cast<std::size_t>(samples + tail_entries), 0.0),
         coefficients(pyramid_alloc(samples, level_count)), edited(pyramid_alloc(samples, level_count)) {
-    for (int16_t i = 0; i < n; ++i) input[i] = std::sin(0.02 * M_PI * i);
+    // The portable sine, so that the native timer and the browser's start from the
+    // same samples and their results can be compared bit for bit.
+    for (int16_t i = 0; i < n; ++i) input[i] = portable_sin(0.02 * M_PI * i);
     decompose_input();
     pyramid_copy(edited, coefficients);
   }

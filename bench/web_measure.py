@@ -6,7 +6,11 @@
   bench/round_trip_timer.cpp, timed in batches by the clock, median of the batches;
   with its parts (decomposition, the copy of C, reconstruction with the error), each
   timed on its own the same way. The fair measure is the native 2-lane path:
-  WebAssembly's vectors hold two doubles.
+  WebAssembly's vectors hold two doubles. Their ratio is taken round by round, so
+  that both sides of it ran at the same time; the table gives its median and its
+  range over the rounds. Each timer also reports, as bits, the numbers its round
+  trip starts from and those it leaves; the run stops if the browser's differ from
+  any native path's.
 - E on the decomposition side with its redraw on the page: from the key event to the
   program waiting for the next key, the screen and the wavelet view presented. Each
   E follows a Z (not timed), so that E has new bands to draw and the page a new
@@ -92,6 +96,25 @@ class Rounds:
     def median(self, name):
         return statistics.median(self.values[name]) if name in self.values else None
 
+    def spread(self, name):
+        return min(self.values[name]), max(self.values[name])
+
+
+def same_bits(side, path, web, native):
+    """Stops the run unless the browser's round trip left the same bits as the native
+    path's, both having started from the same ones."""
+    if web.get('given') != native.get('given'):
+        sys.exit('%s: the browser and the native %s path start from different numbers (given %s and %s)'
+                 % (side, path, web.get('given'), native.get('given')))
+    if web.get('result') != native.get('result'):
+        sys.exit('%s: the round trip in the browser leaves %s, the native %s path %s'
+                 % (side, web.get('result'), path, native.get('result')))
+
+
+def native_of(rounds, side, name):
+    """The round trip of the native path timed last in this round."""
+    return rounds.values[side + ' ' + name][-1]
+
 
 def first_frame(driver, site):
     driver.get(site.url('index.html'))
@@ -159,6 +182,10 @@ def main():
                     rounds.add(side + ' ' + name, native['round-trip-ns'])
                     for part in ('decompose', 'copy', 'reconstruct'):
                         rounds.add(side + ' ' + name + ' ' + part, native.get(part + '-ns'))
+                    # A timer from before these lines were printed compares nothing.
+                    if 'result' in web or side == 'after':
+                        same_bits(side, name, web, native)
+                rounds.add(side + ' ratio', float(web['round-trip-ns']) / float(native_of(rounds, side, two_lanes)))
                 rounds.add(side + ' e', e_with_redraw(browser.driver, build.site, args.repetitions))
         first_visit_ms, load_ms = load_times(browser.driver, ours.site, args.loads)
         version = browser.driver.capabilities.get('browserVersion', '?')
@@ -176,25 +203,36 @@ def main():
     print('| Measure | %sFigure | Goal |' % ('Before | ' if before else ''))
     print('|---|%s---|---|' % ('---|' if before else ''))
 
-    def row(what, name, goal='', unit=ns):
-        old = (unit(rounds.median('before ' + name)) + ' | ') if before else ''
-        print('| %s | %s%s | %s |' % (what, old, unit(rounds.median('after ' + name)), goal))
+    def row(what, name, goal='', unit=ns, spread=False):
+        def figure(side):
+            text = unit(rounds.median(side + ' ' + name))
+            if spread:
+                text += ' (%s–%s)' % tuple(unit(value) for value in rounds.spread(side + ' ' + name))
+            return text
+        old = (figure('before') + ' | ') if before else ''
+        print('| %s | %s%s | %s |' % (what, old, figure('after'), goal))
 
     web_ns = rounds.median('after web')
-    two_ns = rounds.median('after ' + two_lanes)
+    ratio = rounds.median('after ratio')
+    lowest, highest = rounds.spread('after ratio')
     faster = ''
     if before:
         gain = 1 - web_ns / rounds.median('before web')
         faster = '; a third faster than before: %s (%.0f %%)' % (verdict(gain >= 1 / 3), 100 * gain)
     row('Round trip, 312 samples, 3 levels, 6 taps: WebAssembly SIMD', 'web',
-        'within 1.2× of the native %s path: %s (%.2f×)%s'
-        % (two_lanes, verdict(web_ns <= 1.2 * two_ns), web_ns / two_ns, faster))
+        'within 1.2× of the native %s path: %s (%.2f×, %.2f–%.2f× over the rounds)%s'
+        % (two_lanes, verdict(ratio <= 1.2), ratio, lowest, highest, faster), spread=True)
+    if before:
+        print('| &nbsp;&nbsp;the same before, against its own native %s path | %.2f× (%.2f–%.2f×) | | |'
+              % ((two_lanes, rounds.median('before ratio')) + rounds.spread('before ratio')))
+    print('| &nbsp;&nbsp;its results against every native path | %sbit for bit the same | |'
+          % ('| ' if before else ''))
     for part, label in (('decompose', 'decomposition'), ('copy', 'the copy (C)'),
                         ('reconstruct', 'reconstruction with the error')):
         row('&nbsp;&nbsp;of which %s' % label, 'web ' + part)
     for name in dict.fromkeys([two_lanes, *paths]):
         row('The same, native, the %s path (WebAssembly against it: %.2f×)'
-            % (name, web_ns / rounds.median('after ' + name)), name)
+            % (name, web_ns / rounds.median('after ' + name)), name, spread=name == two_lanes)
         if name == two_lanes:
             for part, label in (('decompose', 'decomposition'), ('copy', 'the copy (C)'),
                                 ('reconstruct', 'reconstruction with the error')):

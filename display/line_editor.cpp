@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int16_t pitch = 8;
+constexpr int16_t pitch = field_pitch;
 constexpr int8_t char_backspace = 8;
 constexpr int8_t char_enter = 13;
 constexpr int8_t char_esc = 27;
@@ -24,7 +24,7 @@ void clear_cells(const ScreenLayout& layout, int16_t x, int16_t y, int first, in
 void draw_cursor(const ScreenLayout& layout, int16_t x, int16_t y, int count) {
   const int16_t left = cell_x(x, count);
   const int16_t row = static_cast<int16_t>(y + layout.text_height);
-  line(left, row, static_cast<int16_t>(left + 6), row);
+  line(left, row, static_cast<int16_t>(left + cursor_length - 1), row);
 }
 
 // A character the field does not take: why, and the beep.
@@ -44,7 +44,7 @@ void refuse_in_field(int8_t c, int16_t width) {
 }  // namespace
 
 uint8_t edit_field(const ScreenLayout& layout, int16_t x, int16_t y, char* buffer, int16_t width) {
-  outtextxy(message_field.x, layout.panel_row[message_field.row], "PRESS ESC TO CANCEL ENTRY");
+  outtextxy(message_field.x, layout.panel_row[message_field.row], entry_prompt);
   clear_area(x, static_cast<int16_t>(y + 1), static_cast<int16_t>(cell_x(x, width) - 1),
              static_cast<int16_t>(y + layout.text_height));
   int16_t count = 0;

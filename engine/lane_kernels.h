@@ -101,9 +101,45 @@ inline Lanes<lanes> tap_inputs(const double* x) {
   return t % 2 == 0 ? every_other<lanes, 0>(x - t) : every_other<lanes, 1>(x - t - 1);
 }
 
-// Both analysis filters over one group's tap inputs.
+// A filter's taps, each in every lane: held in registers for the whole level ...
 template <int lanes, int filter_length>
-inline void filter_group(const Lanes<lanes>* v, const Lanes<lanes>* low, const Lanes<lanes>* high,
+struct HeldTaps {
+  explicit HeldTaps(const double* filter) {
+    for (int t = 0; t < filter_length; ++t) taps[t] = splat<lanes>(filter[t]);
+  }
+  Lanes<lanes> operator[](int t) const { return taps[t]; }
+  Lanes<lanes> taps[filter_length];
+};
+
+// ... or read from the filter where each is used, one load that fills the lanes.
+template <int lanes>
+struct ReadTaps {
+  explicit ReadTaps(const double* filter) : taps(filter) {}
+  Lanes<lanes> operator[](int t) const { return splat<lanes>(taps[t]); }
+  const double* taps;
+};
+
+// The lowpass taps of a loop with vectors of its own to keep from pass to pass:
+// the analysis keeps tap inputs from group to group, the last level of
+// reconstruction the error's sums. Such a loop holds the highpass taps. A
+// WebAssembly engine keeps a function's vectors in the processor's registers (V8
+// in fifteen of x86-64's sixteen) and takes no vector operand from memory: with
+// both filters' twelve taps held as well, it spills the loop's own vectors to the
+// stack and loads them back on every pass, for the error's sums a store and a load
+// more on every link of the chain of additions that bounds that level; with both
+// filters read, every read is an instruction more. Native compilers hold both and
+// read them from the stack as operands where registers run short.
+#if defined(__wasm_simd128__)
+template <int lanes, int filter_length>
+using CrowdedLowpassTaps = ReadTaps<lanes>;
+#else
+template <int lanes, int filter_length>
+using CrowdedLowpassTaps = HeldTaps<lanes, filter_length>;
+#endif
+
+// Both analysis filters over one group's tap inputs.
+template <int lanes, int filter_length, typename LowTaps, typename HighTaps>
+inline void filter_group(const Lanes<lanes>* v, const LowTaps& low, const HighTaps& high,
                          double* approximation, double* detail) {
   Lanes<lanes> a = splat<lanes>(0.0);
   Lanes<lanes> d = splat<lanes>(0.0);
@@ -116,8 +152,8 @@ inline void filter_group(const Lanes<lanes>* v, const Lanes<lanes>* low, const L
 }
 
 // Outputs j0 .. j0 + lanes - 1 of both analysis filters, x pointing at input entry 2 j0.
-template <int lanes, int filter_length>
-inline void analysis_group(const double* x, const Lanes<lanes>* low, const Lanes<lanes>* high,
+template <int lanes, int filter_length, typename LowTaps, typename HighTaps>
+inline void analysis_group(const double* x, const LowTaps& low, const HighTaps& high,
                            double* approximation, double* detail) {
   Lanes<lanes> v[filter_length];
   [&]<int... t>(std::integer_sequence<int, t...>) {
@@ -130,9 +166,9 @@ inline void analysis_group(const double* x, const Lanes<lanes>* low, const Lanes
 // four entries after the last group's, so its taps 4 and 5 are that group's taps 0
 // and 1, kept instead of loaded and shuffled again. Returns where the whole groups
 // end.
-template <int filter_length>
-int analysis_groups_kept(const double* input, int from, int end, const Lanes<2>* low,
-                         const Lanes<2>* high, double* approximation, double* detail) {
+template <int filter_length, typename LowTaps, typename HighTaps>
+int analysis_groups_kept(const double* input, int from, int end, const LowTaps& low,
+                         const HighTaps& high, double* approximation, double* detail) {
   static_assert(filter_length > 4);
   Lanes<2> v[filter_length];
   v[0] = tap_inputs<2, 4>(input + 2 * from);
@@ -208,12 +244,8 @@ void analysis_lanes(const double* input, int16_t n, const double* lowpass,
     analysis_level_portable(input, n, lowpass, highpass, filter_length, approximation, detail);
     return;
   }
-  Lanes<lanes> low[filter_length];
-  Lanes<lanes> high[filter_length];
-  for (int t = 0; t < filter_length; ++t) {
-    low[t] = splat<lanes>(lowpass[t]);
-    high[t] = splat<lanes>(highpass[t]);
-  }
+  const CrowdedLowpassTaps<lanes, filter_length> low(lowpass);
+  const HeldTaps<lanes, filter_length> high(highpass);
   // The first outputs go first: the next level reads them first.
   analysis_left_end<filter_length>(input, lowpass, highpass, approximation, detail);
   // A last group that does not fill the lanes overlaps the one before it: the
@@ -239,8 +271,8 @@ void analysis_lanes(const double* input, int16_t n, const double* lowpass,
 
 // Sum of filter[2 t + first] * coefficients[j - t] over the taps of that parity,
 // for lanes neighbouring j, in tap order.
-template <int lanes, int filter_length, int first>
-inline Lanes<lanes> parity_taps(const double* coefficients, int j, const Lanes<lanes>* filter) {
+template <int lanes, int filter_length, int first, typename Taps>
+inline Lanes<lanes> parity_taps(const double* coefficients, int j, const Taps& filter) {
   Lanes<lanes> sum = splat<lanes>(0.0);
   for (int t = 0; 2 * t + first < filter_length; ++t) {
     sum = sum + filter[2 * t + first] * load<lanes>(coefficients + (j - t));
@@ -251,9 +283,9 @@ inline Lanes<lanes> parity_taps(const double* coefficients, int j, const Lanes<l
 // The outputs of synthesis for lanes positions from j, the odd ones (from j) and the
 // even ones (from j + 1): the highpass sum added to the lowpass sum, as the portable
 // code's second pass adds to what its first pass stored.
-template <int lanes, int filter_length>
+template <int lanes, int filter_length, typename LowTaps, typename HighTaps>
 inline void synthesis_group(const double* approximation, const double* detail, int j,
-                            const Lanes<lanes>* low, const Lanes<lanes>* high, Lanes<lanes>& odd,
+                            const LowTaps& low, const HighTaps& high, Lanes<lanes>& odd,
                             Lanes<lanes>& even) {
   odd = parity_taps<lanes, filter_length, 1>(detail, j, high) +
         parity_taps<lanes, filter_length, 1>(approximation, j, low);
@@ -302,12 +334,6 @@ template <int lanes, int filter_length, bool compared>
 void synthesis_lanes(const double* approximation, const double* detail, int16_t n,
                      const double* lowpass, const double* highpass, double* target,
                      const Comparison& comparison) {
-  Lanes<lanes> low[filter_length];
-  Lanes<lanes> high[filter_length];
-  for (int t = 0; t < filter_length; ++t) {
-    low[t] = splat<lanes>(lowpass[t]);
-    high[t] = splat<lanes>(highpass[t]);
-  }
   // Positions j = first .. last - 1 give the outputs 2 (j - first) and the one after;
   // the last position gives one more.
   const int first = filter_length / 2 - 1;
@@ -317,6 +343,8 @@ void synthesis_lanes(const double* approximation, const double* detail, int16_t 
   // the registers; the rest after the level, from the target.
   Lanes<2> paired_sums = {};
   if constexpr (compared) {
+    const CrowdedLowpassTaps<lanes, filter_length> low(lowpass);
+    const HeldTaps<lanes, filter_length> high(highpass);
     paired_sums = Lanes<2>{comparison.sums->difference, comparison.sums->input};
     for (; group + lanes <= last && 2 * (group - first + lanes) <= comparison.count;
          group += lanes) {
@@ -334,6 +362,8 @@ void synthesis_lanes(const double* approximation, const double* detail, int16_t 
   }
   const int done = 2 * (group - first);
   if (last - first >= lanes) {
+    const HeldTaps<lanes, filter_length> low(lowpass);
+    const HeldTaps<lanes, filter_length> high(highpass);
     for (; group < last; group += lanes) {
       const int j = group + lanes <= last ? group : last - lanes;
       Lanes<lanes> odd, even;

@@ -38,7 +38,11 @@ void magnitude_response(const double* taps, int16_t tap_count, int16_t points, d
 
 double wavelet_moment(const double wavelet[6], int16_t m) {
   double sum = 0.0;
-  for (int16_t k = 0; k < 6; ++k) sum += (k % 2 == 0 ? 1.0 : -1.0) * std::pow(k, m) * wavelet[k];
+  for (int16_t k = 0; k < 6; ++k) {
+    double power = 1.0;  // k^m, exactly, without pow's cost on the map's every point
+    for (int16_t i = 0; i < m; ++i) power *= k;
+    sum += (k % 2 == 0 ? 1.0 : -1.0) * power * wavelet[k];
+  }
   return sum;
 }
 

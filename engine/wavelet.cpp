@@ -12,20 +12,17 @@ constexpr double residue_limit = 1e-15;
 }  // namespace
 
 void design_wavelet(double alpha, double beta, double wavelet[6]) {
-  const double ca = portable_cos(alpha);
-  const double sa = portable_sin(alpha);
-  const double cb = portable_cos(beta);
-  const double sb = portable_sin(beta);
-
-  const double a = ((1.0 + ca + sa) * (1.0 - cb - sb) + 2.0 * sb * ca) / 4.0;
-  const double b = ((1.0 - ca + sa) * (1.0 + cb - sb) - 2.0 * sb * ca) / 4.0;
-
   const double difference = alpha - beta;
-  const double cd = portable_cos(difference);
-  const double sd = portable_sin(difference);
-  const double c = (1.0 + cd + sd) / 2.0;
-  const double d = (1.0 + cd - sd) / 2.0;
+  design_wavelet_from_trig({portable_cos(alpha), portable_sin(alpha), portable_cos(beta), portable_sin(beta),
+                            portable_cos(difference), portable_sin(difference)},
+                           wavelet);
+}
 
+void design_wavelet_from_trig(const AngleTrig& t, double wavelet[6]) {
+  const double a = ((1.0 + t.ca + t.sa) * (1.0 - t.cb - t.sb) + 2.0 * t.sb * t.ca) / 4.0;
+  const double b = ((1.0 - t.ca + t.sa) * (1.0 + t.cb - t.sb) - 2.0 * t.sb * t.ca) / 4.0;
+  const double c = (1.0 + t.cd + t.sd) / 2.0;
+  const double d = (1.0 + t.cd - t.sd) / 2.0;
   const double e = (1.0 - a) - c;
   const double f = (1.0 - b) - d;
 

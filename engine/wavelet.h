@@ -7,6 +7,14 @@ enum class FilterUse : int8_t { analysis, synthesis };
 // The six coefficients a..f of the two-angle wavelet; magnitudes below 1e-15 become 0.0.
 void design_wavelet(double alpha, double beta, double wavelet[6]);
 
+// The cosines and sines of alpha, beta and alpha - beta.
+struct AngleTrig {
+  double ca, sa, cb, sb, cd, sd;
+};
+// The same design from them: for a grid of angles, whose cosines and sines are
+// worked out once a row and a column.
+void design_wavelet_from_trig(const AngleTrig& trig, double wavelet[6]);
+
 // The coefficients that derive_filters keeps: from first_index, filter_length of them.
 struct WaveletSpan {
   int16_t first_index, filter_length;

@@ -57,13 +57,15 @@ std::string format_coef_file(const CoefFileData& data) {
   return text;
 }
 
-bool writable(const CoefFileData& data) {
-  bool finite = std::isfinite(data.alpha) && std::isfinite(data.beta);
+int values_not_finite(const CoefFileData& data) {
+  int count = !std::isfinite(data.alpha) + !std::isfinite(data.beta);
   for (int16_t i = 0; i < data.levels; ++i) {
-    for (int16_t j = 0; j < band_entries(data.signal_length, i); ++j) finite = finite && std::isfinite(data.detail[i][j]);
+    for (int16_t j = 0; j < band_entries(data.signal_length, i); ++j) count += !std::isfinite(data.detail[i][j]);
   }
   for (int16_t j = 0; j < band_entries(data.signal_length, data.levels - 1); ++j) {
-    finite = finite && std::isfinite(data.approximation[j]);
+    count += !std::isfinite(data.approximation[j]);
   }
-  return finite;
+  return count;
 }
+
+bool writable(const CoefFileData& data) { return values_not_finite(data) == 0; }

@@ -34,3 +34,5 @@ bool parse_coef_file(std::string_view text, CoefFileData& out, FormatProblem* pr
 std::string format_coef_file(const CoefFileData& data);
 // False when a value is no finite number, whose text no reader would take.
 bool writable(const CoefFileData& data);
+// How many values are no finite number: what a writer that refuses says.
+int values_not_finite(const CoefFileData& data);

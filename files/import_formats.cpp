@@ -7,8 +7,8 @@
 #include "engine/rebuild_extent.h"
 #include "files/number_file.h"
 
-std::string import_limit_text() {
-  return std::to_string(import_size_limit >> 20) + " MiB (" + std::to_string(import_size_limit) + " bytes)";
+std::string import_line_limit_text() {
+  return std::to_string(import_line_limit >> 20) + " MiB (" + std::to_string(import_line_limit) + " bytes)";
 }
 
 std::string printable(std::string_view bytes) {
@@ -57,26 +57,41 @@ bool claim_holds(std::string_view name, ImportKind kind, std::string& error) {
   return true;
 }
 
+// The values a signal can take from `start`, and how far a text table is read for
+// them: to the last value taken when a count is given that a signal may hold, and
+// otherwise one value further, and then, when there is one, on to the end (or to
+// import_count_limit) so that the refusal can say how long the input is.
+ValueWindow window_for(const ImportOptions& options) {
+  const std::size_t signal_most = static_cast<std::size_t>(max_samples);
+  const std::size_t first = options.start - 1;
+  const bool takes_given = options.count_for_levels > 0 || (options.count >= 1 && options.count <= signal_most);
+  const std::size_t most = options.count_for_levels > 0 ? signal_most : takes_given ? options.count : signal_most + 1;
+  const std::size_t window_end = first > SIZE_MAX - most ? SIZE_MAX : first + most;
+  return {first, most, takes_given ? window_end : std::max(window_end, import_count_limit + 1)};
+}
+
 }  // namespace
 
-bool import_signal(std::string_view bytes, const ImportOptions& options, SignalFileData& out,
-                   std::string& error) {
-  const ImportKind kind = import_kind(bytes);
+bool import_signal(ImportInput& input, const ImportOptions& options, SignalFileData& out, std::string& error) {
+  std::string_view magic;
+  if (!input.bytes_at(0, import_magic_size, magic, error)) return false;
+  const ImportKind kind = import_kind(magic);
   if (!claim_holds(options.name, kind, error)) return false;
-  if (kind == ImportKind::text && bytes.size() > import_size_limit) {
-    error = "the text is larger than " + import_limit_text() + ", the most read of a text table";
+  if (options.start < 1) {
+    error = "--start counts from 1";
     return false;
   }
-  // One value past the most a signal holds is enough to tell that there are more.
-  const ValueWindow window{options.start - 1, static_cast<std::size_t>(max_samples) + 1};
+  const ValueWindow window = window_for(options);
   std::vector<double> values;
   std::size_t total = 0;
-  const bool read = kind == ImportKind::wav   ? read_wav_channel(bytes, options.column, window, values, total, error)
-                    : kind == ImportKind::npy ? read_npy_column(bytes, options.column, window, values, total, error)
-                                              : read_text_column(bytes, options.column, window, values, total, error);
+  const bool read = kind == ImportKind::wav   ? read_wav_channel(input, options.column, window, values, total, error)
+                    : kind == ImportKind::npy ? read_npy_column(input, options.column, window, values, total, error)
+                                              : read_text_column(input, options.column, window, values, total, error);
   if (!read) return false;
   const std::string noun = kind == ImportKind::wav ? " samples" : " values";
-  if (options.start < 1 || options.start > total) {
+  // A text table read up to `stop` may hold more: only a bound is known.
+  const bool counted_all = kind != ImportKind::text || total < window.stop;
+  if (options.start > total) {
     error = "--start " + std::to_string(options.start) + " lies beyond the input's " + std::to_string(total) + noun;
     return false;
   }
@@ -91,15 +106,15 @@ bool import_signal(std::string_view bytes, const ImportOptions& options, SignalF
               ", at least " + std::to_string(1 << options.count_for_levels) + " are needed";
       return false;
     }
-  } else if (options.count > left) {
+  } else if (options.count > left && counted_all) {
     error = "--count " + std::to_string(options.count) + " from " + std::to_string(options.start) +
             " runs past the input's " + std::to_string(total) + noun;
     return false;
   }
   if (count > static_cast<std::size_t>(max_samples)) {
-    error = "the input has " + std::to_string(total) + noun +
-            (options.start > 1 ? ", " + std::to_string(left) + " from --start" : "") + "; a signal holds at most " +
-            std::to_string(max_samples) + ": choose some with --start and --count";
+    error = "the input has " + (counted_all ? std::to_string(total) : "more than " + std::to_string(window.stop - 1)) +
+            noun + (options.start > 1 && counted_all ? ", " + std::to_string(left) + " from --start" : "") +
+            "; a signal holds at most " + std::to_string(max_samples) + ": choose some with --start and --count";
     return false;
   }
   if (count < 2) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "files/byte_order.h"
@@ -10,6 +11,10 @@
 // a Python dict literal such as {'descr': '<f8', 'fortran_order': False,
 // 'shape': (312,), } padded with blanks to a line end. The data follows.
 namespace {
+
+// Far more than any header NumPy writes (it pads them to a multiple of 64 bytes),
+// and little enough to hold.
+constexpr std::size_t npy_header_limit = std::size_t{1} << 20;
 
 struct NpyHeader {
   std::string descr;
@@ -109,11 +114,13 @@ std::string element_name(std::size_t row, std::size_t column, bool two_dimension
 
 }  // namespace
 
-bool read_npy_column(std::string_view bytes, std::size_t column, const ValueWindow& window,
+bool read_npy_column(ImportInput& input, std::size_t column, const ValueWindow& window,
                      std::vector<double>& values, std::size_t& total, std::string& error) {
   values.clear();
   total = 0;
   constexpr std::string_view magic = "\x93NUMPY";
+  std::string_view bytes;
+  if (!input.bytes_at(0, 12, bytes, error)) return false;
   if (bytes.size() < 10 || bytes.substr(0, magic.size()) != magic) {
     error = "the .npy header is cut short";
     return false;
@@ -130,13 +137,26 @@ bool read_npy_column(std::string_view bytes, std::size_t column, const ValueWind
   }
   // Two or four bytes, so it fits a size_t even where that has 32 bits.
   const auto header_length = static_cast<std::size_t>(unsigned_at(bytes, 8, length_bytes, false));
-  const std::size_t data_start = 8 + length_bytes + header_length;
-  if (header_length > bytes.size() - 8 - length_bytes) {
+  const std::uint64_t data_start = 8 + length_bytes + header_length;
+  // Of a pipe only what has come so far is known.
+  const std::uint64_t size = input.size();
+  const bool size_known = size != ImportInput::unknown_size;
+  if (size_known && header_length > size - 8 - length_bytes) {
+    error = "the .npy header is cut short: it needs " + std::to_string(header_length) + " bytes";
+    return false;
+  }
+  if (header_length > npy_header_limit) {
+    error = "the .npy header has " + std::to_string(header_length) + " bytes, more than the " +
+            std::to_string(npy_header_limit) + " read of one";
+    return false;
+  }
+  if (!input.bytes_at(8 + length_bytes, header_length, bytes, error)) return false;
+  if (bytes.size() < header_length) {
     error = "the .npy header is cut short: it needs " + std::to_string(header_length) + " bytes";
     return false;
   }
   NpyHeader header;
-  if (!parse_header(bytes.substr(8 + length_bytes, header_length), header)) {
+  if (!parse_header(bytes, header)) {
     error = "the .npy header is no dictionary of descr, fortran_order and shape";
     return false;
   }
@@ -163,10 +183,12 @@ bool read_npy_column(std::string_view bytes, std::size_t column, const ValueWind
     error = "there is no column " + std::to_string(column) + ", the array has " + std::to_string(columns);
     return false;
   }
-  const std::size_t available = (bytes.size() - data_start) / item;
+  // A pipe's length is not known: there only a shape no file could hold is refused.
+  const std::uint64_t available = ((size_known ? size : UINT64_MAX) - data_start) / item;
   if (columns != 0 && rows > available / columns) {
-    error = "the data is cut short: the shape needs " + std::to_string(rows) + " x " + std::to_string(columns) +
-            " values, the file holds " + std::to_string(available);
+    error = size_known ? "the data is cut short: the shape needs " + std::to_string(rows) + " x " +
+                             std::to_string(columns) + " values, the file holds " + std::to_string(available)
+                       : "the shape " + std::to_string(rows) + " x " + std::to_string(columns) + " is larger than any file";
     return false;
   }
   const std::size_t k = column - 1;
@@ -174,15 +196,19 @@ bool read_npy_column(std::string_view bytes, std::size_t column, const ValueWind
   // Only the rows taken are read: a large array costs no more than a small one.
   const std::size_t last = window.first >= rows ? rows : window.first + std::min(window.most, rows - window.first);
   for (std::size_t row = window.first; row < last; ++row) {
-    const std::size_t index = header.fortran_order ? k * rows + row : row * columns + k;
-    const std::size_t at = data_start + index * item;
+    const std::uint64_t index = header.fortran_order ? std::uint64_t{k} * rows + row : std::uint64_t{row} * columns + k;
+    if (!input.bytes_at(data_start + index * item, item, bytes, error)) return false;
+    if (bytes.size() < item) {
+      error = "the input ends before " + element_name(row, k, two_dimensional);
+      return false;
+    }
     double value = 0.0;
     if (floating) {
-      value = float_at(bytes, at, item, big_endian);
+      value = float_at(bytes, 0, item, big_endian);
     } else if (type == 'i') {
-      value = static_cast<double>(signed_at(bytes, at, item, big_endian));
+      value = static_cast<double>(signed_at(bytes, 0, item, big_endian));
     } else {
-      value = static_cast<double>(unsigned_at(bytes, at, item, big_endian));
+      value = static_cast<double>(unsigned_at(bytes, 0, item, big_endian));
     }
     if (!std::isfinite(value)) {
       error = element_name(row, k, two_dimensional) + " is not a finite number";

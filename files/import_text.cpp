@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -132,6 +133,15 @@ std::size_t first_binary_byte(std::string_view text) {
   return std::string_view::npos;
 }
 
+// `text` starts at byte `offset` of the table (its byte order mark not counted).
+bool holds_only_text(std::string_view text, std::uint64_t offset, std::string& error) {
+  const std::size_t at = first_binary_byte(text);
+  if (at == std::string_view::npos) return true;
+  error = "not text: byte " + std::to_string(offset + at + 1) + " is " + printable(text.substr(at, 1)) +
+          ", which no text table holds";
+  return false;
+}
+
 // A header holds text: a field that is neither a number nor empty.
 bool is_header(std::string_view line, char separator, char decimal_point) {
   FieldReader fields(line, separator);
@@ -143,51 +153,61 @@ bool is_header(std::string_view line, char separator, char decimal_point) {
 
 }  // namespace
 
-bool read_text_column(std::string_view text, std::size_t column, const ValueWindow& window,
+bool read_text_column(ImportInput& input, std::size_t column, const ValueWindow& window,
                       std::vector<double>& values, std::size_t& total, std::string& error) {
   values.clear();
   total = 0;
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  if (const std::size_t at = first_binary_byte(text); at != std::string_view::npos) {
-    error = "not text: byte " + std::to_string(at + 1) + " is " + printable(text.substr(at, 1)) +
-            ", which no text table holds";
-    return false;
-  }
+  std::string_view text;
+  if (!input.bytes_at(0, import_line_limit, text, error)) return false;
+  const std::size_t start = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+  text.remove_prefix(start);
+  // The first bytes are checked at once, so that a binary file is refused as such
+  // before its first "line" is; each line is checked again as it is read.
+  if (!holds_only_text(text, 0, error)) return false;
   const char separator = separator_of(text);
   const char decimal_point = separator == ';' || separator == '\t' ? ',' : '.';
   bool first_line = true;
   std::size_t line_number = 0;
   std::string field;
-  while (!text.empty()) {
+  for (std::uint64_t at = start; total < window.stop;) {
+    // One byte past the longest line: a line end must lie within it.
+    if (!input.bytes_at(at, import_line_limit + 1, text, error)) return false;
+    if (text.empty()) break;
     ++line_number;
     const std::size_t end = text.find('\n');
+    if (end == std::string_view::npos && text.size() > import_line_limit) {
+      error = "line " + std::to_string(line_number) + " is longer than " + import_line_limit_text() +
+              ", the longest line read";
+      return false;
+    }
     std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (!holds_only_text(line, at - start, error)) return false;
+    at += end == std::string_view::npos ? text.size() : end + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (trimmed(line).empty()) continue;
     if (first_line) {
       first_line = false;
       if (is_header(line, separator, decimal_point)) continue;
     }
-    const std::string where = "line " + std::to_string(line_number) + ": ";
+    const auto where = [&] { return "line " + std::to_string(line_number) + ": "; };
     FieldReader fields(line, separator);
     std::size_t fields_seen = 0;
     while (fields_seen < column && fields.next(field)) ++fields_seen;
     if (column < 1 || fields_seen < column) {
-      error = where + "there is no column " + std::to_string(column) + ", the line has " + std::to_string(fields_seen);
+      error = where() + "there is no column " + std::to_string(column) + ", the line has " + std::to_string(fields_seen);
       return false;
     }
     double value = 0.0;
     if (field.empty()) {
-      error = where + "column " + std::to_string(column) + " is empty";
+      error = where() + "column " + std::to_string(column) + " is empty";
       return false;
     }
     if (!parse_number(field, decimal_point, value)) {
-      error = where + quoted(field) + " is not a number";
+      error = where() + quoted(field) + " is not a number";
       return false;
     }
     if (!std::isfinite(value)) {
-      error = where + quoted(field) + " is not a finite number";
+      error = where() + quoted(field) + " is not a finite number";
       return false;
     }
     if (total >= window.first && total - window.first < window.most) values.push_back(value);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "files/byte_order.h"
@@ -18,8 +19,9 @@ struct WavFormat {
 uint32_t u32(std::string_view bytes, std::size_t at) { return static_cast<uint32_t>(unsigned_at(bytes, at, 4, false)); }
 uint16_t u16(std::string_view bytes, std::size_t at) { return static_cast<uint16_t>(unsigned_at(bytes, at, 2, false)); }
 
-bool read_format(std::string_view chunk, WavFormat& format, std::string& error) {
-  if (chunk.size() < 16) {
+// `chunk`: the chunk's first bytes, as many as it has up to 26, of `size` in all.
+bool read_format(std::string_view chunk, uint32_t size, WavFormat& format, std::string& error) {
+  if (size < 16) {
     error = "the format chunk is cut short";
     return false;
   }
@@ -29,7 +31,7 @@ bool read_format(std::string_view chunk, WavFormat& format, std::string& error) 
   format.bits = u16(chunk, 14);
   if (format.tag == format_extensible) {
     // The sub-format GUID's first two bytes are the plain format tag.
-    if (chunk.size() < 26) {
+    if (size < 26) {
       error = "the extensible format chunk is cut short";
       return false;
     }
@@ -55,40 +57,54 @@ bool check_format(const WavFormat& format, std::string& error) {
 
 }  // namespace
 
-bool read_wav_channel(std::string_view bytes, std::size_t channel, const ValueWindow& window,
+bool read_wav_channel(ImportInput& input, std::size_t channel, const ValueWindow& window,
                       std::vector<double>& values, std::size_t& total, std::string& error) {
   values.clear();
   total = 0;
+  std::string_view bytes;
+  if (!input.bytes_at(0, 12, bytes, error)) return false;
   if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") {
     error = "the RIFF header is cut short or is not a WAVE file's";
     return false;
   }
+  // Of a pipe only what has come so far is known.
+  const std::uint64_t size = input.size();
   WavFormat format;
   bool have_format = false;
-  std::string_view data;
+  std::uint64_t data_at = 0, data_size = 0;
   bool have_data = false;
-  for (std::size_t at = 12; at < bytes.size();) {
-    if (bytes.size() - at < 8) {
+  // The chunks up to the format and the data: those after them are not read.
+  for (std::uint64_t at = 12; !(have_format && have_data);) {
+    if (!input.bytes_at(at, 8, bytes, error)) return false;
+    if (bytes.empty()) break;
+    if (bytes.size() < 8) {
       error = "a chunk header is cut short at byte " + std::to_string(at);
       return false;
     }
-    const std::string_view id = bytes.substr(at, 4);
-    const uint32_t size = u32(bytes, at + 4);
+    const std::string id(bytes.substr(0, 4));
+    const uint32_t chunk_size = u32(bytes, 4);
     at += 8;
-    if (size > bytes.size() - at) {
-      error = "the " + printable(id) + " chunk needs " + std::to_string(size) + " bytes, the file has " +
-              std::to_string(bytes.size() - at) + " left";
+    if (size != ImportInput::unknown_size && chunk_size > size - at) {
+      error = "the " + printable(id) + " chunk needs " + std::to_string(chunk_size) + " bytes, the file has " +
+              std::to_string(size - at) + " left";
       return false;
     }
-    const std::string_view chunk = bytes.substr(at, size);
     if (id == "fmt ") {
-      if (!read_format(chunk, format, error)) return false;
+      // The format is in its first 26 bytes; the rest is not read.
+      const std::size_t wanted = std::min<uint32_t>(chunk_size, 26);
+      if (!input.bytes_at(at, wanted, bytes, error)) return false;
+      if (bytes.size() < wanted) {
+        error = "the fmt  chunk is cut short";
+        return false;
+      }
+      if (!read_format(bytes, chunk_size, format, error)) return false;
       have_format = true;
     } else if (id == "data") {
-      data = chunk;
+      data_at = at;
+      data_size = chunk_size;
       have_data = true;
     }
-    at += size + (size & 1u);  // chunks are padded to an even size
+    at += chunk_size + (chunk_size & 1u);  // chunks are padded to an even size
   }
   if (!have_format || !have_data) {
     error = have_format ? "the file has no data chunk" : "the file has no format chunk";
@@ -100,19 +116,24 @@ bool read_wav_channel(std::string_view bytes, std::size_t channel, const ValueWi
     return false;
   }
   const std::size_t sample_bytes = format.bits / 8u;
-  const std::size_t frames = data.size() / format.block_align;
+  const auto frames = static_cast<std::size_t>(data_size / format.block_align);
   total = frames;
   // Only the frames taken are read: a long recording costs no more than a short one.
   const std::size_t last = window.first >= frames ? frames : window.first + std::min(window.most, frames - window.first);
   for (std::size_t frame = window.first; frame < last; ++frame) {
-    const std::size_t at = frame * format.block_align + (channel - 1) * sample_bytes;
+    const std::uint64_t at = data_at + std::uint64_t{frame} * format.block_align + (channel - 1) * sample_bytes;
+    if (!input.bytes_at(at, sample_bytes, bytes, error)) return false;
+    if (bytes.size() < sample_bytes) {
+      error = "the input ends before sample " + std::to_string(frame + 1);
+      return false;
+    }
     double value = 0.0;
     if (format.tag == format_float) {
-      value = float_at(data, at, sample_bytes, false);
+      value = float_at(bytes, 0, sample_bytes, false);
     } else if (sample_bytes == 1) {
-      value = static_cast<double>(static_cast<uint8_t>(data[at])) - 128.0;
+      value = static_cast<double>(static_cast<uint8_t>(bytes[0])) - 128.0;
     } else {
-      value = static_cast<double>(signed_at(data, at, sample_bytes, false));
+      value = static_cast<double>(signed_at(bytes, 0, sample_bytes, false));
     }
     if (!std::isfinite(value)) {
       error = "sample " + std::to_string(frame + 1) + " is not a finite number";

@@ -29,6 +29,9 @@ std::string format_signal_file(const SignalFileData& data) {
   return text;
 }
 
-bool writable(const SignalFileData& data) {
-  return std::all_of(data.samples, data.samples + data.signal_length, [](double v) { return std::isfinite(v); });
+int values_not_finite(const SignalFileData& data) {
+  return static_cast<int>(
+      std::count_if(data.samples, data.samples + data.signal_length, [](double v) { return !std::isfinite(v); }));
 }
+
+bool writable(const SignalFileData& data) { return values_not_finite(data) == 0; }

@@ -22,3 +22,5 @@ bool parse_signal_file(std::string_view text, int16_t levels, SignalFileData& ou
 std::string format_signal_file(const SignalFileData& data);
 // False when a sample is no finite number, whose text no reader would take.
 bool writable(const SignalFileData& data);
+// How many values are no finite number: what a writer that refuses says.
+int values_not_finite(const SignalFileData& data);

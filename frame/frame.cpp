@@ -2,6 +2,7 @@
 
 #include "files/safe_write.h"
 #include "frame/frame_lab.h"
+#include "frame/screen_words_record.h"
 #include "platform/backend.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
@@ -62,7 +63,10 @@ bool frame_type_script(std::string_view script, ScriptError& error) {
 
 FileStatus frame_write_file(const std::string& name, std::string_view bytes) { return write_file_safely(name, bytes); }
 
-void frame_strip(const std::string& text) { machine().backend->strip_text(text); }
+void frame_strip(const std::string& text) {
+  machine().backend->strip_text(text);
+  screen_words_strip(text);
+}
 
 void frame_show_view(bool shown) { machine().backend->set_view_shown(shown); }
 

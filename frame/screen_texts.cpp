@@ -9,6 +9,14 @@ bool overlap(const ShownText& a, const ShownText& b) {
          b.top < a.top + a.height;
 }
 
+// A later text covers an earlier one when their boxes share more than an edge:
+// a field's characters stand 8 pixels apart, and some glyphs' boxes are 9 wide.
+bool covers(const ShownText& a, const ShownText& b) {
+  const int across = std::min(a.left + a.width, b.left + b.width) - std::max(a.left, b.left);
+  const int down = std::min(a.top + a.height, b.top + b.height) - std::max(a.top, b.top);
+  return across > 1 && down > 1;
+}
+
 bool any_lit(const ShownText& t, const std::function<bool(int, int)>& lit) {
   for (int y = t.top; y < t.top + t.height; ++y)
     for (int x = t.left; x < t.left + t.width; ++x)
@@ -20,7 +28,7 @@ bool any_lit(const ShownText& t, const std::function<bool(int, int)>& lit) {
 
 void ScreenTexts::drawn(ShownText text) {
   if (text.width <= 0 || text.height <= 0 || text.text.empty()) return;
-  std::erase_if(texts_, [&](const ShownText& old) { return overlap(old, text); });
+  std::erase_if(texts_, [&](const ShownText& old) { return covers(old, text); });
   texts_.push_back(std::move(text));
 }
 
@@ -32,9 +40,12 @@ void ScreenTexts::cleared(int left, int top, int right, int bottom) {
 void ScreenTexts::saved(const void* image, int left, int top, int right, int bottom) {
   Saved& held = images_[image];
   held = {left, top, {}};
-  for (const ShownText& t : texts_)
-    if (t.left >= left && t.top >= top && t.left + t.width - 1 <= right && t.top + t.height - 1 <= bottom)
-      held.texts.push_back(t);
+  // A text goes where most of it goes: a graph's label box starts a row above
+  // the band whose image takes its glyphs.
+  for (const ShownText& t : texts_) {
+    const int x = t.left + t.width / 2, y = t.top + t.height / 2;
+    if (x >= left && y >= top && x <= right && y <= bottom) held.texts.push_back(t);
+  }
 }
 
 void ScreenTexts::put(const void* image, int left, int top, int right, int bottom) {
@@ -55,12 +66,12 @@ std::vector<ShownText> ScreenTexts::shown(const std::function<bool(int, int)>& l
   return still;
 }
 
-std::vector<ShownText> ScreenTexts::shown() const {
+bool screen_pixel_lit(int x, int y) {
   const Machine& m = machine();
-  return shown([&m](int x, int y) {
-    return x >= 0 && y >= 0 && x < m.width && y < m.height && m.pixels[static_cast<std::size_t>(y) * m.width + x] != 0;
-  });
+  return x >= 0 && y >= 0 && x < m.width && y < m.height && m.pixels[static_cast<std::size_t>(y) * m.width + x] != 0;
 }
+
+std::vector<ShownText> ScreenTexts::shown() const { return shown(screen_pixel_lit); }
 
 ScreenTextWatch ScreenTexts::watch() {
   ScreenTextWatch w;

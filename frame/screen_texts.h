@@ -1,7 +1,7 @@
 #pragma once
 // What the screen shows as text: every text drawn, in screen pixels, until
 // something covers it. A text is gone when a clear takes its place, a later text
-// overlaps it, or its box no longer holds a lit pixel (a filled bar wiped it).
+// covers more than its box's edge, or its box no longer holds a lit pixel (a filled bar wiped it).
 // A lesson's checks read it, and so may anything else that reads the screen.
 #include <functional>
 #include <map>
@@ -15,12 +15,15 @@ struct ShownText {
   std::string text;
 };
 
+// Whether the machine's screen is lit at (x, y), in screen pixels; outside it is not.
+bool screen_pixel_lit(int x, int y);
+
 class ScreenTexts {
  public:
   void drawn(ShownText text);
   void cleared(int left, int top, int right, int bottom);
-  // A rectangle saved as an image takes the texts wholly inside it along; put back
-  // elsewhere (a scroll), they stand at the new place.
+  // A rectangle saved as an image takes the texts whose middle lies inside it
+  // along; put back elsewhere (a scroll), they stand at the new place.
   void saved(const void* image, int left, int top, int right, int bottom);
   void put(const void* image, int left, int top, int right, int bottom);
   // The texts still to be seen, given the screen's pixels as they are now.

@@ -2,7 +2,6 @@
 // column of a NumPy array into a signal file that I reads.
 #include <fcntl.h>
 #include <getopt.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "files/import_formats.h"
@@ -48,8 +48,10 @@ constexpr const char* help_text =
     "tabs or blanks; with semicolons or tabs a decimal comma reads as a point; a first\n"
     "line that is not all numbers is a header. WAV: 8-, 16-, 24- and 32-bit integers\n"
     "as the file holds them (8-bit from -128 to 127), 32- and 64-bit floats.\n"
-    ".npy: 1-D or 2-D, integers or floats of either byte order. A text table, and\n"
-    "any input from a pipe, is read up to 4 MiB; a WAV or .npy file by its header.\n"
+    ".npy: 1-D or 2-D, integers or floats of either byte order. A text table, from\n"
+    "a file or a pipe, is read a line at a time up to the last value taken (to its\n"
+    "end when a refusal says how long it is); a line over 1 MiB is refused. A WAV or\n"
+    ".npy file is read by its header and the values taken, whatever its size.\n"
     "After an import, standard error names the deepest level at which the signal\n"
     "rebuilds exactly with six taps.\n"
     "\n"
@@ -157,36 +159,18 @@ int parse_options(int argc, char** argv, Options& options) {
   return 0;
 }
 
-// The input's bytes: a WAV or .npy file is mapped, so that only the pages its
-// header and the values taken lie in are read; anything else (a text table, a
-// pipe, a device) is read up to import_size_limit and refused beyond it, as soon
-// as it passes the limit.
+// The input, opened: a file on disk is read by position, anything else (standard
+// input, a pipe, a device) from its start. On false, `error` says why.
 class Input {
  public:
   ~Input() {
-    if (mapped_ != nullptr) munmap(mapped_, size_);
+    if (fd_ > STDIN_FILENO) close(fd_);
   }
 
-  // On false, `error` says why.
   bool open(const std::string& name, std::string& error) {
-    const int fd = name == "-" ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-      error = std::string("cannot read: ") + std::strerror(errno);
-      return false;
-    }
-    const bool done = take(fd, error);
-    if (fd != STDIN_FILENO) close(fd);
-    return done;
-  }
-
-  std::string_view bytes() const {
-    return mapped_ != nullptr ? std::string_view(static_cast<const char*>(mapped_), size_) : std::string_view(read_);
-  }
-
- private:
-  bool take(int fd, std::string& error) {
+    fd_ = name == "-" ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat info {};
-    if (fstat(fd, &info) != 0) {
+    if (fd_ < 0 || fstat(fd_, &info) != 0) {
       error = std::string("cannot read: ") + std::strerror(errno);
       return false;
     }
@@ -194,41 +178,15 @@ class Input {
       error = "is a folder, not a file";
       return false;
     }
-    if (!read_some(fd, import_size_limit + 1, error)) return false;
-    if (read_.size() <= import_size_limit) return true;
-    const auto size = static_cast<std::size_t>(info.st_size);
-    if (S_ISREG(info.st_mode) && import_kind(read_) != ImportKind::text && size > import_size_limit) {
-      void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-      if (mapped != MAP_FAILED) {
-        std::string().swap(read_);
-        mapped_ = mapped;
-        size_ = size;
-        return true;
-      }
-    }
-    error = "the input goes on past " + import_limit_text() +
-            ", the most read of a text table or a pipe: cut it to the part you need";
-    return false;
-  }
-
-  bool read_some(int fd, std::size_t most, std::string& error) {
-    char chunk[1 << 16];
-    while (read_.size() < most) {
-      const ssize_t got = read(fd, chunk, std::min(sizeof chunk, most - read_.size()));
-      if (got == 0) return true;
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) {
-        error = std::string("cannot read: ") + std::strerror(errno);
-        return false;
-      }
-      read_.append(chunk, static_cast<std::size_t>(got));
-    }
+    bytes_.emplace(fd_, S_ISREG(info.st_mode), static_cast<std::uint64_t>(info.st_size));
     return true;
   }
 
-  std::string read_;
-  void* mapped_ = nullptr;
-  std::size_t size_ = 0;
+  ImportInput& bytes() { return *bytes_; }
+
+ private:
+  int fd_ = -1;
+  std::optional<ImportInput> bytes_;
 };
 
 bool file_exists(const std::string& name) {
@@ -252,8 +210,12 @@ int main(int argc, char** argv) {
     std::cerr << "wavedemo-import: " << input << ": " << error << "\n";
     return status_refused;
   }
-  const std::string_view bytes = in.bytes();
-  const bool wav = import_kind(bytes) == ImportKind::wav;
+  std::string_view magic;
+  if (!in.bytes().bytes_at(0, import_magic_size, magic, error)) {
+    std::cerr << "wavedemo-import: " << input << ": " << error << "\n";
+    return status_refused;
+  }
+  const bool wav = import_kind(magic) == ImportKind::wav;
   if (wav && options.column_given) {
     std::cerr << "wavedemo-import: " << input << " is a WAV file: choose its channel with --channel\n";
     return status_refused;
@@ -264,7 +226,7 @@ int main(int argc, char** argv) {
   }
   if (input != "-") options.import.name = input;
   SignalFileData data;
-  if (!import_signal(bytes, options.import, data, error)) {
+  if (!import_signal(in.bytes(), options.import, data, error)) {
     std::cerr << "wavedemo-import: " << input << ": " << error << "\n";
     return status_refused;
   }

@@ -31,8 +31,8 @@ constexpr const char* usage_text =
 constexpr const char* help_text =
     "Prepares files for wavedemo as its lab does.\n"
     "\n"
-    "  angles NAME     print the angles to type for A and B (as the 15-character field\n"
-    "                  holds them), then the coefficients a to f they design\n"
+    "  angles NAME     print the angles to type for A and B (as the ALPHA and BETA\n"
+    "                  fields hold them), then the coefficients a to f they design\n"
     "  names           list the named wavelets\n"
     "  signal FORMULA  write a signal file of N samples (312 by default) from FORMULA\n"
     "                  in n (0 to N - 1), N and t = n / N; see man wavedemo-lab\n"
@@ -104,6 +104,12 @@ int write_or_refuse(const std::string& path, const std::string& text) {
   }
 }
 
+std::string number_text(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", v);
+  return text;
+}
+
 int angles(const Arguments& a) {
   if (a.words.size() != 1) return usage_error("angles takes one wavelet name");
   const NamedWavelet* w = find_named_wavelet(a.words[0]);
@@ -157,6 +163,11 @@ int threshold(const Arguments& a) {
   if (!parse_coef_file(text, *data, &problem))
     return refused(a.words[0] + ": " + format_problem_text(problem, "VALUES"));
   const ThresholdResult result = threshold_coef_data(*data, {c->mode, c->universal, c->value, c->finest});
+  // R would refuse the file, as the program's own writers refuse to write one.
+  if (const int not_finite = values_not_finite(*data))
+    return refused(a.words[1] + " threshold " + number_text(result.value) + " overflows: " + std::to_string(not_finite) +
+                   (not_finite == 1 ? " value" : " values") + " would be no finite number; " + a.output +
+                   " is not written");
   if (const int status = write_or_refuse(a.output, format_coef_file(*data))) return status;
   std::printf("threshold %.17g kept %d of %d\n", result.value, result.kept, result.entries);
   return 0;

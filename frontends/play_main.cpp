@@ -16,6 +16,8 @@
 #include "frame/lesson_file.h"
 #include "frame/lesson_files.h"
 #include "frontends/play_lesson.h"
+#include "frontends/words_file.h"
+#include "frame/screen_words_record.h"
 #include "program/program.h"
 #include "frontends/view_hook.h"
 #include "lab/lab_command.h"
@@ -34,8 +36,8 @@ constexpr int status_output_lost = 4;
 
 constexpr const char* usage_text =
     "Usage: wavedemo-play [--adapter vga|ega-mono|hercules|cga] [--log FILE] [--shots DIR]\n"
-    "                     [--view-shots DIR] SCRIPT\n"
-    "       wavedemo-play [--adapter NAME] [--log FILE] --lesson FILE [--handout DIR]\n";
+    "                     [--view-shots DIR] [--words FILE] SCRIPT\n"
+    "       wavedemo-play [--adapter NAME] [--log FILE] [--words FILE] --lesson FILE [--handout DIR]\n";
 
 constexpr const char* help_text =
     "Runs wavedemo on the headless machine, typing the keys of SCRIPT (a file, or - for\n"
@@ -49,6 +51,10 @@ constexpr const char* help_text =
     "                  steps are skipped\n"
     "  --view-shots DIR  save the wavelet view as DIR/NAME.png with every shot (made\n"
     "                  if missing); NAME-view.png when DIR is the --shots folder\n"
+    "  --words FILE    write the screen in words to FILE (- for standard output) each\n"
+    "                  time it reads otherwise: after each command and each key typed\n"
+    "                  into a field, a line \"said: ...\" for what changed, then the\n"
+    "                  words, then an empty line\n"
     "  --lesson FILE   run a lesson instead of a SCRIPT: bring its files into this\n"
     "                  folder, type its steps and check its expect lines\n"
     "  --handout DIR   with --lesson: write DIR/index.html and the screen after each\n"
@@ -81,6 +87,7 @@ struct Options {
   int16_t adapter = adapter_vga;
   std::string log, shots, view_shots, script;
   std::string lesson, handout;
+  std::string words;
 };
 
 int usage_error(const std::string& message) {
@@ -101,6 +108,7 @@ constexpr option long_options[] = {
     {"view-shots", required_argument, nullptr, 'v'},
     {"lesson", required_argument, nullptr, 'L'},
     {"handout", required_argument, nullptr, 'H'},
+    {"words", required_argument, nullptr, 'w'},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
 };
@@ -127,10 +135,11 @@ int parse_options(int argc, char** argv, Options& options) {
       case 'v': options.view_shots = optarg; break;
       case 'L': options.lesson = optarg; break;
       case 'H': options.handout = optarg; break;
+      case 'w': options.words = optarg; break;
       case ':': return usage_error(std::string(argv[optind - 1]) + " needs a value");
       default: {
         // An unknown short option leaves optopt at its letter; long ones are named whole.
-        const bool short_option = optopt != 0 && std::strchr("alsvhLH", optopt) == nullptr;
+        const bool short_option = optopt != 0 && std::strchr("alsvhLHw", optopt) == nullptr;
         const std::string name = short_option ? std::string("-") + static_cast<char>(optopt) : argv[optind - 1];
         return usage_error("unknown option '" + name + "'");
       }
@@ -213,6 +222,16 @@ int open_log(Output& output, const std::string& log) {
   return 0;
 }
 
+// The screen in words, with --words, after the backend's install; 0 or the exit status.
+int start_words(const Options& options, Output& output) {
+  std::string reason;
+  const bool view = !options.view_shots.empty();
+  if (options.words.empty() ||
+      words_to_file(options.words, [view] { return view; }, [&output, &options] { output.cannot_write(options.words, errno); }, reason))
+    return 0;
+  return usage_error("cannot write " + options.words + ": " + reason);
+}
+
 // The lesson's files are brought in before the program starts, and only when the
 // whole lesson reads, so a lesson with an error changes nothing.
 int play_lesson_file(const Options& options) {
@@ -242,7 +261,8 @@ int play_lesson_file(const Options& options) {
   static PlayingLesson playing =
       play_lesson(parsed.lesson, {options.lesson, options.handout, [](const std::string& path) { output.cannot_write(path, 0); }});
   headless_on_exit([](int status) { return output.finish(playing.status(status)); });
-  machine_exit(program_main(playing.watch));
+  if (const int status = start_words(options, output)) return status;
+  machine_exit(program_main(screen_words_watch(playing.watch)));
 }
 
 }  // namespace
@@ -302,6 +322,7 @@ int main(int argc, char** argv) {
   headless_set_log_sink(output.log);
   headless_on_shot_failure([](const std::string& path) { output.cannot_write(path, 0); });
   headless_on_exit([](int status) { return output.finish(status); });
+  if (const int status = start_words(options, output)) return status;
   // The script is fed one step at a time as the program asks for keys, so that
   // memory does not grow with its length. Lab commands are worked out from the
   // state the program waits in, which the watch below keeps.
@@ -338,8 +359,8 @@ int main(int argc, char** argv) {
       if (!final_view.empty() && !headless_save_view_png(final_view)) output.cannot_write(final_view, 0);
     }
   });
-  machine_exit(program_main([](const AppState& app) {
+  machine_exit(program_main(screen_words_watch([](const AppState& app) {
     waiting = &app;
     if (view) view(app);
-  }));
+  })));
 }

@@ -20,6 +20,8 @@
 #include "lab/lab_command.h"
 #include "frontends/view_hook.h"
 #include "frontends/web_lesson.h"
+#include "frontends/web_words.h"
+#include "frame/screen_words_record.h"
 #include "platform/adapter_names.h"
 #include "platform/graphics.h"
 #include "platform/web/web_backend.h"
@@ -68,6 +70,7 @@ int main(int argc, char** argv) {
   const std::optional<int16_t> adapter = adapter_from_name(argc > 1 ? argv[1] : "");
   web_install(adapter.value_or(frame_rules().adapters.front().adapter), frame_rules().setup, frame_rules_json());
   frame_install();
+  web_words_start();
   if (argc > 3 && std::string_view(argv[3]) == "view") frame_show_view(true);
   if (argc > 2) {
     // Shots are for wavedemo-play; the page has its own "Save picture".
@@ -82,5 +85,5 @@ int main(int argc, char** argv) {
   if (argc > 5) web_lesson_open(argv[4], static_cast<std::size_t>(std::max(1, std::atoi(argv[5]))));
   const HideableWaveletView view = hideable_wavelet_view(web_view_shown, &frame_view_settings());
   web_on_view_shown(view.now_shown);
-  machine_exit(program_main(web_lesson_watch(frame_watch(view.watch))));
+  machine_exit(program_main(screen_words_watch(web_lesson_watch(frame_watch(view.watch)))));
 }

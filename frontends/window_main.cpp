@@ -10,6 +10,8 @@
 #include "frame/frame_lab.h"
 #include "frontends/view_hook.h"
 #include "frontends/window_start.h"
+#include "frontends/words_file.h"
+#include "frame/screen_words_record.h"
 #include "platform/adapter_names.h"
 #include "platform/graphics.h"
 #include "platform/sdl/sdl_backend.h"
@@ -32,6 +34,15 @@ bool adapter_from_environment(int16_t& adapter) {
   return false;
 }
 
+// The screen in words, with --words; 0 or the exit status.
+int start_words(const std::string& path) {
+  std::string reason;
+  const auto lost = [path] { std::fprintf(stderr, "wavedemo: cannot write %s\n", path.c_str()); };
+  if (path.empty() || words_to_file(path, frame_view_shown, lost, reason)) return 0;
+  std::fprintf(stderr, "wavedemo: cannot write %s: %s\n", path.c_str(), reason.c_str());
+  return status_bad_environment;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,5 +55,7 @@ int main(int argc, char** argv) {
     return status_bad_environment;
   sdl_install(adapter, options, setup);
   frame_install();
-  machine_exit(program_main(window_start_watch(start, frame_watch(wavelet_view_between_commands(&frame_view_settings())))));
+  if (const int status = start_words(start.words_path)) return status;
+  machine_exit(program_main(
+      screen_words_watch(window_start_watch(start, frame_watch(wavelet_view_between_commands(&frame_view_settings()))))));
 }

@@ -19,13 +19,15 @@ namespace {
 constexpr int status_usage = 2;
 
 constexpr const char* usage_text =
-    "Usage: wavedemo [--lesson FILE [--step N] | --keys SCRIPT]\n"
+    "Usage: wavedemo [--lesson FILE [--step N] | --keys SCRIPT] [--words FILE]\n"
     "  --lesson FILE  bring the lesson's files into this folder and type its first\n"
     "                 step; F9 types the next, F8 goes back one (the strip under\n"
     "                 the screen shows the step's text)\n"
     "  --step N       with --lesson: start with its first N steps typed\n"
     "  --keys SCRIPT  type the keys of SCRIPT (wavedemo-play's syntax), then take\n"
-    "                 the keyboard's\n";
+    "                 the keyboard's\n"
+    "  --words FILE   write the screen in words to FILE (- for standard output)\n"
+    "                 each time it reads otherwise, as wavedemo-play --words does\n";
 
 int usage_error(const std::string& message) {
   std::cerr << "wavedemo: " << message << "\n" << usage_text;
@@ -77,6 +79,7 @@ int window_start_from_arguments(int argc, char** argv, WindowStart& start) {
     std::string* value = option == "--lesson" ? &start.lesson_path
                          : option == "--keys" ? &start.keys_path
                          : option == "--step" ? &step_text
+                         : option == "--words" ? &start.words_path
                                               : nullptr;
     if (!value) return usage_error("unknown option '" + option + "'");
     if (i + 1 >= argc) return usage_error(option + " needs a value");

@@ -13,6 +13,7 @@
 struct WindowStart {
   std::vector<std::string> arguments;  // as given, to start again with
   std::string lesson_path, keys_path;
+  std::string words_path;  // --words: the screen in words, written there as it changes
   std::size_t step = 1;
   Lesson lesson;
   std::string script;

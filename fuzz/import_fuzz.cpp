@@ -1,9 +1,13 @@
 // The readers of wavedemo-import on any bytes: they refuse with a reason, or give
 // finite values, and a signal they accept is one that I reads back unchanged.
 // The first byte chooses the column or channel and the options, the rest is the file.
+// The file read in pieces of a few bytes, as a descriptor may deliver it, must
+// give what the bytes in memory give.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -47,10 +51,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   options.scale = choice & 0x80 ? ImportScale::peak : ImportScale::none;
   SignalFileData signal;
   error.clear();
-  if (!import_signal(bytes, options, signal, error)) {
+  const bool imported = import_signal(bytes, options, signal, error);
+  const std::size_t piece = 1 + choice % 7;
+  ImportInput pieces(-1, true, bytes.size(), [&](int, char* into, std::size_t most, std::uint64_t offset) {
+    const std::size_t n = std::min({most, piece, bytes.size() - static_cast<std::size_t>(offset)});
+    std::memcpy(into, bytes.data() + offset, n);
+    return static_cast<ssize_t>(n);
+  });
+  SignalFileData from_pieces;
+  std::string pieces_error;
+  expect(import_signal(pieces, options, from_pieces, pieces_error) == imported && pieces_error == error,
+         "the file read in pieces is taken otherwise than in memory");
+  if (!imported) {
     expect(!error.empty(), "a signal was refused without a reason");
     return 0;
   }
+  expect(from_pieces.signal_length == signal.signal_length &&
+             std::equal(signal.samples, signal.samples + signal.signal_length, from_pieces.samples),
+         "the file read in pieces gives other samples");
   expect(signal.signal_length >= 2 && signal.signal_length <= max_samples, "the signal's length is out of range");
   SignalFileData back;
   expect(parse_signal_file(format_signal_file(signal), 1, back), "I refuses the signal that was accepted");

@@ -6,6 +6,8 @@
 
 #include "engine/named_wavelets.h"
 #include "engine/wavelet.h"
+#include "platform/keys.h"
+#include "program/field_rules.h"
 #include "program/number_text.h"
 
 namespace {
@@ -43,12 +45,14 @@ std::string cut_last_digit(std::string s) {
 }  // namespace
 
 std::string angle_text(double angle) {
+  // ALPHA and BETA hold the same number of characters.
+  const auto width = static_cast<std::size_t>(field_opened_by(*key_for_char('A'))->width);
   std::string best = "0";
   double best_error = std::fabs(angle);
   for (int digits = 1; digits <= 17; ++digits) {
     std::string s = shortest_form(angle, digits);
     if (!in_range(read_decimal(s.c_str()))) s = cut_last_digit(shortest_form(angle, digits, true));
-    if (s.size() > static_cast<std::size_t>(angle_field_width)) break;
+    if (s.size() > width) break;
     const double back = read_decimal(s.c_str());
     const double error = std::fabs(back - angle);
     if (in_range(back) && error < best_error) {

@@ -1,10 +1,8 @@
 #pragma once
-// An angle as the program's 15-character field takes it.
+// An angle as the program's ALPHA and BETA fields take it.
 #include <string>
 
-inline constexpr int angle_field_width = 15;
-
-// The text of at most 15 characters that reads back (as the field reads it) nearest
+// The text that fits the angle fields and reads back (as the field reads it) nearest
 // to `angle`, inside -pi .. pi: the shortest text that gives the angle itself
 // when one fits, else as many digits as fit, a leading "0" left out.
 std::string angle_text(double angle);

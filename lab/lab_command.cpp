@@ -1,13 +1,14 @@
 #include "lab/lab_command.h"
 
 #include <cctype>
-#include <cmath>
 #include <cstdio>
+#include <cmath>
 #include <vector>
 
 #include "engine/limits.h"
 #include "lab/formula.h"
 #include "lab/quoted.h"
+#include "program/field_rules.h"
 #include "program/number_text.h"
 
 namespace {
@@ -59,22 +60,16 @@ bool decimal_word(std::string_view word, double& value) {
   return std::isfinite(value);
 }
 
-// The characters a name field takes and a file system keeps: the editor shows
-// letters as capitals, so the name is stored in capitals too.
+// A file the lab writes is someone else's to the user: the rule book says which
+// names it may take. The editor shows letters as capitals, so the name is stored
+// in capitals too.
 bool file_name(std::string_view word, std::string& name, LabError& error, int column) {
-  if (word.size() > static_cast<std::size_t>(lab_name_width)) {
-    error = {column, "a file name holds at most 14 characters"};
+  if (const std::optional<std::string> problem = foreign_file_name_problem(word)) {
+    error = {column, *problem};
     return false;
   }
   name.clear();
-  for (char c : word) {
-    const bool allowed = std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-' || c == '/';
-    if (!allowed) {
-      error = {column, "a file name is letters, digits and . _ - /"};
-      return false;
-    }
-    name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
+  for (char c : word) name += field_keeps(c);
   return true;
 }
 
@@ -245,10 +240,13 @@ std::optional<LabCommand> parse_scale(const std::vector<Word>& w, LabError& erro
   return c;
 }
 
+// The shortest text that the command reads back as the same double.
 std::string number_text(double v) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.17g", v);
-  return text;
+  for (int digits = 1;; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, v);
+    if (digits == 17 || read_decimal(text) == v) return text;
+  }
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 //   samples V,V,... [to FILE]
 //   scale common|own
 //
-// Words are separated by blanks; NAME is one of named_wavelets(); FILE is a file
-// name of up to 14 characters as the program's name fields take it.
+// Words are separated by blanks; NAME is one of named_wavelets(); FILE is a name
+// the rule book lets someone else's file take (foreign_file_name_problem).
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -47,7 +47,6 @@ struct LabError {
 inline constexpr std::string_view threshold_file = "THRESH.TXT";
 inline constexpr std::string_view formula_file = "FORMULA.TXT";
 inline constexpr std::string_view drawn_file = "DRAWN.TXT";
-inline constexpr int lab_name_width = 14;  // the program's name fields
 
 // Columns count from `first_column` for the text's first character, so that a
 // command inside a longer line (a script's {lab ...}) is placed in that line.

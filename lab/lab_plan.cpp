@@ -14,6 +14,7 @@
 #include "lab/formula.h"
 #include "lab/threshold_file.h"
 #include "platform/keys.h"
+#include "program/field_rules.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void plan_wavelet(const LabCommand& c, const AppState& app, LabPlan& plan) {
   const Side first = c.sides == LabSides::reconstruction ? Side::reconstruction
                      : c.sides == LabSides::decomposition ? Side::decomposition
                                                            : app.side;
-  keys_to_reach(app, first, plan.keys);
+  keys_to_allow(app, *key_for_char('A'), first, plan.keys);
   type_field('A', alpha, plan.keys);
   type_field('B', beta, plan.keys);
   if (c.sides == LabSides::both) {
@@ -55,6 +56,15 @@ std::string figure(double v) {
   char text[32];
   std::snprintf(text, sizeof text, "%.4G", v);
   return text;
+}
+
+// A file I or R would refuse is not written: the program's own writers refuse
+// the same values.
+bool finite_or_refused(const std::string& file, int not_finite, const std::string& what, LabPlan& plan) {
+  if (not_finite == 0) return true;
+  plan.error = what + " OVERFLOWS: " + std::to_string(not_finite) + (not_finite == 1 ? " VALUE" : " VALUES") +
+               " OF " + file + " WOULD BE NO FINITE NUMBER; NOTHING IS WRITTEN";
+  return false;
 }
 
 void plan_threshold(const LabCommand& c, const AppState& app, LabPlan& plan) {
@@ -81,12 +91,13 @@ void plan_threshold(const LabCommand& c, const AppState& app, LabPlan& plan) {
   const std::span<const double> coarsest = from.approximation(static_cast<int16_t>(levels - 1));
   std::copy(coarsest.begin(), coarsest.end(), data->approximation);
   const ThresholdResult result = threshold_coef_data(*data, {c.mode, c.universal, c.value, c.finest});
+  const std::string what = std::string(c.mode == ThresholdMode::hard ? "HARD" : "SOFT") + " THRESHOLD " + figure(result.value);
+  if (!finite_or_refused(c.file, values_not_finite(*data), what, plan)) return;
   plan.files.push_back({c.file, format_coef_file(*data)});
 
-  keys_to_reach(app, Side::reconstruction, plan.keys);
+  keys_to_allow(app, *key_for_char('R'), std::nullopt, plan.keys);
   type_field('R', c.file, plan.keys);
-  plan.note = std::string(c.mode == ThresholdMode::hard ? "HARD" : "SOFT") + " THRESHOLD " + figure(result.value) +
-              ": KEPT " + std::to_string(result.kept) + " OF " + std::to_string(result.entries) + " DETAIL COEFFICIENTS IN " +
+  plan.note = what + ": KEPT " + std::to_string(result.kept) + " OF " + std::to_string(result.entries) + " DETAIL COEFFICIENTS IN " +
               c.file + "; E REBUILDS FROM THEM";
 }
 
@@ -102,7 +113,7 @@ void plan_signal_file(const std::vector<double>& samples, const std::string& fil
   data->signal_length = length;
   std::copy(samples.begin(), samples.end(), data->samples);
   plan.files.push_back({file, format_signal_file(*data)});
-  keys_to_reach(app, Side::decomposition, plan.keys);
+  keys_to_allow(app, *key_for_char('I'), std::nullopt, plan.keys);
   type_field('I', file, plan.keys);
   plan.note = std::to_string(length) + " SAMPLES IN " + file;
 }
@@ -118,13 +129,6 @@ void plan_signal(const LabCommand& c, const AppState& app, LabPlan& plan) {
 }
 
 }  // namespace
-
-void keys_to_reach(const AppState& app, Side side, std::vector<uint16_t>& keys) {
-  if (app.table_active) keys.push_back(key_esc);
-  for (int16_t k = 0; k < app.top_level; ++k) keys.push_back(key_pgup);
-  if (app.help_page != 0) keys.push_back(key_f1);
-  if (app.side != side) keys.push_back(*key_for_char('T'));
-}
 
 LabPlan plan_lab_command(const LabCommand& command, const AppState& app) {
   LabPlan plan;

@@ -25,10 +25,6 @@ struct LabPlan {
 
 LabPlan plan_lab_command(const LabCommand& command, const AppState& app);
 
-// The keys that bring the program from `app` to the parameter page of `side` with
-// the signal band at the top and the table closed, where every field is typed.
-void keys_to_reach(const AppState& app, Side side, std::vector<uint16_t>& keys);
-
 // Writes the plan's files in the current folder as the program writes its own;
 // false with the name and why when one could not be stored.
 bool write_lab_files(const LabPlan& plan, std::string& problem);

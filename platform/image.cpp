@@ -43,7 +43,7 @@ void getimage(int16_t left, int16_t top, int16_t right, int16_t bottom, void* bu
     std::memcpy(out + static_cast<std::size_t>(y - y0) * w + (cx0 - x0),
                 &m.pixels[static_cast<std::size_t>(y) * m.width + cx0], cx1 - cx0 + 1);
   if (m.backend) m.backend->image_saved(buffer, {x0, y0, x0 + w - 1, y0 + h - 1});
-  if (m.text_watch.saved) m.text_watch.saved(buffer, {x0, y0, x0 + w - 1, y0 + h - 1});
+  machine_image_saved(buffer, {x0, y0, x0 + w - 1, y0 + h - 1});
 }
 
 void putimage(int16_t left, int16_t top, const void* buffer, int16_t /*op*/) {
@@ -59,5 +59,5 @@ void putimage(int16_t left, int16_t top, const void* buffer, int16_t /*op*/) {
     std::memcpy(&m.pixels[static_cast<std::size_t>(y) * m.width + cx0],
                 in + static_cast<std::size_t>(y - y0) * w + (cx0 - x0), cx1 - cx0 + 1);
   if (m.backend) m.backend->image_put(buffer, {x0, y0, x0 + w - 1, y0 + h - 1});
-  if (m.text_watch.put) m.text_watch.put(buffer, {x0, y0, x0 + w - 1, y0 + h - 1});
+  machine_image_put(buffer, {x0, y0, x0 + w - 1, y0 + h - 1});
 }

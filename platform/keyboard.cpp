@@ -54,6 +54,7 @@ int getch() {
     m.pending_scan = -1;
     return scan;
   }
+  if (m.getch_hook) m.getch_hook();
   const uint16_t key = take_key(m);
   const int ch = key & 0xFF;
   if (ch == 0) m.pending_scan = key >> 8;

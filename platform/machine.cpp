@@ -58,7 +58,36 @@ void machine_install(Backend* backend, int16_t adapter) {
   m.adapter = adapter;
 }
 
-void machine_watch_texts(ScreenTextWatch watch) { machine().text_watch = std::move(watch); }
+void machine_watch_texts(ScreenTextWatch watch) { machine().text_watches.push_back(std::move(watch)); }
+
+void machine_watch_target_texts(ScreenTextWatch watch) { machine().target_text_watches.push_back(std::move(watch)); }
+
+void machine_text_drawn(const ClipRect& box, const char* text) {
+  for (const ScreenTextWatch& w : machine().text_watches)
+    if (w.drawn) w.drawn(box, text);
+}
+
+void machine_area_cleared(const ClipRect& area) {
+  for (const ScreenTextWatch& w : machine().text_watches)
+    if (w.cleared) w.cleared(area);
+}
+
+void machine_image_saved(const void* image, const ClipRect& from) {
+  for (const ScreenTextWatch& w : machine().text_watches)
+    if (w.saved) w.saved(image, from);
+}
+
+void machine_image_put(const void* image, const ClipRect& to) {
+  for (const ScreenTextWatch& w : machine().text_watches)
+    if (w.put) w.put(image, to);
+}
+
+void machine_noted(const char* text) {
+  for (const ScreenTextWatch& w : machine().text_watches)
+    if (w.noted) w.noted(text);
+}
+
+void machine_before_getch(std::function<void()> hook) { machine().getch_hook = std::move(hook); }
 
 void machine_present() {
   Machine& m = machine();

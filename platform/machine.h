@@ -26,12 +26,14 @@ struct DrawingState {
 
 // For the frame, which reads what the screen shows as text: every text as it is
 // drawn, with the box it fills, every clear of the viewport, and every rectangle
-// saved into an image and put back (a scroll), all in screen pixels.
+// saved into an image and put back (a scroll), all in screen pixels; and every
+// note beside the screen. Any member may be empty.
 struct ScreenTextWatch {
   std::function<void(const ClipRect& box, const char* text)> drawn;
   std::function<void(const ClipRect& area)> cleared;
   std::function<void(const void* image, const ClipRect& from)> saved;
   std::function<void(const void* image, const ClipRect& to)> put;
+  std::function<void(const char* text)> noted;
 };
 
 struct Machine : DrawingState {
@@ -56,7 +58,11 @@ struct Machine : DrawingState {
   // The frame around the screen sees each pressed key first (see machine_press_key).
   std::function<bool(uint16_t key, bool repeat)> frame_key_hook;
 
-  ScreenTextWatch text_watch;
+  // The watches on the screen's texts, and those on the texts drawn into a render
+  // target (the view beside the screen), which trade places while one is drawn into.
+  std::vector<ScreenTextWatch> text_watches, target_text_watches;
+  // Runs as getch is about to take a key: the line editor's read, within a command.
+  std::function<void()> getch_hook;
 
   uint64_t keys_taken = 0;
   uint64_t keys_taken_at_idle = ~uint64_t{0};  // none yet: the first poll runs the hook
@@ -69,8 +75,22 @@ Machine& machine();  // a backend must be installed before the program runs
 void machine_present();
 void machine_present_view(const Framebuffer& view);
 
-// Replaces the watch on the screen's texts; an empty one costs nothing.
+// Adds a watch on the screen's texts beside those already there (machine_install
+// removes them all); none costs nothing. A text drawn into a render target never
+// reaches them: it goes to the watches on the target's texts instead.
 void machine_watch_texts(ScreenTextWatch watch);
+void machine_watch_target_texts(ScreenTextWatch watch);
+// What the drawing calls report to the watches.
+void machine_text_drawn(const ClipRect& box, const char* text);
+void machine_area_cleared(const ClipRect& area);
+void machine_image_saved(const void* image, const ClipRect& from);
+void machine_image_put(const void* image, const ClipRect& to);
+void machine_noted(const char* text);
+
+// Runs hook each time getch is about to take a new key, before it waits: the line
+// editor reads its keys so, inside a command, once it has drawn what the last key
+// did to its field. An empty hook removes it.
+void machine_before_getch(std::function<void()> hook);
 
 // Runs hook when the program polls for its next command with none queued, once after
 // each key it took (and at the first poll), before the screen is presented: the

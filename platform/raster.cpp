@@ -108,7 +108,7 @@ void clearviewport() {
   Machine& m = machine();
   if (!m.viewport.empty()) fill_screen_rect(m.viewport, 0);
   if (m.backend) m.backend->viewport_cleared();
-  if (m.text_watch.cleared) m.text_watch.cleared(m.viewport);
+  machine_area_cleared(m.viewport);
 }
 
 // The viewport is cut into bands of rows at every kept rectangle's top and bottom;
@@ -142,7 +142,7 @@ void clearviewport_except(const ViewRect* kept, int count) {
     if (x <= v.right) fill_screen_rect({x, top, v.right, bottom}, 0);
   }
   if (m.backend) m.backend->viewport_cleared();
-  if (m.text_watch.cleared) m.text_watch.cleared(m.viewport);
+  machine_area_cleared(m.viewport);
 }
 
 void setfillstyle(int16_t pattern, int16_t colour) {

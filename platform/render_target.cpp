@@ -17,6 +17,7 @@ DrawingInto::DrawingInto(RenderTarget& target)
   m.viewport = m.clip = {0, 0, m.width - 1, m.height - 1};
   m.fill_colour = drawing_colour;
   m.backend = nullptr;
+  std::swap(m.text_watches, m.target_text_watches);
 }
 
 DrawingInto::~DrawingInto() {
@@ -26,4 +27,5 @@ DrawingInto::~DrawingInto() {
   std::swap(m.height, target_.height);
   static_cast<DrawingState&>(m) = saved_state_;
   m.backend = saved_backend_;
+  std::swap(m.text_watches, m.target_text_watches);
 }

@@ -19,7 +19,8 @@ struct RenderTarget {
 // While one exists, every drawing call draws into the target, with a drawing state
 // of its own that starts at the defaults (viewport the whole target, solid white
 // fill, bitmap font at size 1, text at left and top), and reports nothing to the
-// backend: no text and no clearing reach its log. Its end gives back the screen
+// backend: no text and no clearing reach its log, and its texts reach the
+// watches on the target's texts, not the screen's. Its end gives back the screen
 // and the program's drawing state (viewport, styles, justification) unchanged.
 // One at a time; the program must not be drawing a command's output meanwhile.
 class DrawingInto {

@@ -7,7 +7,10 @@ void sound(uint16_t hertz) { machine().backend->tone_on(hertz); }
 
 void nosound() { machine().backend->tone_off(); }
 
-void note(const char* text) { machine().backend->note(text); }
+void note(const char* text) {
+  machine().backend->note(text);
+  machine_noted(text);
+}
 
 void delay(uint16_t milliseconds) {
   // What was drawn before a pause is meant to be seen during it.

@@ -112,7 +112,7 @@ void outtextxy(int16_t x, int16_t y, const char* text) {
   Machine& m = machine();
   if (m.backend) m.backend->text_drawn(x, y, m.stroked, text);
   const ClipRect place = text_place(x, y, text);
-  if (m.text_watch.drawn) m.text_watch.drawn(place, text);
+  machine_text_drawn(place, text);
   const int left = place.left - m.origin_x, top = place.top - m.origin_y;
   if (m.stroked)
     draw_stroked(left, top, text);

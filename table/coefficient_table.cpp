@@ -11,12 +11,12 @@
 namespace {
 
 constexpr int16_t row_pitch = 8;  // the 8 by 8 bitmap font
-constexpr int16_t label_x = 8;
-constexpr int16_t index_x = 40;
-constexpr int16_t dec_value_x = 96;
-constexpr int16_t dec_detail_x = 240;
-constexpr int16_t rec_value_x = 376;
-constexpr int16_t rec_detail_x = 512;
+constexpr int16_t label_x = table_column_x[0];
+constexpr int16_t index_x = table_column_x[1];
+constexpr int16_t dec_value_x = table_column_x[2];
+constexpr int16_t dec_detail_x = table_column_x[3];
+constexpr int16_t rec_value_x = table_column_x[4];
+constexpr int16_t rec_detail_x = table_column_x[5];
 
 int16_t coefficient_rows(int16_t n, int16_t levels) {
   int16_t rows = 0;

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "display/levels_view.h"
+#include "frame/frame_rules.h"
+#include "lab/lab_form.h"
 #include "display/screen_setup.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless_backend.h"
@@ -92,3 +94,21 @@ TEST(FieldRulesTable, FieldsAndNames) {
 }
 
 }  // namespace
+
+// The page reads the rules from the module: each field's width, the view's key
+// as a script types it, and the lab controls' starting values as the lab has them.
+TEST(FieldRulesTable, HandedToThePage) {
+  const std::string json = frame_rules_json();
+  for (const FieldRule& rule : field_rules()) {
+    const std::string entry = "{\"key\":\"" + std::string(1, rule.key) + "\",\"name\":\"" + std::string(rule.name) + "\"";
+    const std::size_t at = json.find(entry);
+    ASSERT_NE(at, std::string::npos) << entry;
+    const std::string fields = json.substr(at, json.find('}', at) + 1 - at);
+    EXPECT_NE(fields.find("\"width\":" + std::to_string(rule.width) + "}"), std::string::npos) << fields;
+  }
+  EXPECT_NE(json.find("{\"key\":\"F12\",\"script\":\"{F12}\",\"command\":\"view\""), std::string::npos) << json;
+  const LabFormDefaults& lab = lab_form_defaults();
+  EXPECT_NE(json.find("\"value\":\"" + std::string(lab.value) + "\""), std::string::npos);
+  EXPECT_NE(json.find("\"length\":" + std::to_string(lab.length)), std::string::npos);
+  EXPECT_NE(json.find("\"drawnFile\":\"DRAWN.TXT\""), std::string::npos);
+}

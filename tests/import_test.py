@@ -215,17 +215,26 @@ def peak_of(args, stdin_command=None):
     return int(status), message, int(peak)
 
 
-LIMIT = "4 MiB (4194304 bytes)"
+LINE_LIMIT = "1 MiB (1048576 bytes)"
 
 
 def bounded_inputs(work):
-    """Inputs without end or far too large end with status 1 naming the limit, soon
-    and in little memory; a large WAV file is read by its header."""
+    """Inputs without end or far too large end with status 1 and a message, soon
+    and in little memory; a long table, from a file or a pipe, is read a line at a
+    time up to the values taken; a large WAV file is read by its header."""
     target = os.path.join(work, "BIG.TXT")
     line = os.path.join(work, "line.csv")
     with open(line, "wb") as f:
         for _ in range(100):
             f.write(b"1," * 1_000_000)
+    two_mb = os.path.join(work, "two_mb.csv")
+    with open(two_mb, "wb") as f:
+        f.write(b"1,2\n3,4\n" + b"5," * 1_000_000 + b"6\n7,8\n")
+    rows = os.path.join(work, "rows.csv")
+    with open(rows, "wb") as f:
+        f.write(b"index,value\n")
+        for block in range(300):
+            f.write(b"".join(b"%d,%d\n" % (k, k * 7 % 1000) for k in range(block * 10_000 + 1, block * 10_000 + 10_001)))
     wav = os.path.join(work, "long.wav")
     data = 200_000_000
     with open(wav, "wb") as f:
@@ -233,26 +242,37 @@ def bounded_inputs(work):
         f.write(b"data" + struct.pack("<I", data))
         f.write(struct.pack("<4h", 5, -6, 7, -8))
         f.truncate(44 + data)
-    # (case, arguments, a command whose output is the input, the status)
+    near_end = [k * 7 % 1000 for k in range(2_999_001, 2_999_313)]
+    # (case, arguments, a command whose output is the input, the status, the
+    # message or the values written)
     cases = [
-        ("a 200 MB line", [line, "-o", target], None, 1),
-        ("/dev/zero", ["/dev/zero", "-o", target], None, 1),
-        ("an endless pipe", ["-", "-o", target], "yes 1.5", 1),
-        ("a 200 MB WAV file", [wav, "--count", "4", "-o", target], None, 0),
+        ("a 200 MB line", [line], None, 1, "line 1 is longer than " + LINE_LIMIT),
+        ("a 2 MB line among short ones", [two_mb], None, 1, "line 3 is longer than " + LINE_LIMIT),
+        ("/dev/zero", ["/dev/zero"], None, 1, "not text: byte 1 is \\x00"),
+        ("an endless pipe", ["-"], "yes 1.5", 1, "the input has more than 10000000 values; a signal holds at most 312"),
+        ("a 200 MB WAV file", [wav, "--count", "4"], None, 0, [5, -6, 7, -8]),
+        ("3 million rows, a window near the end", [rows, "--column", "2", "--start", "2999001", "--count", "312"], None, 0,
+         near_end),
+        ("3 million rows without --count", [rows, "--column", "2"], None, 1, "the input has 3000000 values;"),
+        ("a window near the end of a pipe", ["-", "--start", "4999001", "--count", "312"], "seq 5000000", 0,
+         list(range(4_999_001, 4_999_313))),
+        ("a pipe too long", ["-", "--start", "10"], "seq 20000", 1, "the input has 20000 values, 19991 from --start;"),
     ]
     # A sanitizer build reserves far more memory than it uses: there only the
     # refusal and the status count.
-    most_kb = None if sanitized_build() else 100_000
-    for name, args, feed, status in cases:
-        got, message, peak = peak_of(args, feed)
-        if got != status or (status == 1 and LIMIT not in message):
-            fail(name, f"status {got}, {message.strip()!r}; expected {status} naming {LIMIT}")
+    most_kb = None if sanitized_build() else 64_000
+    for name, args, feed, status, expected in cases:
+        if os.path.exists(target):
+            os.remove(target)
+        got, message, peak = peak_of(args + ["-o", target], feed)
+        if got != status or (status == 1 and expected not in message):
+            fail(name, f"status {got}, {message.strip()!r}; expected {status} and {expected!r}")
+        elif status == 0 and read_signal_file(target) != expected:
+            fail(name, f"wrote {read_signal_file(target)[:6]}..., expected {expected[:6]}...")
         if most_kb is not None and peak > most_kb:
             fail(name, f"peak memory {peak} KB, more than {most_kb} KB")
-    if read_signal_file(target) != [5, -6, 7, -8]:
-        fail("a 200 MB WAV file", f"wrote {read_signal_file(target)}")
-    os.remove(line)
-    os.remove(wav)
+    for name in (line, two_mb, rows, wav):
+        os.remove(name)
 
 
 def truthful_messages(work):

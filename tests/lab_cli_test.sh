@@ -65,6 +65,14 @@ diff <(sed -n '3,163p' COEF.TXT) <(sed -n '3,163p' HARD.TXT) >/dev/null && fail 
 diff <(sed -n '247,290p' COEF.TXT) <(sed -n '247,290p' HARD.TXT) >/dev/null || fail "level 2 was thresholded"
 "$lab" threshold NOISY.TXT soft universal -o T.TXT 2>err.txt
 [ $? = 1 ] && grep -q 'NOISY.TXT: ' err.txt || fail "a signal file as coefficients: $(cat err.txt)"
+# Samples near the largest double overflow when thresholded softly: R would
+# refuse the file, so it is not written.
+huge=1.7e308,-1.7e308,1.7e308,-1.7e308
+printf '{F1}{lab samples %s}EWHUGE.TXT{Enter}{Esc}' "$huge,$huge,$huge,$huge,$huge,$huge,$huge,$huge" >huge.keys
+"$play" huge.keys || fail "W did not write the coefficients of huge samples"
+"$lab" threshold HUGE.TXT soft 1 -o SOFT.TXT 2>err.txt
+[ $? = 1 ] && grep -q 'soft threshold 1 overflows: 15 values would be no finite number; SOFT.TXT is not written' err.txt &&
+  [ ! -e SOFT.TXT ] || fail "an overflowing threshold: $(cat err.txt)"
 "$lab" threshold COEF.TXT medium 1 -o T.TXT 2>err.txt
 [ $? = 2 ] || fail "threshold medium should be a usage error"
 "$lab" frobnicate 2>/dev/null

@@ -12,6 +12,7 @@
 #include "lab/angle_text.h"
 #include "lab/formula.h"
 #include "lab/lab_command.h"
+#include "lab/lab_form.h"
 #include "lab/noise.h"
 #include "program/number_text.h"
 
@@ -176,11 +177,11 @@ TEST(LabCommand, ReadsEachCommand) {
   EXPECT_EQ(parsed("samples 1,2").file, "DRAWN.TXT");
   EXPECT_EQ(parsed("wavelet coif1").wavelet->name, "c6");
 
-  c = parsed("threshold soft universal finest 2 to out/T2.txt");
+  c = parsed("threshold soft universal finest 2 to t2.txt");
   EXPECT_EQ(c.mode, ThresholdMode::soft);
   EXPECT_TRUE(c.universal);
   EXPECT_EQ(c.finest, 2);
-  EXPECT_EQ(c.file, "OUT/T2.TXT");
+  EXPECT_EQ(c.file, "T2.TXT");
   c = parsed("threshold hard .05");
   EXPECT_EQ(c.value, 0.05);
   EXPECT_EQ(c.finest, 0);
@@ -229,6 +230,10 @@ TEST(LabCommand, ErrorsNameTheirColumn) {
       {"threshold soft 1 all", 18, "'all' is not part of threshold"},
       {"threshold soft 1 to ABCDEFGHIJKLMNO", 21, "at most 14"},
       {"threshold soft 1 to A*B", 21, "letters, digits"},
+      // Someone else's file stays in the folder the program reads from.
+      {"signal t to ../UP7.TXT", 13, "may not hold a path"},
+      {"samples 1,2 to /TMP/X.TXT", 16, "may not hold a path"},
+      {"threshold soft 1 to ..", 21, "may not be . or .."},
       {"signal", 0, "needs a formula"},
       {"signal sin(2*pi*t", 18, "the '(' at column 11 is not closed"},
       {"signal  2 * q 64", 13, "unknown name 'q'"},
@@ -272,3 +277,32 @@ TEST(LabAngleText, FitsTheFieldAndStaysInRange) {
 }
 
 }  // namespace
+
+// The page's forms make commands the lab reads back, their defaults left out.
+TEST(LabForm, CommandsOfThePagesControls) {
+  const LabFormDefaults& d = lab_form_defaults();
+  const double drawn[] = {0.1234, -1, 0.00001};
+  const struct {
+    std::string made, expected;
+  } cases[] = {
+      {lab_threshold_form(d.modes[0].word, d.value, d.universal, 0), "threshold soft universal"},
+      {lab_threshold_form("hard", "0.05", false, 2), "threshold hard 0.05 finest 2"},
+      {lab_signal_form(d.formula, std::to_string(d.length)), "signal " + std::string(d.formula)},
+      {lab_signal_form("t*t", "64"), "signal t*t 64"},
+      {lab_signal_form("t*t", ""), "signal t*t"},
+      {lab_samples_form(drawn), "samples 0.1234,-1,1e-05"},
+      {lab_wavelet_form("d4", "reconstruction"), "wavelet d4 reconstruction"},
+      {lab_scale_form(d.scales[1].word), "scale common"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.made, c.expected);
+    LabError error;
+    const std::optional<LabCommand> read = parse_lab_command(c.made, error);
+    ASSERT_TRUE(read) << c.made << ": " << error.message;
+    EXPECT_EQ(lab_command_text(*read), c.expected);
+  }
+  LabError error;
+  ASSERT_TRUE(parse_lab_command(lab_samples_form(drawn), error));
+  EXPECT_EQ(parse_lab_command(lab_samples_form(drawn), error)->samples, std::vector<double>(drawn, drawn + 3));
+  EXPECT_EQ(d.drawn_file, "DRAWN.TXT");
+}

@@ -170,24 +170,45 @@ TEST(LabProgram, ThresholdKeepsTheReconstructionWaveletAndNeedsCoefficients) {
   EXPECT_EQ(run.messages.at(0), "THE DECOMPOSITION SIDE HOLDS NO COEFFICIENTS: PRESS E THERE FIRST");
   EXPECT_FALSE(std::filesystem::exists("THRESH.TXT"));
 
-  run = run_lab_script("{F1}{lab wavelet d6}TA.3{Enter}B.7{Enter}TE{lab threshold hard 0.01 to T/H.TXT}",
+  std::filesystem::create_directory("H.TXT");
+  run = run_lab_script("{F1}{lab wavelet d6}TA.3{Enter}B.7{Enter}TE{lab threshold hard 0.01 to H.TXT}",
                        [](const AppState& app) {
                          EXPECT_EQ(app.side, Side::decomposition);
                          EXPECT_STREQ(app.reconstruction.coef_name, "");
                        });
-  EXPECT_NE(run.messages.back().find("CANNOT WRITE T/H.TXT"), std::string::npos) << run.messages.back();
-  std::filesystem::create_directory("T");
-  run = run_lab_script("{F1}{lab wavelet d6}TA.3{Enter}B.7{Enter}TE{lab threshold hard 0.01 to t/h.txt}",
+  EXPECT_NE(run.messages.back().find("CANNOT WRITE H.TXT"), std::string::npos) << run.messages.back();
+  std::filesystem::remove("H.TXT");
+  run = run_lab_script("{F1}{lab wavelet d6}TA.3{Enter}B.7{Enter}TE{lab threshold hard 0.01 to h.txt}",
                        [](const AppState& app) {
                          EXPECT_EQ(app.side, Side::reconstruction);
                          EXPECT_EQ(app.reconstruction.alpha, 0.3);
                          EXPECT_EQ(app.reconstruction.beta, 0.7);
-                         EXPECT_STREQ(app.reconstruction.coef_name, "T/H.TXT");
+                         EXPECT_STREQ(app.reconstruction.coef_name, "H.TXT");
                        });
   CoefFileData file;
-  ASSERT_TRUE(parse_coef_file(file_text("T/H.TXT"), file));
+  ASSERT_TRUE(parse_coef_file(file_text("H.TXT"), file));
   EXPECT_EQ(file.alpha, 0.3);
   EXPECT_EQ(file.beta, 0.7);
+}
+
+// Samples near the largest double overflow when thresholded: R would refuse the
+// file, so it is not written and nothing is typed.
+TEST(LabProgram, ThresholdThatOverflowsWritesNothing) {
+  TestDirectory dir;
+  std::string huge;
+  for (int k = 0; k < 16; ++k) huge += k == 0 ? "1.7e308,-1.7e308" : ",1.7e308,-1.7e308";
+  for (const char* value : {"1", "universal"}) {
+    const LabScriptRun run = run_lab_script("{F1}{lab samples " + huge + "}E{lab threshold soft " + value + "}",
+                                            [](const AppState& app) {
+                                              EXPECT_EQ(app.side, Side::decomposition);
+                                              EXPECT_STREQ(app.reconstruction.coef_name, "");
+                                            });
+    EXPECT_NE(run.messages.at(1).find("SOFT THRESHOLD "), std::string::npos) << run.messages.at(1);
+    EXPECT_NE(run.messages.at(1).find(" OVERFLOWS: 15 VALUES OF THRESH.TXT WOULD BE NO FINITE NUMBER"),
+              std::string::npos)
+        << value << ": " << run.messages.at(1);
+    EXPECT_FALSE(std::filesystem::exists("THRESH.TXT")) << value;
+  }
 }
 
 // The view's energies against NumPy's sums: of PyWavelets' coefficients where

@@ -2,7 +2,8 @@
 # Lessons and key scripts in the real window, on a virtual X server: --lesson
 # types the first step and shows its text on the strip, F9 types the next step,
 # F8 starts again with the steps before; --keys types a script and then takes the
-# keyboard's keys. Each screen equals the headless machine's for the same keys.
+# keyboard's keys; --words writes the screen in words. Each screen equals the
+# headless machine's for the same keys.
 . "$(dirname "$0")/script_preamble.sh"
 on_virtual_display 1024x768
 
@@ -148,6 +149,17 @@ start --keys keys.txt && {
   finish "--keys"
 }
 
+# --words: the screen in words as wavedemo-play writes them for the same keys.
+start --keys keys.txt --words words.txt && {
+  xdotool key t
+  sleep 0.3
+  finish "--words"
+  printf '{F1}E{PgDn}t' >same.keys
+  "$play" --words play-words.txt same.keys >/dev/null
+  [ -s words.txt ] && cmp -s words.txt play-words.txt && pass "--words: the words wavedemo-play writes" ||
+    fail "--words: the window's words differ from wavedemo-play's: $(diff words.txt play-words.txt | head -5)"
+}
+
 # What the window refuses before it opens: status 2 and why.
 printf 'title T\nstep S\nkeys {F1}{Nope}\n' >bad.lesson
 refusals=(
@@ -156,6 +168,7 @@ refusals=(
   "--step 2|wavedemo: --step needs --lesson"
   "--lesson $lesson --step 9|wavedemo: the lesson has 8 steps"
   "--frobnicate|wavedemo: unknown option '--frobnicate'"
+  "--words nosuch/words.txt|wavedemo: cannot write nosuch/words.txt: No such file or directory"
 )
 for c in "${refusals[@]}"; do
   IFS='|' read -r args message <<<"$c"

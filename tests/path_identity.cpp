@@ -1,7 +1,6 @@
 #include "path_identity.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -30,6 +29,13 @@ class PathInCharge {
   const KernelPath& before_;
 };
 
+// The bits of x (the WebAssembly toolchain's library has no std::bit_cast).
+uint64_t bits_of(double x) {
+  uint64_t u = 0;
+  std::memcpy(&u, &x, sizeof u);
+  return u;
+}
+
 std::string bits(double x) {
   unsigned long long u = 0;
   std::memcpy(&u, &x, sizeof u);
@@ -46,7 +52,7 @@ std::string bits(double x) {
 std::string first_difference(const char* what, const double* expected, const double* actual,
                              size_t count, int level = -1) {
   for (size_t j = 0; j < count; ++j) {
-    if (std::bit_cast<uint64_t>(expected[j]) == std::bit_cast<uint64_t>(actual[j])) continue;
+    if (bits_of(expected[j]) == bits_of(actual[j])) continue;
     if (!(std::isnan(expected[j]) && std::isnan(actual[j]))) {
       const std::string of_level = level < 0 ? "" : " of level " + std::to_string(level);
       return std::string(what) + of_level + "[" + std::to_string(j) + "]: portable " +

@@ -24,6 +24,7 @@ bad_lines=(
   "x --log|--log needs a value"
   "--adapter=ega x|unknown adapter 'ega'"
   "x y|only one SCRIPT may be given"
+  "x --words|--words needs a value"
 )
 for c in "${bad_lines[@]}"; do
   IFS='|' read -r args message <<<"$c"
@@ -122,9 +123,21 @@ log on /dev/full, script runs out|4|/dev/full|--log /dev/full $work/long.keys
 log on a full disk|4|$full/run.log|--log $full/run.log $work/long.keys
 last shot into a folder|4|$work/taken/final.png|--shots $work/taken $work/long.keys
 shot into a folder|4|$work/taken/mid.png|--shots $work/taken $work/mid.keys
+words on /dev/full|4|/dev/full|--words /dev/full $work/short.keys
 EOF2
 "$play" --log - "$work/short.keys" >/dev/full 2>"$work/err"
 [ $? = 4 ] || fail "a log on standard output that cannot take it should give status 4"
 grep -q '^wavedemo-play: cannot write -' "$work/err" || fail "a lost log on standard output should be named"
+
+# The screen in words: what changed, then the words, after each command.
+printf '{F1}ETCE' >"$work/typical.keys"
+[ "$(status_of "$play" --words "$work/words.txt" "$work/typical.keys")" = 3 ] || fail "--words should run the script"
+grep -q '^said: SIGNAL MSE 9.095940724e-33$' "$work/words.txt" || fail "the words should say the new SIGNAL MSE"
+[ "$(grep -c '^# WAVELET TRANSFORM DEMO$' "$work/words.txt")" = 6 ] ||
+  fail "the words should be written at the start and after each of the 5 commands: $(cat "$work/words.txt")"
+tail -n 20 "$work/words.txt" | grep -q '^SIGNAL MSE: 9.095940724e-33$' || fail "the last words should hold the error"
+[ "$(status_of "$play" --words "$work/no/such/words.txt" "$work/typical.keys")" = 2 ] ||
+  fail "--words into a missing folder should give status 2"
+grep -q "^wavedemo-play: cannot write $work/no/such/words.txt" "$work/err" || fail "the missing folder should be named"
 
 end_checks "wavedemo-play command line"

@@ -48,10 +48,13 @@ on_virtual_display() {
     fi
     # Xvfb takes a free display itself and names it. Tests started together
     # would all take the same one with xvfb-run -a, and all but one would then
-    # talk to another's server without its key.
+    # talk to another's server without its key. A server whose last client
+    # leaves starts over and drops a connection made meanwhile: a program
+    # started as the last one ends, or as xdotool looks for a window, would
+    # find no display. A desktop always has clients, so it never starts over.
     local named server status
     named=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$named" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -noreset 3>"$named" 2>/dev/null &
     server=$!
     trap 'kill "$server" 2>/dev/null; rm -f "$named"' EXIT
     for _ in $(seq 1000); do [ -s "$named" ] && break; sleep 0.01; done

@@ -55,10 +55,7 @@ adapters='vga      480
           cga      200'
 while read -r adapter rows; do
   if ! launch "env SDL_AUDIODRIVER=dummy WAVEDEMO_ADAPTER=$adapter \"\$window\" >out.txt 2>err.txt"; then
-    fail "$adapter: no window appeared ($(gone_why "$pid"))"
-    kill -KILL "$pid"
-    wait "$pid"
-    pid=
+    no_window "$adapter"
     continue
   fi
   xdotool windowmove "$wid" 0 0

@@ -14,43 +14,48 @@ need_tools() {
   done
 }
 
-# find_window: the program's window once it is there, within 30 s. Keys sent
-# before it exists would be lost. xdotool gives up on a window that goes away
-# while it looks, as the renderer probe's hidden one does, so it looks again.
+# find_window: the window of the program in $pid once it is there, within 30 s,
+# or nothing once the program has ended. Keys sent before it exists would be
+# lost. xdotool gives up on a window that goes away while it looks, as the
+# renderer probe's hidden one does, so it looks again.
 find_window() {
   local found
   for _ in $(seq 300); do
     found=$(xdotool search --name "$title" 2>/dev/null | head -1)
     [ -n "$found" ] && { echo "$found"; return 0; }
+    ended "$pid" && return 1
     sleep 0.1
   done
   return 1
 }
 
-# gone_why PID: how a program that showed no window went, for the failure's line.
-gone_why() {
-  local why
-  if ended "$1"; then why="it ended"; else why="it still runs"; fi
-  [ -s err.txt ] && why="$why; it said: $(tr '\n' ' ' <err.txt | tail -c 400)"
-  echo "$why"
+# no_window WHAT: fails WHAT for a window that never came, with how the program
+# went (its status, or that it still ran, and what it said), and ends it.
+no_window() {
+  local why status file
+  if ended "$pid"; then
+    status=0
+    wait "$pid" || status=$?
+    why="it ended with status $status"
+  else
+    why="it still ran"
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  fi
+  pid=
+  for file in out.txt err.txt; do
+    [ -s $file ] && why="$why; $file: $(tr '\n' ' ' <$file | tail -c 400)"
+  done
+  fail "$1: no window appeared ($why)"
 }
 
 # launch COMMAND: runs the command line (the program and its redirections) in
-# the background and waits for the window; sets pid and wid. In full runs of the
-# test command, with every core busy, a start has now and then ended without a
-# window (never in targeted runs of hundreds of starts); such a start is reported
-# with what the program said and made once more, so that the checks still run.
+# the background and waits for the window; sets pid and wid.
 launch() {
-  local attempt
-  for attempt in 1 2; do
-    rm -f err.txt
-    eval "$1 &"
-    pid=$!
-    wid=$(find_window) && return 0
-    { ended "$pid" && [ "$attempt" = 1 ]; } || return 1
-    echo "note: the program ended without a window ($(gone_why "$pid")); starting it again"
-    wait "$pid"
-  done
+  rm -f out.txt err.txt
+  eval "$1 &"
+  pid=$!
+  wid=$(find_window)
 }
 
 ended() {  # the process is gone or a zombie

@@ -23,7 +23,7 @@ start() {
   local settings=''
   [ $# -gt 0 ] && settings=$(printf '%q ' "$@")
   if ! launch "env --default-signal=INT SDL_AUDIODRIVER=dummy $settings \"\$window\" >out.txt 2>err.txt"; then
-    fail "no window appeared ($*; $(gone_why "$pid"))"
+    no_window "start${*:+ with $*}"
     return 1
   fi
   xdotool windowmove "$wid" 0 0
@@ -175,40 +175,24 @@ start SDL_AUDIODRIVER= && {
 
 # The speaker, through SDL's disk driver: every refused key gives one 500 Hz
 # beep of 50 ms, as on the headless machine; Alt and Ctrl with a letter are keys
-# that the line editor refuses, bare Shift and Ctrl are no keys at all.
-# The disk driver writes 11.6 ms buffers from a thread of its own, which a
-# loaded machine runs late, cutting a beep short; a fault of the program's
-# shows in every run, so the run is tried up to three times.
+# that the line editor refuses, bare Shift and Ctrl are no keys at all. On a
+# loaded machine the driver's thread, which asks for the samples, runs late, and
+# the program wakes late from its pauses; a beep keeps its length all the same.
 printf '%s' '{F1}i{Alt+E}{Ctrl+X}{Alt+X}{Esc}{Esc}' >sound-script.txt
 "$play" --log twin.log sound-script.txt >/dev/null
 expected=$(grep -c '^beep 500 50$' twin.log)
-for attempt in 1 2 3; do
-  rm -f audio.raw
-  start SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" || break
+start SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" && {
   xdotool key --delay 30 F1 i
   xdotool key --delay 250 alt+e ctrl+x Shift_L Control_L alt+x
   sleep 0.3
   xdotool key --delay 30 Escape Escape
   finish 0 "sound: Esc"
-  # Tones are runs of non-zero samples; more than 10 ms of silence ends one.
-  tones=$(od -An -v -t d2 -w2 audio.raw | awk -v rate=44100 '
-    function tone() { n = last - first + 1; printf "%d %d\n", 1000 * n / rate, changes * rate / (2 * n) }
-    $1 != 0 { if (!on) { on = 1; first = NR; changes = 0 } else if (($1 > 0) != (prev > 0)) changes++
-              last = NR; prev = $1; next }
-    on && NR - last > rate / 100 { tone(); on = 0 }
-    END { if (on) tone() }')
+  tones=$(od -An -v -t d2 -w2 audio.raw | awk -v rate=44100 -f "$source_dir/tests/tones.awk")
   count=$(printf '%s' "$tones" | grep -c .)
   good=$(printf '%s\n' "$tones" | awk '$1 >= 40 && $1 <= 70 && $2 >= 490 && $2 <= 510' | grep -c .)
-  if [ "$count" = "$expected" ] && [ "$good" = "$count" ]; then
-    pass "sound: $count beeps of 500 Hz, 50 ms (ms Hz: $(echo $tones)), run $attempt"
-    break
-  fi
-  if [ "$attempt" = 3 ]; then
-    fail "sound: tones (ms Hz) '$(echo $tones)', expected $expected of 50 ms at 500 Hz, in each of 3 runs"
-  else
-    echo "sound: run $attempt gave tones (ms Hz) '$(echo $tones)'; trying again"
-  fi
-done
+  [ "$count" = "$expected" ] && [ "$good" = "$count" ] && pass "sound: $count beeps of 500 Hz, 50 ms (ms Hz: $(echo $tones))" ||
+    fail "sound: tones (ms Hz) '$(echo $tones)', expected $expected of 50 ms at 500 Hz"
+}
 
 # Notes: a refused key's note lights the strip below the picture and stays, after
 # the next key, until 3 s have passed; PrintScreen leaves it out. With
@@ -357,10 +341,7 @@ for closed in '2>&-' '<&- >&- 2>&-'; do
   what="started with $closed"
   rm -f WAVE*.PNG
   if ! launch "env SDL_AUDIODRIVER=dummy \"\$window\" $closed"; then
-    fail "$what: no window appeared"
-    kill -KILL "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-    pid=
+    no_window "$what"
     continue
   fi
   xdotool windowmove "$wid" 0 0

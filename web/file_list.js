@@ -95,15 +95,9 @@ const wavedemoFiles = (() => {
     page.done();
   }
 
-  // Recordings, arrays and spreadsheet exports become signal files on the way in,
-  // under their name with .txt; everything else is stored as it is.
-  // `program` gives importSignal(bytes, column).
-  const importable = /\.(wav|npy|csv)$/i;
-
-  // Names that differ only in case are one file to the program.
-  function existing(name) {
-    const wanted = name.toUpperCase();
-    return wavedemoStore.names().filter((stored) => stored.toUpperCase() === wanted);
+  // Names that are one file to the program (it finds a name whatever its case).
+  function existing(name, program) {
+    return wavedemoStore.names().filter((stored) => program.sameFile(stored, name));
   }
 
   async function upload(files, program) {
@@ -112,17 +106,20 @@ const wavedemoFiles = (() => {
       if (!name || name.startsWith('.')) continue;
       const shown = printable(name).toUpperCase();
       const bytes = new Uint8Array(await file.arrayBuffer());
+      // Recordings, arrays and spreadsheet exports become signal files on the way
+      // in, as the module names them; everything else is stored as it is.
+      const imported = program.importName(name);
       let stored = name, contents = bytes;
-      if (importable.test(name)) {
+      if (imported) {
         const signal = program.importSignal(bytes, Number($('upload-column').value) || 1);
         if (signal.startsWith('!')) {
           page.note(printable(shown + ': ' + signal.slice(1).toUpperCase()));
           continue;
         }
-        stored = name.replace(importable, '.txt');
+        stored = imported;
         contents = new TextEncoder().encode(signal);
       }
-      const replaced = existing(stored);
+      const replaced = existing(stored, program);
       if (replaced.length
         && !window.confirm('Replace ' + replaced.map(printable).join(' and ') + ' with the uploaded '
           + printable(name) + '?')) continue;

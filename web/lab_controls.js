@@ -1,13 +1,15 @@
 'use strict';
-// The lab's controls beside the screen. Each builds one lab command and hands it
-// to the module, which runs it as the window's LAB> line does (keys and files,
-// worked out from the program's state); the command language, the names and the
-// examples are the module's (rules.lab), none of them kept here.
+// The lab's controls beside the screen. Each asks the module for the lab command
+// its fields make and hands it back to run, as the window's LAB> line does (keys
+// and files, worked out from the program's state); the command language, the
+// names, the examples and what the controls show at the start are the module's
+// (rules.lab and its labCommand calls), none of them kept here.
 
 const wavedemoLab = (() => {
   const $ = (id) => document.getElementById(id);
   let run = () => {};
   let done = () => {};
+  let commands = () => null;
   let rules = null;
   let clearPad = () => {};
 
@@ -18,11 +20,29 @@ const wavedemoLab = (() => {
     select.appendChild(o);
   }
 
-  // The module's names and examples, each time a demonstration starts.
+  // A menu of the named wavelets for one side, which sets that side.
+  function addWaveletMenu(side) {
+    const label = document.createElement('label');
+    label.className = 'small';
+    const menu = document.createElement('select');
+    menu.id = 'lab-wavelet-' + side.word;
+    menu.addEventListener('change', () => {
+      const name = menu.value;
+      if (name) issue((c) => c.wavelet(name, side.word));
+      menu.value = '';
+    });
+    label.append(side.label + ' ', menu);
+    $('lab-wavelets').appendChild(label);
+  }
+
+  // The module's names, examples and starting values, each time a demonstration
+  // starts; what the user chose before stays.
   function offer(labRules) {
+    const first = rules === null;
     rules = labRules;
-    for (const side of ['decomposition', 'reconstruction']) {
-      const menu = $('lab-wavelet-' + side);
+    if (first) for (const side of rules.sides) addWaveletMenu(side);
+    for (const side of rules.sides) {
+      const menu = $('lab-wavelet-' + side.word);
       menu.textContent = '';
       option(menu, '', 'choose...');
       for (const name of rules.wavelets) option(menu, name, name);
@@ -35,27 +55,37 @@ const wavedemoLab = (() => {
     examples.textContent = '';
     for (const e of rules.examples) option(examples, e, e);
     $('lab-length').max = rules.samples;
+    if (first) {
+      for (const [id, choices] of [['lab-mode', rules.modes], ['lab-scale', rules.scales]]) {
+        for (const c of choices) option($(id), c.word, c.label);
+      }
+      $('lab-value').value = rules.value;
+      $('lab-universal').checked = rules.universal;
+      $('lab-value').disabled = rules.universal;
+      $('lab-formula').value = rules.formula;
+      $('lab-length').value = String(rules.length);
+      $('lab-drawn-file').textContent = rules.drawnFile;
+    }
     // A canvas is cleared whenever its size is set.
     $('lab-pad').width = rules.samples;
     clearPad();
   }
 
-  // One command, then the keys go back to the screen.
-  function issue(command) {
-    run(command);
+  // The command the module makes of a control's fields, then the keys go back
+  // to the screen.
+  function issue(make) {
+    const made = commands();
+    if (made) run(make(made));
     done();
   }
 
   function threshold() {
-    const value = $('lab-universal').checked ? 'universal' : $('lab-value').value.trim();
-    const finest = $('lab-finest').value;
-    issue(`threshold ${$('lab-mode').value} ${value}` + (finest !== '0' ? ` finest ${finest}` : ''));
+    issue((c) => c.threshold($('lab-mode').value, $('lab-value').value.trim(), $('lab-universal').checked,
+      Number($('lab-finest').value)));
   }
 
   function signal() {
-    const formula = $('lab-formula').value.trim();
-    const length = $('lab-length').value.trim();
-    issue(`signal ${formula}` + (length && length !== String(rules.samples) ? ` ${length}` : ''));
+    issue((c) => c.signal($('lab-formula').value.trim(), $('lab-length').value.trim()));
   }
 
   // The drawing pad: a strip of one column a sample; dragging sets the columns
@@ -113,27 +143,21 @@ const wavedemoLab = (() => {
       const columns = [...drawn.keys()].sort((a, b) => a - b);
       const values = [];
       for (let c = columns[0]; c <= columns[columns.length - 1]; c += 1) values.push(drawn.get(c));
-      issue('samples ' + values.map((v) => String(Math.round(v * 10000) / 10000)).join(','));
+      // Four decimals are as fine as a drag across the strip can tell.
+      issue((c) => c.samples(values.map((v) => Math.round(v * 10000) / 10000)));
     });
     paint();
   }
 
   function setUp(hooks) {
-    run = hooks.run;
-    done = hooks.done;
-    for (const side of ['decomposition', 'reconstruction']) {
-      $('lab-wavelet-' + side).addEventListener('change', (event) => {
-        if (event.target.value) issue(`wavelet ${event.target.value} ${side}`);
-        event.target.value = '';
-      });
-    }
+    ({ run, done, commands } = hooks);
     $('lab-threshold').addEventListener('click', threshold);
     $('lab-universal').addEventListener('change', () => { $('lab-value').disabled = $('lab-universal').checked; });
     $('lab-signal').addEventListener('click', signal);
     $('lab-formula').addEventListener('keydown', (event) => {
       if (event.key === 'Enter') signal();
     });
-    $('lab-scale').addEventListener('change', () => issue(`scale ${$('lab-scale').value}`));
+    $('lab-scale').addEventListener('change', () => issue((c) => c.scale($('lab-scale').value)));
     setUpPad();
   }
 

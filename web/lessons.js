@@ -31,18 +31,31 @@ const wavedemoLessons = (() => {
     hooks.open({ name: named, text, steps: 1 });
   }
 
-  async function list() {
+  // The Lessons list, once: the site names its lessons, and the module reads
+  // each one's title (`titleOf(text)`) as it reads the lesson.
+  let listed = false;
+  async function list(titleOf) {
+    if (listed) return;
+    listed = true;
     const shown = $('lessons');
     let lessons = [];
     try {
       const answer = await fetch('lessons/index.json');
       if (answer.ok) lessons = await answer.json();
     } catch (error) { /* no list: the site has no lessons */ }
-    for (const lesson of lessons) {
+    const texts = await Promise.all(lessons.map(async (lesson) => {
+      try {
+        const answer = await fetch(addressOf(lesson.name));
+        return answer.ok ? await answer.text() : '';
+      } catch (error) {
+        return '';
+      }
+    }));
+    lessons.forEach((lesson, k) => {
       const item = document.createElement('li');
       const button = document.createElement('button');
       button.type = 'button';
-      button.textContent = lesson.title;
+      button.textContent = titleOf(texts[k]) || lesson.name;
       button.dataset.lesson = lesson.name;
       button.addEventListener('click', () => {
         history.replaceState(null, '', location.search + '#lesson=' + lesson.name);
@@ -50,7 +63,7 @@ const wavedemoLessons = (() => {
       });
       item.appendChild(button);
       shown.appendChild(item);
-    }
+    });
   }
 
   // What the module says of the step now shown.
@@ -92,8 +105,7 @@ const wavedemoLessons = (() => {
     hooks = pageHooks;
     $('lesson-back').addEventListener('click', () => hooks.press(keys.back));
     $('lesson-next').addEventListener('click', () => hooks.press(keys.next));
-    list();
   }
 
-  return { setUp, open, showStep, fileError, close };
+  return { setUp, list, open, showStep, fileError, close };
 })();

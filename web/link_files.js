@@ -45,14 +45,14 @@ const wavedemoLinkFiles = (() => {
     }
   }
 
-  // The stored files whose names the keys type (the program finds a name whatever
-  // its case), but for the site's examples as it ships them.
-  async function named(keys, FS) {
+  // The stored files whose names the keys type (as the module finds a name), but
+  // for the site's examples as it ships them.
+  async function named(keys, program) {
+    const FS = program.files();
     const files = {};
-    const typed = keys.toUpperCase();
     for (const name of FS.readdir(folder).sort()) {
       const path = folder + '/' + name;
-      if (name.startsWith('.') || !FS.isFile(FS.stat(path).mode) || !typed.includes(name.toUpperCase())) continue;
+      if (name.startsWith('.') || !FS.isFile(FS.stat(path).mode) || !program.keysNameFile(keys, name)) continue;
       const text = readText(FS, path);
       let shipped = null;
       try {
@@ -64,28 +64,21 @@ const wavedemoLinkFiles = (() => {
     return files;
   }
 
-  // Writes a link's files into the storage's folder; one of the user's that holds
-  // something else is replaced only when `ask(name)` says so. Returns the paths
-  // written, for the storage to keep.
-  function bring(files, FS, ask) {
-    const written = [];
+  // Writes a link's files into the storage's folder as the module brings a
+  // lesson's: one of the user's that holds something else is replaced only when
+  // `ask(name)` says so. Returns the paths written, for the storage to keep, and
+  // why any other file was not.
+  function bring(files, program, ask) {
+    const written = [], refused = [];
     for (const [name, text] of Object.entries(files)) {
-      if (typeof text !== 'string' || !/^[A-Za-z0-9._-]{1,14}$/.test(name)) continue;
-      const path = folder + '/' + name;
-      const present = readText(FS, path);
-      if (present !== null && present !== text && !ask(name)) continue;
-      FS.writeFile(path, text);
-      written.push(path);
+      if (typeof text !== 'string') continue;
+      let answer = program.bringLinkFile(name, text, false);
+      if (answer.startsWith('?') && ask(answer.slice(1))) answer = program.bringLinkFile(name, text, true);
+      if (answer.startsWith('!')) refused.push(answer.slice(1));
+      else if (!answer.startsWith('?')) written.push(folder + '/' + answer);
     }
-    return written;
+    return { written, refused };
   }
 
-  // The keys and the files as a lesson file of one step, for a link too long to mail.
-  function lessonText(keys, files) {
-    let text = 'title Keys typed on the page\n\n';
-    for (const [name, content] of Object.entries(files)) text += 'file ' + name + '\n' + content.trimEnd() + '\n\n';
-    return text + 'step\nkeys ' + keys + '\n';
-  }
-
-  return { pack, unpack, named, bring, lessonText };
+  return { pack, unpack, named, bring };
 })();

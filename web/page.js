@@ -126,7 +126,12 @@ const wavedemoPage = (() => {
         if (placed) placeView();
         else repaint(viewCanvas, $('view-fine'), first, rows);
       },
-      showView(shown, awaited) { if (!gone) showView(shown, awaited); },
+      showView(shown, awaited) {
+        if (gone) return;
+        showView(shown, awaited);
+        page.wordsChanged();
+      },
+      wordsChanged() { if (!gone) wavedemoScreenWords.changed(() => JSON.parse(module.UTF8ToString(module._web_words()))); },
       // Resolved by the next key: while the program waits, the page does nothing.
       keyArrived() {
         for (const resolve of test.waits.splice(0)) resolve(performance.now());
@@ -152,13 +157,19 @@ const wavedemoPage = (() => {
       },
       async openStorage(fs) {
         instance.ready = true;
+        // The module reads the titles of the Lessons list, once: the start that
+        // runs when they have come.
+        wavedemoLessons.list((text) => (current && current.ready ? current.lessonTitle(text) : ''));
         storage = fs;
         try {
           await wavedemoStore.open(fs);
           if (linkFiles) {
-            const brought = wavedemoLinkFiles.bring(linkFiles, fs, (name) => window.confirm(`The link brings ${name}. This `
+            const brought = wavedemoLinkFiles.bring(linkFiles, instance, (name) => window.confirm(`The link brings ${name}. This `
               + 'browser has a file of that name that holds something else. Replace it with the link\'s?'));
-            for (const path of brought) await wavedemoStore.keep(path);
+            for (const path of brought.written) await wavedemoStore.keep(path);
+            if (brought.refused.length) {
+              $('script-error').textContent = 'The link brings files it may not: ' + brought.refused.join('; ');
+            }
           }
           wavedemoFiles.list();
           return true;
@@ -262,15 +273,16 @@ const wavedemoPage = (() => {
     fit();
   }
 
-  // The keys typed since the start (and F12 when the view is shown), with the
+  // The keys typed since the start (and the view's key when it is shown), with the
   // files they name that the site does not ship; too long for mail, the same as
   // a lesson file to download instead.
   const longestLink = 8000;
   async function copyLink() {
     if (!current) return;
     const typing = current;
-    const keys = typing.typedKeys() + (viewShown ? '{F12}' : '');
-    const files = await wavedemoLinkFiles.named(keys, typing.files());
+    const view = rules.frameKeys.find((k) => k.command === 'view');
+    const keys = typing.typedKeys() + (viewShown && view ? view.script : '');
+    const files = await wavedemoLinkFiles.named(keys, typing);
     let address = wavedemoAddress.link(typing.adapter, keys);
     if (Object.keys(files).length) address += '&files=' + await wavedemoLinkFiles.pack(files);
     const field = $('link');
@@ -279,8 +291,11 @@ const wavedemoPage = (() => {
     field.hidden = tooLong;
     if (tooLong) {
       $('link-length').textContent = String(address.length);
-      const lesson = wavedemoLinkFiles.lessonText(keys, files);
-      $('link-lesson').onclick = () => wavedemoFiles.download(new Blob([lesson], { type: 'text/plain' }), 'wavedemo.lesson');
+      const lesson = typing.lessonText('Keys typed on the page', keys, files);
+      $('link-lesson').onclick = () => {
+        if (lesson.startsWith('!')) typing.showNote(lesson.slice(1).toUpperCase());
+        else wavedemoFiles.download(new Blob([lesson], { type: 'text/plain' }), 'wavedemo.lesson');
+      };
       return;
     }
     field.value = address;
@@ -350,7 +365,12 @@ const wavedemoPage = (() => {
     onUse('picture-scale', 'change', () => {});
     onUse('copy-link', 'click', copyLink);
     onUse('toggle-view', 'click', () => pageKeys.pressFrameKey('view'));
-    wavedemoLab.setUp({ run: (command) => current && current.lab(command), done: focusScreen });
+    wavedemoScreenWords.setUp(() => { fit(); focusScreen(); });
+    wavedemoLab.setUp({
+      run: (command) => current && current.lab(command),
+      done: focusScreen,
+      commands: () => (current ? current.labCommand : null),
+    });
     wavedemoFiles.setUp({
       done: focusScreen,
       note: (text) => { if (current) current.showNote(text); },

@@ -78,12 +78,17 @@ const pageKeys = (() => {
     };
     field.addEventListener('input', (event) => { if (!event.isComposing) hand(); });
     field.addEventListener('compositionend', hand);
+    // The keys a text field would keep go to the program as the module names
+    // them; Backspace edits the field while it holds something.
     field.addEventListener('keydown', (event) => {
-      const named = { Enter: 'Enter', Escape: 'Esc', Backspace: 'Backspace' }[event.key];
-      if (!named || event.isComposing || (named === 'Backspace' && field.value)) return;
+      const ends = event.key === 'Enter' || event.key === 'Escape';
+      if ((!ends && event.key !== 'Backspace') || event.isComposing || (!ends && field.value)) return;
+      const running = program();
+      if (!running || !running.ready) return;
       event.preventDefault();
-      pressNamed(named);
-      if (named !== 'Backspace') focusScreen();
+      pageAudio.start(rules());
+      running.keyDown(event);
+      if (ends) focusScreen();
     });
     const showTouch = () => { $('touch').hidden = false; fit(); };
     if (navigator.maxTouchPoints > 0 || window.matchMedia('(any-pointer: coarse)').matches) showTouch();

@@ -5,7 +5,7 @@ set(WEB_DIR ${PROJECT_SOURCE_DIR}/web)
 
 file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/*.cpp)
 add_executable(wavedemo_web ${PROJECT_SOURCE_DIR}/frontends/web_main.cpp ${PROJECT_SOURCE_DIR}/frontends/web_lesson.cpp
-  ${WEB_BACKEND_SOURCES})
+  ${PROJECT_SOURCE_DIR}/frontends/web_rules.cpp ${PROJECT_SOURCE_DIR}/frontends/web_words.cpp ${WEB_BACKEND_SOURCES})
 target_link_libraries(wavedemo_web PRIVATE wavedemo_frame wavedemo_program wavedemo_waveview)
 set_target_properties(wavedemo_web PROPERTIES OUTPUT_NAME wavedemo SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${WAVEDEMO_SITE_DIR})
@@ -15,20 +15,19 @@ target_link_options(wavedemo_web PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sMODULARIZE=1 -sEXPORT_NAME=createWavedemo -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
-  -sEXPORTED_FUNCTIONS=_main,_web_text,_web_key_down,_web_press_named,_web_layout,_web_typed_keys,_web_note_shown,_web_picture_name,_web_import,_web_lab,_malloc,_free
+  -sEXPORTED_FUNCTIONS=_main,_web_text,_web_key_down,_web_press_named,_web_layout,_web_typed_keys,_web_note_shown,_web_picture_name,_web_import,_web_lab,_web_bring_link_file,_web_same_file,_web_keys_name_file,_web_import_name,_web_lesson_file,_web_lesson_text,_web_lesson_title,_web_lab_threshold,_web_lab_signal,_web_lab_samples,_web_lab_wavelet,_web_lab_scale,_web_words,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,HEAPU8)
 
 file(GLOB WEB_PAGE_FILES CONFIGURE_DEPENDS ${WEB_DIR}/*.html ${WEB_DIR}/*.js ${WEB_DIR}/*.css)
 file(GLOB WEB_EXAMPLES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*.txt)
-# The shipped lessons, listed for the page's Lessons list by their title lines.
+# The shipped lessons, named for the page's Lessons list; the module reads their
+# titles there, as it reads the lessons.
 list(TRANSFORM WAVEDEMO_LESSONS PREPEND ${PROJECT_SOURCE_DIR}/lessons/ OUTPUT_VARIABLE WEB_LESSONS)
 list(TRANSFORM WEB_LESSONS APPEND .lesson)
 set(lesson_entries)
 foreach(lesson ${WEB_LESSONS})
   get_filename_component(name ${lesson} NAME_WE)
-  file(STRINGS ${lesson} title_line REGEX "^title " LIMIT_COUNT 1)
-  string(REGEX REPLACE "^title +" "" title "${title_line}")
-  list(APPEND lesson_entries "{\"name\": \"${name}\", \"title\": \"${title}\"}")
+  list(APPEND lesson_entries "{\"name\": \"${name}\"}")
 endforeach()
 list(JOIN lesson_entries ",\n " lesson_list)
 file(WRITE ${PROJECT_BINARY_DIR}/lessons.json.in "[${lesson_list}]\n")
@@ -93,3 +92,4 @@ add_custom_command(OUTPUT ${offline_list}
   COMMENT "Listing the site for use offline")
 add_custom_target(wavedemo_site ALL DEPENDS ${site_files} ${worker} ${offline_list} wavedemo_web)
 include(${PROJECT_SOURCE_DIR}/bench/web_bench.cmake)
+include(${PROJECT_SOURCE_DIR}/tests/web/engine_paths.cmake)

@@ -4,9 +4,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -19,9 +21,9 @@ namespace {
 constexpr std::chrono::milliseconds probe_limit{2000};
 
 // In the child: OpenGL's renderer name on the display SDL would use, written to
-// `out`. Its connection, window and context end with it, so that the program
+// `parent`. Its connection, window and context end with it, so that the program
 // makes its window once, with no OpenGL made and dropped before it.
-[[noreturn]] void probe(int out) {
+[[noreturn]] void probe(int parent) {
   const int null = open("/dev/null", O_WRONLY);
   if (null >= 0) {
     dup2(null, STDOUT_FILENO);
@@ -34,13 +36,20 @@ constexpr std::chrono::milliseconds probe_limit{2000};
       const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
       constexpr unsigned gl_renderer = 0x1F01;
       const char* name = get_string ? reinterpret_cast<const char*>(get_string(gl_renderer)) : nullptr;
-      if (name && write(out, name, std::strlen(name)) < 0) _exit(1);
+      if (name && write(parent, name, std::strlen(name)) < 0) _exit(1);
     }
+  }
+  // The answer ends here, the connection only when the parent lets go: an X
+  // server whose last client leaves starts over and drops the connections being
+  // made meanwhile, which would take the parent's for a missing display.
+  shutdown(parent, SHUT_WR);
+  char byte;
+  while (read(parent, &byte, 1) < 0 && errno == EINTR) {
   }
   _exit(0);
 }
 
-// What the child wrote before it closed the pipe; empty when it took too long.
+// What the child wrote before it ended its answer; empty when it took too long.
 std::string answer(int in, std::chrono::steady_clock::time_point end) {
   using namespace std::chrono;
   std::string text;
@@ -66,7 +75,7 @@ RendererProbe::RendererProbe() {
   const char* asked = SDL_getenv("SDL_RENDER_DRIVER");
   if (asked && *asked) return;
   int ends[2];
-  if (pipe2(ends, O_CLOEXEC) != 0) return;
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return;
   started_ = std::chrono::steady_clock::now();
   child_ = fork();
   if (child_ == 0) {

@@ -6,7 +6,8 @@
 // Where OpenGL would draw on the processor, the window draws on its own surface
 // (or, failing that, through SDL's software renderer) for several times less
 // CPU. A child process asks OpenGL while SDL's video starts in the program;
-// choose() takes the answer before the window is made. A renderer named in
+// choose() takes the answer before the window is made, and only then lets the
+// child and its connection to the display go. A renderer named in
 // SDL_RENDER_DRIVER is kept, and so is SDL's default when the question cannot be
 // answered in time.
 class RendererProbe {
@@ -23,7 +24,7 @@ class RendererProbe {
 
  private:
   pid_t child_ = -1;
-  int answer_ = -1;  // the pipe's end the child's answer comes from
+  int answer_ = -1;  // the parent's end of the socket the child answers on
   std::chrono::steady_clock::time_point started_;
 
   void end_child();

@@ -90,16 +90,20 @@ class SdlBackend final : public Backend {
 
   // Keys typed during a pause are kept for later, up to what the keyboard buffer holds.
   void wait_ms(uint32_t ms) override {
+    const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     const uint64_t end = now_ms() + ms;
+    tone_.pause_begins(std::chrono::milliseconds(ms));
     for (uint64_t now = now_ms(); now < end; now = now_ms()) {
       if (!window_.is_open()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(end - now));
-        return;
+        break;
       }
       SDL_Event event;
       if (SDL_WaitEventTimeout(&event, static_cast<int>(end - now))) handle(event);
       end_note_when_due();
     }
+    tone_.pause_ended(std::max(std::chrono::steady_clock::now() - due, std::chrono::steady_clock::duration::zero()));
+    if (!window_.is_open()) return;
     expire_title_note();
   }
 
