@@ -93,8 +93,17 @@ class OfflineTest(EngineTest):
         self.server = None
 
     def visit(self):
-        """The first visit, then a start the worker serves."""
+        """The first visit, until the worker keeps the site; then a start it serves."""
         self.start()
+        try:
+            ws.wait_for(lambda: self.b.run_async(
+                'return navigator.serviceWorker.getRegistration().then((r) => !!(r && r.active))'),
+                'the worker to keep the site')
+        except AssertionError:
+            print('the worker:', self.b.run_async(
+                'return navigator.serviceWorker.getRegistration().then((r) => r ? [r.installing, r.waiting, r.active]'
+                '.map((w) => w && w.state) : "none")'), file=sys.stderr)
+            raise
         self.start()
         return self.kept()
 
