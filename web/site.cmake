@@ -41,19 +41,46 @@ list(JOIN example_names ", " example_list)
 file(WRITE ${PROJECT_BINARY_DIR}/examples.json.in "[${example_list}]\n")
 configure_file(${PROJECT_BINARY_DIR}/examples.json.in ${WAVEDEMO_SITE_DIR}/examples/index.json COPYONLY)
 
+# Copies each of `sources` into the site's folder `folder` (empty: the top).
 set(site_files)
-foreach(source ${WEB_PAGE_FILES} ${WEB_EXAMPLES} ${WEB_LESSONS})
-  get_filename_component(name ${source} NAME)
-  if(source IN_LIST WEB_EXAMPLES)
-    set(target ${WAVEDEMO_SITE_DIR}/examples/${name})
-  elseif(source IN_LIST WEB_LESSONS)
-    set(target ${WAVEDEMO_SITE_DIR}/lessons/${name})
-  else()
-    set(target ${WAVEDEMO_SITE_DIR}/${name})
-  endif()
-  add_custom_command(OUTPUT ${target} COMMAND ${CMAKE_COMMAND} -E copy ${source} ${target} DEPENDS ${source})
-  list(APPEND site_files ${target})
-endforeach()
-add_custom_target(wavedemo_site ALL DEPENDS ${site_files} wavedemo_web)
+function(copy_into_site folder)
+  foreach(source ${ARGN})
+    get_filename_component(name ${source} NAME)
+    set(target ${WAVEDEMO_SITE_DIR}/${folder}${name})
+    add_custom_command(OUTPUT ${target} COMMAND ${CMAKE_COMMAND} -E copy ${source} ${target} DEPENDS ${source})
+    list(APPEND site_files ${target})
+  endforeach()
+  set(site_files ${site_files} PARENT_SCOPE)
+endfunction()
+copy_into_site("" ${WEB_PAGE_FILES} ${WEB_DIR}/manifest.webmanifest)
+copy_into_site(examples/ ${WEB_EXAMPLES})
+copy_into_site(lessons/ ${WEB_LESSONS})
+
+# The manual: the README's sections for users as a page of the site, with the
+# pictures they show.
+find_program(CMARK_GFM cmark-gfm REQUIRED)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(manual ${WAVEDEMO_SITE_DIR}/manual.html)
+add_custom_command(OUTPUT ${manual}
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/make-manual ${PROJECT_SOURCE_DIR}/README.md ${manual} ${CMARK_GFM}
+  DEPENDS ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/scripts/make-manual
+  COMMENT "Writing the manual")
+list(APPEND site_files ${manual})
+file(GLOB WEB_DOC_PICTURES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.png)
+copy_into_site(docs/ ${WEB_DOC_PICTURES})
+file(GLOB WEB_ICONS CONFIGURE_DEPENDS ${WEB_DIR}/icons/*.png)
+copy_into_site(icons/ ${WEB_ICONS})
+
+# The worker that keeps the site for use offline, and last the list of every file
+# it keeps, with a version from their contents.
+set(worker ${WAVEDEMO_SITE_DIR}/service_worker.js)
+add_custom_command(OUTPUT ${worker} COMMAND ${CMAKE_COMMAND} -E copy ${WEB_DIR}/offline/service_worker.js ${worker}
+  DEPENDS ${WEB_DIR}/offline/service_worker.js)
+set(offline_list ${WAVEDEMO_SITE_DIR}/offline.json)
+add_custom_command(OUTPUT ${offline_list}
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/make-offline ${WAVEDEMO_SITE_DIR}
+  DEPENDS ${site_files} wavedemo_web ${PROJECT_SOURCE_DIR}/scripts/make-offline
+  COMMENT "Listing the site for use offline")
+add_custom_target(wavedemo_site ALL DEPENDS ${site_files} ${worker} ${offline_list} wavedemo_web)
 include(${PROJECT_SOURCE_DIR}/bench/web_bench.cmake)
 include(${PROJECT_SOURCE_DIR}/tests/web/engine_paths.cmake)

@@ -22,14 +22,17 @@ WAIT_S = 20
 
 
 class Server:
-    """The site on 127.0.0.1 at a free port, in a thread of this process. Every
-    page it sends starts with the console tap and the scripts of `preload`, which
-    run before the page's own; blank.html is an empty page of the origin."""
+    """The site on 127.0.0.1 at a free port (or `port`), in a thread of this
+    process. Every page it sends starts with the console tap and the scripts of
+    `preload`, which run before the page's own; blank.html is an empty page of the
+    origin. The worker that keeps the site offline is served only when `worker`
+    is set: it would keep a page's preload scripts from one test to the next."""
 
-    def __init__(self, site):
+    def __init__(self, site, worker=False, port=0):
         self.preload = []
+        self.worker = worker
         handler = functools.partial(QuietHandler, self, directory=site)
-        self.httpd = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+        self.httpd = http.server.ThreadingHTTPServer(('127.0.0.1', port), handler)
         self.origin = 'http://127.0.0.1:%d' % self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
@@ -44,7 +47,8 @@ class Server:
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map, **{'.wasm': 'application/wasm'})
+    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
+                          **{'.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json'})
 
     def __init__(self, server, *args, **kwargs):
         self.site = server
@@ -54,6 +58,8 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         path = self.path.split('?', 1)[0].split('#', 1)[0]
         if path == '/blank.html':
             return self.send_page(b'<!doctype html><title>blank</title>')
+        if path == '/service_worker.js' and not self.site.worker:
+            return self.send_error(404)
         if path.endswith('.html') or path.endswith('/'):
             file = self.translate_path(path + ('index.html' if path.endswith('/') else ''))
             if os.path.isfile(file):
