@@ -97,12 +97,17 @@ def file_energy(signal_path, coef_path):
     print("energy", " ".join(repr(e) for e in energy))
 
 
-if sys.argv[1] == "wavelets":
-    for name, known in NAMES.items():
-        taps = np.sqrt(2.0) * np.array(pywt.Wavelet(known).rec_lo)
-        print(name, " ".join(repr(float(v)) for v in taps))
-elif sys.argv[1] == "energy":
-    file_energy(sys.argv[2], sys.argv[3])
-else:
-    path, levels, mode, value, finest = sys.argv[2], int(sys.argv[3]), sys.argv[4], sys.argv[5], int(sys.argv[6])
-    transform(path, levels, mode, value, finest, [float(v) for v in sys.argv[7:13]])
+def main():
+    if sys.argv[1] == "wavelets":
+        for name, known in NAMES.items():
+            taps = np.sqrt(2.0) * np.array(pywt.Wavelet(known).rec_lo)
+            print(name, " ".join(repr(float(v)) for v in taps))
+    elif sys.argv[1] == "energy":
+        file_energy(sys.argv[2], sys.argv[3])
+    else:
+        path, levels, mode, value, finest = sys.argv[2], int(sys.argv[3]), sys.argv[4], sys.argv[5], int(sys.argv[6])
+        transform(path, levels, mode, value, finest, [float(v) for v in sys.argv[7:13]])
+
+
+if __name__ == "__main__":
+    main()
