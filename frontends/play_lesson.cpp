@@ -7,9 +7,9 @@
 
 #include "files/file_status.h"
 #include "files/safe_write.h"
-#include "frame/lesson_handout.h"
-#include "frame/lesson_screen.h"
-#include "frame/lesson_typing.h"
+#include "lesson/lesson_handout.h"
+#include "lesson/lesson_screen.h"
+#include "lesson/lesson_typing.h"
 #include "lab/lab_run.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/keys.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "frame/lesson_file.h"
+#include "lesson/lesson_file.h"
 #include "state/app_state.h"
 
 inline constexpr int status_expect_failed = 5;

@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "frame/lesson_file.h"
-#include "frame/lesson_files.h"
+#include "lesson/lesson_file.h"
+#include "lesson/lesson_files.h"
 #include "frontends/play_lesson.h"
 #include "program/program.h"
 #include "frontends/view_hook.h"

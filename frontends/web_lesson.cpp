@@ -5,9 +5,9 @@
 #include <memory>
 #include <optional>
 
-#include "frame/lesson_file.h"
-#include "frame/lesson_files.h"
-#include "frame/lesson_frame.h"
+#include "lesson/lesson_file.h"
+#include "lesson/lesson_files.h"
+#include "lesson/lesson_frame.h"
 
 namespace {
 

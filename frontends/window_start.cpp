@@ -9,8 +9,8 @@
 
 #include "files/whole_file.h"
 #include "frame/frame.h"
-#include "frame/lesson_files.h"
-#include "frame/lesson_frame.h"
+#include "lesson/lesson_files.h"
+#include "lesson/lesson_frame.h"
 #include "platform/graphics.h"
 #include "platform/key_script.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/lesson_file.h"
+#include "lesson/lesson_file.h"
 #include "state/app_state.h"
 
 struct WindowStart {

@@ -2,10 +2,10 @@
 // against, and a step's keys written out for the handout.
 #include <gtest/gtest.h>
 
-#include "frame/lesson_file.h"
-#include "frame/lesson_frame.h"
-#include "frame/lesson_keys_text.h"
-#include "frame/lesson_screen.h"
+#include "lesson/lesson_file.h"
+#include "lesson/lesson_frame.h"
+#include "lesson/lesson_keys_text.h"
+#include "lesson/lesson_screen.h"
 #include "platform/key_script.h"
 #include "platform/keys.h"
 

@@ -6,7 +6,7 @@ set(WEB_DIR ${PROJECT_SOURCE_DIR}/web)
 file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/*.cpp)
 add_executable(wavedemo_web ${PROJECT_SOURCE_DIR}/frontends/web_main.cpp ${PROJECT_SOURCE_DIR}/frontends/web_lesson.cpp
   ${WEB_BACKEND_SOURCES})
-target_link_libraries(wavedemo_web PRIVATE wavedemo_frame wavedemo_program wavedemo_waveview)
+target_link_libraries(wavedemo_web PRIVATE wavedemo_lesson wavedemo_frame wavedemo_program wavedemo_waveview)
 set_target_properties(wavedemo_web PROPERTIES OUTPUT_NAME wavedemo SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${WAVEDEMO_SITE_DIR})
 # Asyncify lets the program's blocking waits yield to the browser; each start of

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "frame/lesson_file.h"
+#include "lesson/lesson_file.h"
 
 class LessonTyping {
  public:

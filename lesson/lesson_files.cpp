@@ -1,4 +1,4 @@
-#include "frame/lesson_files.h"
+#include "lesson/lesson_files.h"
 
 #include "files/file_status.h"
 #include "files/name_resolve.h"

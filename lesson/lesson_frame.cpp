@@ -1,4 +1,4 @@
-#include "frame/lesson_frame.h"
+#include "lesson/lesson_frame.h"
 
 #include <algorithm>
 #include <vector>

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "frame/lesson_file.h"
+#include "lesson/lesson_file.h"
 
 // Writes each of the lesson's files into the current folder, under the name it is
 // given, where the program's I and R find it. A file the program would open under

@@ -1,9 +1,9 @@
-#include "frame/lesson_handout.h"
+#include "lesson/lesson_handout.h"
 
 #include <cstdio>
 
-#include "frame/lesson_frame.h"
-#include "frame/lesson_keys_text.h"
+#include "lesson/lesson_frame.h"
+#include "lesson/lesson_keys_text.h"
 
 namespace {
 

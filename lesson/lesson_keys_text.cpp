@@ -1,4 +1,4 @@
-#include "frame/lesson_keys_text.h"
+#include "lesson/lesson_keys_text.h"
 
 #include <cctype>
 

@@ -1,4 +1,4 @@
-#include "frame/lesson_file.h"
+#include "lesson/lesson_file.h"
 
 #include <cctype>
 #include <cmath>

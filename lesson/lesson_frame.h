@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/lesson_file.h"
+#include "lesson/lesson_file.h"
 
 inline constexpr std::string_view lesson_next_key = "F9";
 inline constexpr std::string_view lesson_back_key = "F8";
