@@ -18,8 +18,7 @@
 #include "frontends/play_lesson.h"
 #include "program/program.h"
 #include "frontends/view_hook.h"
-#include "lab/lab_command.h"
-#include "lab/lab_run.h"
+#include "frame/frame.h"
 #include "waveview/energy_column.h"
 #include "platform/adapter_names.h"
 #include "platform/graphics.h"
@@ -202,6 +201,11 @@ struct Output {
   }
 };
 
+Output& run_output() {
+  static Output output;
+  return output;
+}
+
 // 0 once the log is open (or none is asked for), else the exit status.
 int open_log(Output& output, const std::string& log) {
   output.log_name = log;
@@ -213,12 +217,41 @@ int open_log(Output& output, const std::string& log) {
   return 0;
 }
 
+// Where {shot NAME} saves the screen and the view: NAME.png in each folder given,
+// the view's as NAME-view.png when both are one folder, so that both are kept.
+struct Shots {
+  std::filesystem::path screens, views;
+  std::string view_suffix;
+  mutable bool final_saved = false;
+
+  Shots(const std::string& screen_dir, const std::string& view_dir) : screens(screen_dir), views(view_dir) {
+    std::error_code error;
+    if (!screen_dir.empty() && !view_dir.empty() && std::filesystem::equivalent(screens, views, error))
+      view_suffix = "-view";
+  }
+
+  void save(const std::string& name, const AppState* waiting) const {
+    if (!views.empty() && waiting)
+      for (const std::string& line : energy_log_lines(*waiting)) headless_log_event(line);
+    if (!screens.empty()) {
+      const std::string path = (screens / (name + ".png")).string();
+      if (!headless_save_png(path)) run_output().cannot_write(path, 0);
+    }
+    if (!views.empty()) {
+      const std::string path = (views / (name + view_suffix + ".png")).string();
+      if (!headless_save_view_png(path)) run_output().cannot_write(path, 0);
+    }
+  }
+};
+
 // The lesson's files are brought in before the program starts, and only when the
 // whole lesson reads, so a lesson with an error changes nothing.
 int play_lesson_file(const Options& options) {
   std::string text, reason;
   if (!read_script(options.lesson, text, reason)) return usage_error("cannot read " + options.lesson + ": " + reason);
   static const ParsedLesson parsed = parse_lesson(text);
+  // The lesson keeps its keys as text of its own; the file's copy is not needed.
+  std::string().swap(text);
   if (parsed.error) {
     std::cerr << "wavedemo-play: " << options.lesson << ":" << parsed.error->line << ":" << parsed.error->column
               << ": " << parsed.error->message << "\n";
@@ -234,15 +267,17 @@ int play_lesson_file(const Options& options) {
     if (error) return usage_error("cannot make " + options.handout + ": " + error.message());
   }
 
-  static Output output;
+  static Output& output = run_output();
   if (const int status = open_log(output, options.log)) return status;
   headless_install(options.adapter);
   headless_keep_log(false);
   headless_set_log_sink(output.log);
-  static PlayingLesson playing =
-      play_lesson(parsed.lesson, {options.lesson, options.handout, [](const std::string& path) { output.cannot_write(path, 0); }});
-  headless_on_exit([](int status) { return output.finish(playing.status(status)); });
-  machine_exit(program_main(playing.watch));
+  static Frame frame;
+  frame_install(frame);
+  static const std::function<int(int)> status = play_lesson(
+      frame, parsed.lesson, {options.lesson, options.handout, [](const std::string& path) { output.cannot_write(path, 0); }});
+  headless_on_exit([](int program_status) { return output.finish(status(program_status)); });
+  machine_exit(program_main(frame_watch(frame, {})));
 }
 
 }  // namespace
@@ -258,88 +293,39 @@ int main(int argc, char** argv) {
 
   std::string text, reason;
   if (!read_script(options.script, text, reason)) return usage_error("cannot read " + options.script + ": " + reason);
-  {
-    KeyScriptReader check(text);
-    for (ScriptStep step; check.next(step);) {
-      LabError lab_error;
-      // The command starts after "{lab ".
-      if (!step.lab.empty() && !parse_lab_command(step.lab, lab_error, step.column + 5)) {
-        const int column = lab_error.column > 0 ? lab_error.column : step.column;
-        std::cerr << "wavedemo-play: " << options.script << ":" << step.line << ":" << column << ": "
-                  << lab_error.message << "\n";
-        return status_usage;
-      }
-    }
-    if (const std::optional<ScriptError>& error = check.error()) {
-      std::cerr << "wavedemo-play: " << options.script << ":" << error->line << ":" << error->column << ": "
-                << error->message << "\n";
-      return status_usage;
-    }
+  if (const std::optional<ScriptError> error = check_script(text)) {
+    std::cerr << "wavedemo-play: " << options.script << ":" << error->line << ":" << error->column << ": "
+              << error->message << "\n";
+    return status_usage;
   }
 
-  static Output output;
+  static Output& output = run_output();
   if (const int status = open_log(output, options.log)) return status;
-  const std::filesystem::path shots(options.shots), view_shots(options.view_shots);
   for (const std::string& dir : {options.shots, options.view_shots}) {
     if (dir.empty()) continue;
     std::error_code error;
     std::filesystem::create_directories(dir, error);
     if (error) return usage_error("cannot make " + dir + ": " + error.message());
   }
-  const bool any_shots = !options.shots.empty() || !options.view_shots.empty();
-  // One folder for both keeps both: the view's picture takes its own name.
-  std::error_code same_error;
-  const bool shared_folder = !options.shots.empty() && !options.view_shots.empty() &&
-                             std::filesystem::equivalent(shots, view_shots, same_error);
-  const std::string view_suffix = shared_folder ? "-view" : "";
-  auto shot_path = [](const std::filesystem::path& dir, const std::string& name) {
-    return dir.empty() ? std::string() : (dir / (name + ".png")).string();
-  };
+  static const Shots shots(options.shots, options.view_shots);
 
   headless_install(options.adapter);
   // The log goes to its file as it happens; nothing of it is kept in memory.
   headless_keep_log(false);
   headless_set_log_sink(output.log);
-  headless_on_shot_failure([](const std::string& path) { output.cannot_write(path, 0); });
   headless_on_exit([](int status) { return output.finish(status); });
-  // The script is fed one step at a time as the program asks for keys, so that
-  // memory does not grow with its length. Lab commands are worked out from the
-  // state the program waits in, which the watch below keeps.
-  static KeyScriptReader steps(text);
-  static const AppState* waiting = nullptr;
-  static std::function<void(const AppState&)> view;
-  static ViewSettings settings;
-  if (!options.view_shots.empty()) view = wavelet_view_between_commands(&settings);
-  headless_on_queue_empty([shots, view_shots, shot_path, any_shots, view_suffix, final_saved = false]() mutable {
-    for (ScriptStep step; steps.next(step);) {
-      if (!step.lab.empty()) {
-        const LabOutcome outcome = run_lab_step(step.lab, waiting);
-        headless_log_text("lab", outcome.message);
-        if (outcome.common_scale) {
-          settings.common_scale = *outcome.common_scale;
-          if (view) view(*waiting);
-        }
-        for (uint16_t key : outcome.keys) headless_queue_key(key);
-        if (!outcome.keys.empty()) return;
-        continue;
-      }
-      if (step.shot.empty()) return headless_queue_key(step.key);
-      if (!view_shots.empty() && waiting)
-        for (const std::string& line : energy_log_lines(*waiting)) headless_log_event(line);
-      if (any_shots) return headless_queue_shot(shot_path(shots, step.shot),
-                                                  shot_path(view_shots, step.shot + view_suffix));
-    }
-    if (any_shots && !final_saved) {
-      final_saved = true;
-      const std::string final_shot = shot_path(shots, "final"), final_view = shot_path(view_shots, "final" + view_suffix);
-      if (!final_view.empty() && waiting)
-        for (const std::string& line : energy_log_lines(*waiting)) headless_log_event(line);
-      if (!final_shot.empty() && !headless_save_png(final_shot)) output.cannot_write(final_shot, 0);
-      if (!final_view.empty() && !headless_save_view_png(final_view)) output.cannot_write(final_view, 0);
-    }
+  static Frame frame;
+  frame_install(frame);
+  frame.hooks.lab_ran = [](const ScriptStep&, const LabOutcome& outcome) { headless_log_text("lab", outcome.message); };
+  frame.hooks.shot = [](const ScriptStep& step) { shots.save(step.shot, frame.waiting); };
+  headless_on_queue_empty([] {
+    if (!shots.final_saved) shots.save("final", frame.waiting);
+    shots.final_saved = true;
   });
-  machine_exit(program_main([](const AppState& app) {
-    waiting = &app;
-    if (view) view(app);
-  }));
+  // The script is read step by step as the program asks for keys, so that memory
+  // does not grow with its length.
+  frame_type_script(frame, std::move(text));
+  std::function<void(const AppState&)> view;
+  if (!options.view_shots.empty()) view = wavelet_view_between_commands(&frame.view_settings);
+  machine_exit(program_main(frame_watch(frame, std::move(view))));
 }

@@ -64,14 +64,14 @@ void web_lesson_open(const std::string& text, std::size_t steps) {
   page_lesson().emplace(PageLesson{std::move(parsed.lesson), steps, nullptr});
 }
 
-std::function<void(const AppState&)> web_lesson_watch(std::function<void(const AppState&)> view) {
-  return [view = std::move(view), started = false](const AppState& app) mutable {
+std::function<void(const AppState&)> web_lesson_watch(Frame& frame, std::function<void(const AppState&)> view) {
+  return [&frame, view = std::move(view), started = false](const AppState& app) mutable {
     std::optional<PageLesson>& lesson = page_lesson();
     if (!started && lesson) {
       started = true;
       const Lesson& shown = lesson->lesson;
       lesson->running = std::make_unique<LessonInFrame>(
-          shown, lesson->steps, [](std::size_t steps) { page_restart_lesson(static_cast<int>(steps)); },
+          frame, shown, lesson->steps, [](std::size_t steps) { page_restart_lesson(static_cast<int>(steps)); },
           [&shown](std::size_t step) { show_step(shown, step); });
       lesson->running->start();
     }

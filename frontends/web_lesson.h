@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "frame/frame.h"
 #include "state/app_state.h"
 
 // After the storage is open. An empty text: no lesson.
@@ -16,4 +17,4 @@ void web_lesson_open(const std::string& text, std::size_t steps);
 
 // The watch for program_main: `view`'s, and at the first wait for a key the
 // lesson's steps typed.
-std::function<void(const AppState&)> web_lesson_watch(std::function<void(const AppState&)> view);
+std::function<void(const AppState&)> web_lesson_watch(Frame& frame, std::function<void(const AppState&)> view);

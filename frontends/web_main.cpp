@@ -16,7 +16,6 @@
 #include "files/safe_write.h"
 #include "frame/frame.h"
 #include "frame/page_layout.h"
-#include "frame/frame_lab.h"
 #include "lab/lab_command.h"
 #include "frontends/view_hook.h"
 #include "frontends/web_lesson.h"
@@ -51,6 +50,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_layout(int area_w, int area_h, d
 // program waits for its next command (its files are stored by awaiting the
 // browser, which only the program's own calls may do); the page then wakes it.
 // Returns 0 when the command does not read, which the strip then says.
+Frame& page_frame() {
+  static Frame frame;
+  return frame;
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE int web_lab(const char* command) {
   LabError error;
   if (!parse_lab_command(command, error)) {
@@ -58,21 +62,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_lab(const char* command) {
                 error.message);
     return 0;
   }
-  ScriptStep step;
-  step.lab = command;
-  frame_lab_queue_script({step});
+  frame_run_lab_next(page_frame(), command);
   return 1;
 }
 
 int main(int argc, char** argv) {
   const std::optional<int16_t> adapter = adapter_from_name(argc > 1 ? argv[1] : "");
   web_install(adapter.value_or(frame_rules().adapters.front().adapter), frame_rules().setup, frame_rules_json());
-  frame_install();
+  Frame& frame = page_frame();
+  frame_install(frame);
   if (argc > 3 && std::string_view(argv[3]) == "view") frame_show_view(true);
   if (argc > 2) {
     // Shots are for wavedemo-play; the page has its own "Save picture".
-    ScriptError error;
-    if (!frame_type_script(argv[2], error)) web_report_script_error(error.line, error.column, error.message);
+    if (const std::optional<ScriptError> error = frame_type_script(frame, argv[2]))
+      web_report_script_error(error->line, error->column, error->message);
   }
   // Emscripten starts with a umask of 0777, which would make every new file
   // unreadable; a login shell's is 022.
@@ -80,7 +83,7 @@ int main(int argc, char** argv) {
   if (!web_open_storage()) return 1;
   set_write_keeper(web_store_file);
   if (argc > 5) web_lesson_open(argv[4], static_cast<std::size_t>(std::max(1, std::atoi(argv[5]))));
-  const HideableWaveletView view = hideable_wavelet_view(web_view_shown, &frame_view_settings());
+  const HideableWaveletView view = hideable_wavelet_view(web_view_shown, &frame.view_settings);
   web_on_view_shown(view.now_shown);
-  machine_exit(program_main(web_lesson_watch(frame_watch(view.watch))));
+  machine_exit(program_main(web_lesson_watch(frame, frame_watch(frame, view.watch))));
 }

@@ -7,7 +7,6 @@
 
 #include "program/program.h"
 #include "frame/frame.h"
-#include "frame/frame_lab.h"
 #include "frontends/view_hook.h"
 #include "frontends/window_start.h"
 #include "platform/adapter_names.h"
@@ -43,6 +42,8 @@ int main(int argc, char** argv) {
   if (!adapter_from_environment(adapter) || !window_options_from_environment(options, setup))
     return status_bad_environment;
   sdl_install(adapter, options, setup);
-  frame_install();
-  machine_exit(program_main(window_start_watch(start, frame_watch(wavelet_view_between_commands(&frame_view_settings())))));
+  static Frame frame;
+  frame_install(frame);
+  machine_exit(program_main(
+      window_start_watch(start, frame, frame_watch(frame, wavelet_view_between_commands(&frame.view_settings)))));
 }

@@ -92,7 +92,7 @@ int window_start_from_arguments(int argc, char** argv, WindowStart& start) {
   }
   if (!start.keys_path.empty()) {
     if (!read_text(start.keys_path, start.script)) return refused("cannot read " + start.keys_path);
-    if (const std::optional<ScriptError> error = parse_key_script(start.script).error)
+    if (const std::optional<ScriptError> error = check_script(start.script))
       return refused(start.keys_path + ":" + std::to_string(error->line) + ":" + std::to_string(error->column) + ": " +
                      error->message);
   }
@@ -111,20 +111,19 @@ int window_start_from_arguments(int argc, char** argv, WindowStart& start) {
   return 0;
 }
 
-std::function<void(const AppState&)> window_start_watch(const WindowStart& start,
+std::function<void(const AppState&)> window_start_watch(const WindowStart& start, Frame& frame,
                                                         std::function<void(const AppState&)> view) {
   // The strip exists once the screen is open, which it is at the first wait.
   auto lesson = std::make_shared<std::unique_ptr<LessonInFrame>>();
-  return [&start, view = std::move(view), lesson, started = false](const AppState& app) mutable {
+  return [&start, &frame, view = std::move(view), lesson, started = false](const AppState& app) mutable {
     if (!started) {
       started = true;
       if (!start.lesson_path.empty()) {
-        *lesson = std::make_unique<LessonInFrame>(start.lesson, start.step,
+        *lesson = std::make_unique<LessonInFrame>(frame, start.lesson, start.step,
                                                   [&start](std::size_t steps) { start_again(start, steps); });
         (*lesson)->start();
       } else if (!start.keys_path.empty()) {
-        ScriptError error;
-        frame_type_script(start.script, error);
+        frame_type_script_text(frame, start.script);
       }
     }
     view(app);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/frame.h"
 #include "lesson/lesson_file.h"
 #include "state/app_state.h"
 
@@ -24,5 +25,5 @@ int window_start_from_arguments(int argc, char** argv, WindowStart& start);
 
 // The watch for program_main: `view`'s, and at the first wait for a key the
 // lesson's steps or the script typed.
-std::function<void(const AppState&)> window_start_watch(const WindowStart& start,
+std::function<void(const AppState&)> window_start_watch(const WindowStart& start, Frame& frame,
                                                         std::function<void(const AppState&)> view);

@@ -27,8 +27,7 @@ LabOutcome run_lab_command(std::string_view text, const AppState& app) {
 }
 
 LabOutcome run_lab_step(std::string_view text, const AppState* waiting) {
-  const Machine& m = machine();
-  if (!waiting || m.keys_taken_at_idle != m.keys_taken) {
+  if (!waiting || !machine_between_commands()) {
     LabOutcome out;
     out.message = "A LAB COMMAND WAITS FOR THE PROGRAM'S NEXT COMMAND: FINISH THE ENTRY FIRST";
     return out;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "lab/lab_command.h"
+#include "frame/script_runner.h"
 #include "platform/key_script.h"
 
 namespace {
@@ -169,25 +169,15 @@ class Reader {
   void take_keys(LessonStep& step, std::size_t rest) {
     end_paragraph();
     const std::string_view script = trim_right(line_.substr(rest));
+    const int at = column_of(rest);
+    // A lab command's keys are worked out only as it runs; here it must read.
+    if (const std::optional<ScriptError> bad = check_script(script))
+      return fail(line_number_, at + bad->column - 1, bad->message);
     KeyScriptReader reader(script);
-    for (ScriptStep key; reader.next(key);) {
-      if (!key.shot.empty())
-        return fail(line_number_, column_of(rest), "a lesson takes no shots: its handout has one after each step");
-      // A lab command's keys are worked out only as it runs; here it must read.
-      if (!key.lab.empty()) {
-        LabError bad;
-        const int at = column_of(rest) + key.column - 1;
-        // The command starts after "{lab ".
-        if (!parse_lab_command(key.lab, bad, at + 5))
-          return fail(line_number_, bad.column > 0 ? bad.column : at, bad.message);
-      }
-      key.line = line_number_;
-      key.column += column_of(rest) - 1;
-      step.script.push_back(key);
-    }
-    if (const std::optional<ScriptError>& bad = reader.error())
-      return fail(line_number_, column_of(rest) + bad->column - 1, bad->message);
-    step.keys.push_back({std::string(script), line_number_, column_of(rest)});
+    for (ScriptStep key; reader.next(key);)
+      if (key.kind == ScriptStep::Kind::shot)
+        return fail(line_number_, at + key.column - 1, "a lesson takes no shots: its handout has one after each step");
+    step.keys.push_back({std::string(script), line_number_, at});
   }
 
   void take_expect(LessonStep& step, std::size_t rest) {
@@ -238,6 +228,20 @@ class Reader {
 }  // namespace
 
 ParsedLesson parse_lesson(std::string_view text) { return Reader(text).read(); }
+
+std::vector<ScriptStep> lesson_step_script(const LessonStep& step) {
+  std::vector<ScriptStep> script;
+  for (const LessonKeys& keys : step.keys) {
+    KeyScriptReader reader(keys.script);
+    for (ScriptStep key; reader.next(key);) {
+      key.line = keys.line;
+      key.column += keys.column - 1;
+      key.lab_column += key.kind == ScriptStep::Kind::lab ? keys.column - 1 : 0;
+      script.push_back(std::move(key));
+    }
+  }
+  return script;
+}
 
 double written_precision(std::string_view value) {
   int decimals = 0, exponent = 0;

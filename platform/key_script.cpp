@@ -55,10 +55,13 @@ bool KeyScriptReader::next(ScriptStep& step) {
     step.line = line_;
     step.column = column_;
     if (name.substr(0, lab_prefix.size()) == lab_prefix) {
+      step.kind = ScriptStep::Kind::lab;
       step.lab = std::string(name.substr(lab_prefix.size()));
+      step.lab_column = column_ + 1 + static_cast<int>(lab_prefix.size());
     } else if (name.substr(0, shot_prefix.size()) == shot_prefix) {
       const std::string_view shot = name.substr(shot_prefix.size());
       if (!valid_shot_name(shot)) return fail(column_, "a shot needs a name without '/': {shot NAME}");
+      step.kind = ScriptStep::Kind::shot;
       step.shot = std::string(shot);
     } else if (const auto key = key_from_name(name)) {
       step.key = *key;

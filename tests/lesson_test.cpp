@@ -59,7 +59,7 @@ TEST(LessonFile, ReadsTitleFilesStepsKeysAndExpects) {
   const std::vector<uint16_t> keys = {key_f1, *key_for_char('A'), *key_for_char('1'), *key_for_char('.'),
                                       *key_for_char('5'), key_enter};
   std::vector<uint16_t> typed;
-  for (const ScriptStep& key : step.script) typed.push_back(key.key);
+  for (const ScriptStep& key : lesson_step_script(step)) typed.push_back(key.key);
   EXPECT_EQ(typed, keys);
   ASSERT_EQ(step.keys.size(), 2u);
   EXPECT_EQ(step.keys[1].script, "A1.5{Enter}");
@@ -87,7 +87,7 @@ TEST(LessonFile, ALabCommandKeepsItsPlaceAmongTheKeys) {
   const ParsedLesson parsed = parse_lesson(
       "title T\nstep S\nkeys {F1}E{lab threshold soft universal}E\nkeys  {lab scale common}\n");
   ASSERT_FALSE(parsed.error) << parsed.error->message;
-  const std::vector<ScriptStep>& script = parsed.lesson.steps[0].script;
+  const std::vector<ScriptStep> script = lesson_step_script(parsed.lesson.steps[0]);
   ASSERT_EQ(script.size(), 5u);
   EXPECT_EQ(script[0].key, key_f1);
   EXPECT_EQ(script[1].key, *key_for_char('E'));
@@ -95,7 +95,7 @@ TEST(LessonFile, ALabCommandKeepsItsPlaceAmongTheKeys) {
   EXPECT_EQ(script[2].line, 3);
   EXPECT_EQ(script[2].column, 11);
   EXPECT_EQ(script[3].key, *key_for_char('E'));
-  EXPECT_TRUE(script[3].lab.empty());
+  EXPECT_EQ(script[3].kind, ScriptStep::Kind::key);
   EXPECT_EQ(script[4].lab, "scale common");
   EXPECT_EQ(script[4].line, 4);
   EXPECT_EQ(script[4].column, 7);
@@ -121,7 +121,7 @@ const BadLesson bad_lessons[] = {
     {"title T\nfile A.TXT\nstep S\n", 2, 6, "the file A.TXT needs its lines right after its 'file' line"},
     {"title T\nstep S\nkeys ab\nkeys {F1}{Nope}\n", 4, 10, "unknown key name {Nope}"},
     {"title T\nstep S\nkeys {F1\n", 3, 6, "'{' without a closing '}' on its line"},
-    {"title T\nstep S\nkeys E{shot a}\n", 3, 6, "a lesson takes no shots: its handout has one after each step"},
+    {"title T\nstep S\nkeys E{shot a}\n", 3, 7, "a lesson takes no shots: its handout has one after each step"},
     {"title T\nstep S\nkeys E{lab wavelet d7}\n", 3, 20, "unknown wavelet 'd7': the names are haar, d4, d6, c6"},
     {"title T\nstep S\nexpect\n", 3, 7, "'expect' needs a panel label and the value beside it, or 'text' and a text"},
     {"title T\nstep S\nexpect LEVELS\n", 3, 14, "'expect' needs a panel label and the value beside it, or 'text' and a text"},

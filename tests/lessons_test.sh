@@ -9,7 +9,7 @@ make_work
 status_of() { "$@" >"$work/out" 2>"$work/err"; echo $?; }
 
 # The keys of a lesson as one key script, with {shot stepNN} after each step. F12
-# reaches the program in a script and changes nothing on its screen.
+# shows the view beside the screen, in a script as in a lesson.
 lesson_script() {
   awk '/^step([ \t]|$)/ { if (n++) printf "{shot step%02d}\n", n - 1 }
        /^keys[ \t]/ { sub(/^keys[ \t]+/, ""); print }
@@ -71,7 +71,7 @@ grep -qx 'wavedemo-play: failing.lesson:10: step 2: the screen shows no "LENGTH:
 bad_lessons=(
   'title T\nstep S\nkeys {F1}E{Bogus}\n|3:11: unknown key name {Bogus}'
   'title T\nstep S\nexpect SIGNAL MSE 1 within much\n|3:28: a tolerance is a number of 0 or more'
-  'title T\nstep S\nkeys E{shot x}\n|3:6: a lesson takes no shots: its handout has one after each step'
+  'title T\nstep S\nkeys E{shot x}\n|3:7: a lesson takes no shots: its handout has one after each step'
   'title T\nfile ../UP.TXT\n1\n0\nstep S\n|2:6: a file name has 1 to 14 letters, digits, '"'"'.'"'"', '"'"'_'"'"' or '"'"'-'"'"''
   'title T\nfile EMPTY.TXT\n\nstep S\n|2:6: the file EMPTY.TXT needs its lines right after its '"'"'file'"'"' line'
   'step S\n|1:1: a lesson starts with a line '"'"'title TEXT'"'"''
