@@ -1,8 +1,5 @@
 // wavedemo-play: runs the program headless, typing the keys of a script.
-#include <fcntl.h>
 #include <getopt.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -19,6 +16,7 @@
 #include "program/program.h"
 #include "frontends/view_hook.h"
 #include "frame/frame.h"
+#include "frame/script_file.h"
 #include "waveview/energy_column.h"
 #include "platform/adapter_names.h"
 #include "platform/graphics.h"
@@ -148,33 +146,6 @@ int parse_options(int argc, char** argv, Options& options) {
   return 0;
 }
 
-// The whole script, from a file or standard input; false with the reason when it
-// cannot be read (a folder, a read error).
-bool read_script(const std::string& path, std::string& text, std::string& reason) {
-  const int fd = path == "-" ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  struct stat info {};
-  bool done = fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
-  if (!done) reason = std::strerror(EISDIR);
-  char chunk[1 << 16];
-  while (done) {
-    const ssize_t got = read(fd, chunk, sizeof chunk);
-    if (got == 0) break;
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      reason = std::strerror(errno);
-      done = false;
-    } else {
-      text.append(chunk, static_cast<std::size_t>(got));
-    }
-  }
-  if (fd != STDIN_FILENO) close(fd);
-  return done;
-}
-
 // What the run was asked to keep, and whether all of it was.
 struct Output {
   std::FILE* log = nullptr;
@@ -247,8 +218,9 @@ struct Shots {
 // The lesson's files are brought in before the program starts, and only when the
 // whole lesson reads, so a lesson with an error changes nothing.
 int play_lesson_file(const Options& options) {
-  std::string text, reason;
-  if (!read_script(options.lesson, text, reason)) return usage_error("cannot read " + options.lesson + ": " + reason);
+  std::string text;
+  if (const std::optional<std::string> reason = read_script_file(options.lesson, text, lesson_size_limit))
+    return usage_error("cannot read " + options.lesson + ": " + *reason);
   static const ParsedLesson parsed = parse_lesson(text);
   // The lesson keeps its keys as text of its own; the file's copy is not needed.
   std::string().swap(text);
@@ -291,8 +263,9 @@ int main(int argc, char** argv) {
 
   if (!options.lesson.empty()) return play_lesson_file(options);
 
-  std::string text, reason;
-  if (!read_script(options.script, text, reason)) return usage_error("cannot read " + options.script + ": " + reason);
+  std::string text;
+  if (const std::optional<std::string> reason = read_script_file(options.script, text))
+    return usage_error("cannot read " + options.script + ": " + *reason);
   if (const std::optional<ScriptError> error = check_script(text)) {
     std::cerr << "wavedemo-play: " << options.script << ":" << error->line << ":" << error->column << ": "
               << error->message << "\n";

@@ -7,10 +7,10 @@
 #include <iostream>
 #include <optional>
 
-#include "files/whole_file.h"
 #include "frame/frame.h"
 #include "lesson/lesson_files.h"
 #include "lesson/lesson_frame.h"
+#include "frame/script_file.h"
 #include "platform/graphics.h"
 #include "platform/key_script.h"
 
@@ -35,10 +35,6 @@ int usage_error(const std::string& message) {
 int refused(const std::string& message) {
   std::cerr << "wavedemo: " << message << "\n";
   return status_usage;
-}
-
-bool read_text(const std::string& path, std::string& text) {
-  return read_whole_file(path, text) == FileStatus::done;
 }
 
 // Starts this program again in the same folder, with the lesson's first `steps`
@@ -91,14 +87,16 @@ int window_start_from_arguments(int argc, char** argv, WindowStart& start) {
     start.step = static_cast<std::size_t>(step);
   }
   if (!start.keys_path.empty()) {
-    if (!read_text(start.keys_path, start.script)) return refused("cannot read " + start.keys_path);
+    if (const std::optional<std::string> why = read_script_file(start.keys_path, start.script))
+      return refused("cannot read " + start.keys_path + ": " + *why);
     if (const std::optional<ScriptError> error = check_script(start.script))
       return refused(start.keys_path + ":" + std::to_string(error->line) + ":" + std::to_string(error->column) + ": " +
                      error->message);
   }
   if (!start.lesson_path.empty()) {
     std::string text;
-    if (!read_text(start.lesson_path, text)) return refused("cannot read " + start.lesson_path);
+    if (const std::optional<std::string> why = read_script_file(start.lesson_path, text, lesson_size_limit))
+      return refused("cannot read " + start.lesson_path + ": " + *why);
     ParsedLesson parsed = parse_lesson(text);
     if (parsed.error)
       return refused(start.lesson_path + ":" + std::to_string(parsed.error->line) + ":" +

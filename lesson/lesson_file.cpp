@@ -1,5 +1,6 @@
 #include "lesson/lesson_file.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -54,15 +55,53 @@ std::optional<double> read_number(std::string_view text) {
   return value;
 }
 
+// Where the first byte stands that is a NUL or not UTF-8, or npos.
+std::size_t first_bad_byte(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const auto c = static_cast<unsigned char>(text[at]);
+    if (c == 0) return at;
+    if (c < 0x80) {
+      ++at;
+      continue;
+    }
+    // The shortest form only, and no surrogate halves.
+    const std::size_t length = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    if (length == 0 || at + length > text.size()) return at;
+    const auto second = static_cast<unsigned char>(text[at + 1]);
+    if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second > 0x9F) || (c == 0xF0 && second < 0x90) ||
+        (c == 0xF4 && second > 0x8F))
+      return at;
+    for (std::size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) return at;
+    at += length;
+  }
+  return std::string_view::npos;
+}
+
+// Written as a decimal number, whatever its size.
+bool written_as_number(std::string_view text) {
+  if (text.empty() || text.find_first_of("xXnN") != std::string_view::npos) return false;
+  const std::string copy(text);
+  char* end = nullptr;
+  std::strtod(copy.c_str(), &end);
+  return end == copy.c_str() + copy.size();
+}
+
 class Reader {
  public:
   explicit Reader(std::string_view text) : text_(text) {}
 
   ParsedLesson read() {
+    // An editor's byte order mark is no part of the title.
+    if (text_.substr(0, 3) == "\xEF\xBB\xBF") text_.remove_prefix(3);
+    if (text_.size() > lesson_size_limit)
+      fail(1, 1, "a lesson holds at most " + std::to_string(lesson_size_limit >> 20) + " MiB: this one is larger");
     while (!error_ && next_line()) take_line();
     if (!error_) end_file();
-    if (!error_ && lesson_.title.empty()) fail(line_number_, 1, "a lesson starts with a line 'title TEXT'");
-    if (!error_ && lesson_.steps.empty()) fail(line_number_, 1, "a lesson needs at least one 'step'");
+    // An empty lesson still has a first line, where its title belongs.
+    const int last_line = std::max(line_number_, 1);
+    if (!error_ && lesson_.title.empty()) fail(last_line, 1, "a lesson starts with a line 'title TEXT'");
+    if (!error_ && lesson_.steps.empty()) fail(last_line, 1, "a lesson needs at least one 'step'");
     if (!error_) end_paragraph();
     ParsedLesson parsed;
     if (error_) {
@@ -82,6 +121,12 @@ class Reader {
     if (!line_.empty() && line_.back() == '\r') line_.remove_suffix(1);  // mailed from Windows
     at_ = end + 1;
     ++line_number_;
+    // The text goes to the strip, the page and the handout as it is written.
+    if (const std::size_t bad = first_bad_byte(line_); bad != std::string_view::npos) {
+      fail(line_number_, column_of(bad),
+           line_[bad] == '\0' ? "a NUL byte: a lesson is text" : "this byte is not UTF-8: save the lesson as UTF-8");
+      return false;
+    }
     return true;
   }
 
@@ -210,6 +255,9 @@ class Reader {
     expect.label = std::string(trim_right(field.substr(0, last)));
     expect.value = std::string(field.substr(last + 1));
     expect.number = read_number(expect.value);
+    if (written_as_number(expect.value) &&
+        (!expect.number || (!tolerance && !std::isfinite(written_precision(expect.value)))))
+      return fail(line_number_, column_of(rest + last + 1), expect.value + " is not a finite number");
     if (tolerance && !expect.number)
       return fail(line_number_, column_of(rest + last + 1), "'within' needs a number before it");
     if (expect.number) expect.tolerance = tolerance ? *tolerance : written_precision(expect.value);

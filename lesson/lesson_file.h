@@ -71,6 +71,11 @@ struct ParsedLesson {
   std::optional<LessonError> error;  // set: the lesson must not run
 };
 
+// The largest lesson every front end reads; a larger one is refused whole.
+inline constexpr std::size_t lesson_size_limit = std::size_t{16} << 20;
+
+// A lesson's text: UTF-8 (a leading byte order mark is skipped), without NUL bytes,
+// at most lesson_size_limit bytes.
 ParsedLesson parse_lesson(std::string_view text);
 
 // A step's keys and lab commands, in order, placed in the lesson: for a reader of

@@ -102,13 +102,14 @@ TEST(LessonFile, ALabCommandKeepsItsPlaceAmongTheKeys) {
 }
 
 struct BadLesson {
-  const char* text;
+  std::string_view text;
   int line, column;
   const char* message;
 };
 
 const BadLesson bad_lessons[] = {
-    {"", 0, 1, "a lesson starts with a line 'title TEXT'"},
+    {"", 1, 1, "a lesson starts with a line 'title TEXT'"},
+    {"\n\n", 2, 1, "a lesson starts with a line 'title TEXT'"},
     {"step One\n", 1, 1, "a lesson starts with a line 'title TEXT'"},
     {"title\nstep S\n", 1, 1, "a lesson starts with a line 'title TEXT'"},
     {"title T\n", 1, 1, "a lesson needs at least one 'step'"},
@@ -129,6 +130,21 @@ const BadLesson bad_lessons[] = {
     {"title T\nstep S\nexpect SIGNAL MSE 1 within -1\n", 3, 28, "a tolerance is a number of 0 or more"},
     {"title T\nstep S\nexpect SIGNAL MSE 1 within 0x10\n", 3, 28, "a tolerance is a number of 0 or more"},
     {"title T\nstep S\nexpect SIG. IN A.TXT within 1\n", 3, 16, "'within' needs a number before it"},
+    // A value whose digits allow any difference, or that is no finite number.
+    {"title T\nstep S\nexpect SIGNAL MSE 0e400\n", 3, 19, "0e400 is not a finite number"},
+    {"title T\nstep S\nexpect SIGNAL MSE 1e400\n", 3, 19, "1e400 is not a finite number"},
+    {"title T\nstep S\nexpect SIGNAL MSE -1e999 within 1\n", 3, 19, "-1e999 is not a finite number"},
+    // An empty lab command, and one inside a keys line's braces.
+    {"title T\nstep S\nkeys {F1}{lab }E\n", 3, 10, "no command: wavelet, threshold, signal, samples or scale"},
+    {"title T\nstep S\nkeys {F1}{lab    }E\n", 3, 10, "no command: wavelet, threshold, signal, samples or scale"},
+    // Text that is not UTF-8, or holds a NUL, never reaches the strip or the handout.
+    {std::string_view("title T\nstep S\nA\0B\n", 17), 3, 2, "a NUL byte: a lesson is text"},
+    {"title T\nstep \xff\n", 2, 6, "this byte is not UTF-8: save the lesson as UTF-8"},
+    {"title T\nstep S\nan overlong \xc0\xaf slash\n", 3, 13, "this byte is not UTF-8: save the lesson as UTF-8"},
+    {"title T\nstep S\ncut short \xe2\x82\n", 3, 11, "this byte is not UTF-8: save the lesson as UTF-8"},
+    {"title T\nstep S\na surrogate \xed\xa0\x80\n", 3, 13, "this byte is not UTF-8: save the lesson as UTF-8"},
+    // A byte order mark is skipped once, at the start only.
+    {"\xEF\xBB\xBF\xEF\xBB\xBFtitle T\nstep S\n", 1, 1, "a lesson starts with a line 'title TEXT'"},
 };
 
 TEST(LessonFile, ReportsErrorsWithLineAndColumn) {
@@ -140,6 +156,28 @@ TEST(LessonFile, ReportsErrorsWithLineAndColumn) {
     EXPECT_EQ(parsed.error->message, c.message) << c.text;
     EXPECT_TRUE(parsed.lesson.steps.empty()) << "a lesson with an error must not run: " << c.text;
   }
+}
+
+// Every front end reads lessons up to one size and refuses a larger one whole.
+TEST(LessonFile, ALessonBeyondTheSizeLimitIsRefusedWhole) {
+  std::string text = "title T\nstep S\nkeys ";
+  text += std::string(lesson_size_limit - text.size() - 1, 'E') + "\n";
+  const ParsedLesson largest = parse_lesson(text);
+  ASSERT_FALSE(largest.error) << largest.error->message;
+  EXPECT_EQ(largest.lesson.steps[0].keys[0].script.size(), lesson_size_limit - 21);
+  text.insert(text.size() - 1, "E");
+  const ParsedLesson larger = parse_lesson(text);
+  ASSERT_TRUE(larger.error);
+  EXPECT_EQ(larger.error->line, 1);
+  EXPECT_EQ(larger.error->message, "a lesson holds at most 16 MiB: this one is larger");
+}
+
+// A byte order mark from an editor and text in UTF-8 read as written.
+TEST(LessonFile, AByteOrderMarkIsSkippedAndUtf8Kept) {
+  const ParsedLesson parsed = parse_lesson("\xEF\xBB\xBFtitle Ondelettes \xc3\xa0 la main\nstep \xe2\x80\x9cOne\xe2\x80\x9d\nkeys {F1}\n");
+  ASSERT_FALSE(parsed.error) << parsed.error->message;
+  EXPECT_EQ(parsed.lesson.title, "Ondelettes \xc3\xa0 la main");
+  EXPECT_EQ(parsed.lesson.steps[0].title, "\xe2\x80\x9cOne\xe2\x80\x9d");
 }
 
 TEST(LessonFile, ANumberHoldsToTheDigitsWritten) {

@@ -152,7 +152,7 @@ start --keys keys.txt && {
 printf 'title T\nstep S\nkeys {F1}{Nope}\n' >bad.lesson
 refusals=(
   "--lesson bad.lesson|wavedemo: bad.lesson:3:10: unknown key name {Nope}"
-  "--keys nosuch.keys|wavedemo: cannot read nosuch.keys"
+  "--keys nosuch.keys|wavedemo: cannot read nosuch.keys: No such file or directory"
   "--step 2|wavedemo: --step needs --lesson"
   "--lesson $lesson --step 9|wavedemo: the lesson has 8 steps"
   "--frobnicate|wavedemo: unknown option '--frobnicate'"

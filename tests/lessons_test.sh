@@ -76,6 +76,11 @@ bad_lessons=(
   'title T\nfile EMPTY.TXT\n\nstep S\n|2:6: the file EMPTY.TXT needs its lines right after its '"'"'file'"'"' line'
   'step S\n|1:1: a lesson starts with a line '"'"'title TEXT'"'"''
   'title T\n|1:1: a lesson needs at least one '"'"'step'"'"''
+  '|1:1: a lesson starts with a line '"'"'title TEXT'"'"''
+  'title T\nstep S\nkeys {F1}{lab }E\n|3:10: no command: wavelet, threshold, signal, samples or scale'
+  'title T\nstep S\nexpect SIGNAL MSE 0e400\n|3:19: 0e400 is not a finite number'
+  'title T\nstep S\nA\0B\n|3:2: a NUL byte: a lesson is text'
+  'title T\nstep \377\n|2:6: this byte is not UTF-8: save the lesson as UTF-8'
 )
 for c in "${bad_lessons[@]}"; do
   text=${c%%|*}
@@ -87,6 +92,16 @@ for c in "${bad_lessons[@]}"; do
   [ "$(cat "$work/err")" = "wavedemo-play: bad.lesson:$message" ] || fail "expected bad.lesson:$message, got $(cat "$work/err")"
   [ "$(ls "$work/bad")" = bad.lesson ] || fail "a lesson with an error should run nothing and write nothing ($message)"
 done
+
+# A byte order mark is skipped, as the page skips it.
+printf '\357\273\277title T\nstep S\nkeys {F1}\nexpect LEVELS 3\n' >"$work/bom.lesson"
+[ "$(status_of "$play" --lesson "$work/bom.lesson")" = 0 ] || fail "a lesson after a byte order mark should run: $(cat "$work/err")"
+
+# A lab command the lab refuses as the lesson runs fails the lesson, named.
+printf 'title T\nstep S\nkeys {F1}E\nstep Refused\nkeys {lab signal 1/(n-5) 64}E\n' >"$work/refused.lesson"
+[ "$(status_of "$play" --lesson "$work/refused.lesson")" = 5 ] || fail "a refused lab command should give status 5"
+grep -qx 'wavedemo-play: '"$work"'/refused.lesson:5: step 2: the lab command was refused: sample 5 is infinite' "$work/err" ||
+  fail "the refused command should be named with its line: $(cat "$work/err")"
 
 # A file of the user's under a lesson file's name is never replaced.
 mkdir -p "$work/mine"
