@@ -13,6 +13,7 @@ void run(Frame& frame, FrameCommand command) {
       break;
     case FrameCommand::lab_line:
       frame.lab_line.open = true;
+      frame.lab_line.foreign = frame.runner.typing_foreign;
       frame.lab_line.text.clear();
       frame_strip(lab_line_text(frame.lab_line));
       break;
@@ -29,6 +30,8 @@ bool lab_line_take(Frame& frame, uint16_t key) {
     }
     return false;
   }
+  // A command that someone else's script typed a part of is someone else's.
+  line.foreign = line.foreign || frame.runner.typing_foreign;
   const char c = static_cast<char>(key & 0xFF);
   if (key == key_esc) {
     line.open = false;
@@ -38,7 +41,7 @@ bool lab_line_take(Frame& frame, uint16_t key) {
     if (line.text.find_first_not_of(' ') == std::string::npos) {
       frame_strip("");
     } else {
-      frame_run_lab_next(frame, line.text);
+      frame_run_lab_next(frame, line.text, line.foreign);
     }
   } else if (key == key_backspace) {
     if (!line.text.empty()) line.text.pop_back();

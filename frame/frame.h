@@ -29,6 +29,7 @@
 #include <string>
 #include <string_view>
 
+#include "frame/file_keeper.h"
 #include "frame/frame_keys.h"
 #include "frame/frame_rules.h"
 #include "frame/lab_line.h"
@@ -42,11 +43,14 @@ struct FrameHooks {
   std::function<void(const ScriptStep& shot)> shot;
   // The step is the script's, placed in its file; the LAB> line's has line 0.
   std::function<void(const ScriptStep& step, const LabOutcome& outcome)> lab_ran;
+  // A file of the user's that someone else's lab command would have replaced.
+  std::function<void(const ScriptStep& step, const KeeperRefusal& refusal)> kept;
 };
 
 struct Frame {
   FrameKeys keys;
   ScriptRunner runner;
+  FileKeeper keeper;
   LabLine lab_line;
   ViewSettings view_settings;  // what the lab changes in the view; the view reads it at every draw
   const AppState* waiting = nullptr;  // the state between commands, once the program waits
@@ -59,16 +63,17 @@ void frame_install(Frame& frame);
 std::function<void(const AppState&)> frame_watch(Frame& frame, std::function<void(const AppState&)> view);
 
 // Queues a script for the runner. A wrong one is refused whole, with where.
-// `line` and `column` place the text in its file (a lesson's keys line), for the
-// hooks; `then` runs once its last step is handed over and the program asks for
-// its next key: the screen is then the one the script leaves.
+// `source` places the text in its file (a lesson's keys line), for the hooks, and
+// says whether it is someone else's; `then` runs once its last step is handed
+// over and the program asks for its next key: the screen is then the one the
+// script leaves.
 std::optional<ScriptError> frame_type_script(Frame& frame, std::string script, std::function<void()> then = {},
-                                             int line = 1, int column = 1);
+                                             ScriptSource source = {});
 // The same for a text that outlives the run (a lesson's), which is not copied.
 std::optional<ScriptError> frame_type_script_text(Frame& frame, std::string_view script,
-                                                  std::function<void()> then = {}, int line = 1, int column = 1);
+                                                  std::function<void()> then = {}, ScriptSource source = {});
 // A lab command, to run ahead of any queued script (the LAB> line's, the page's).
-void frame_run_lab_next(Frame& frame, std::string command);
+void frame_run_lab_next(Frame& frame, std::string command, bool foreign = false);
 
 // A key as the user presses it: the LAB> line's while it is open, else a frame
 // key's; false when it is the program's.

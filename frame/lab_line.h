@@ -11,6 +11,7 @@ struct LabLine {
   bool open = false;
   std::string text;
   bool message_shown = false;  // the lab's last words stand on the strip until the next key
+  bool foreign = false;        // someone else's script typed into it
 };
 
 inline constexpr std::size_t lab_line_width = 72;  // the strip's width at 640 pixels, less the prompt

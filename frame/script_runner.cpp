@@ -4,6 +4,7 @@
 #include "frame/lab_step.h"
 #include "lab/lab_command.h"
 #include "platform/machine.h"
+#include "program/field_rules.h"
 
 namespace {
 
@@ -16,9 +17,10 @@ bool feed(Frame& frame) {
     if (!runner.lab_next.empty()) {
       ScriptStep step;
       step.kind = ScriptStep::Kind::lab;
-      step.lab = std::move(runner.lab_next.front());
+      step.lab = std::move(runner.lab_next.front().command);
+      const bool foreign = runner.lab_next.front().foreign;
       runner.lab_next.pop_front();
-      frame_run_lab(frame, step);
+      frame_run_lab(frame, step, foreign);
       continue;
     }
     ScriptRunner::Script& script = *runner.scripts.front();
@@ -30,34 +32,59 @@ bool feed(Frame& frame) {
       if (then) then();
       continue;
     }
-    if (step.line == 1) step.column += script.column - 1;
-    step.lab_column += step.line == 1 ? script.column - 1 : 0;
-    step.line += script.line - 1;
+    const ScriptSource& source = script.source;
+    if (step.line == 1) {
+      step.column += source.column - 1;
+      if (step.kind == ScriptStep::Kind::lab) step.lab_column += source.column - 1;
+    }
+    step.line += source.line - 1;
     switch (step.kind) {
       case ScriptStep::Kind::shot:
         if (frame.hooks.shot) frame.hooks.shot(step);
         break;
       case ScriptStep::Kind::lab:
-        frame_run_lab(frame, step);
+        frame_run_lab(frame, step, source.foreign);
         break;
       case ScriptStep::Kind::key:
         // A frame key acts as when it is pressed; the program never sees it.
+        runner.typing_foreign = source.foreign;
         if (!frame_press(frame, step.key, false)) machine_feed_key(step.key);
+        runner.typing_foreign = false;
         break;
     }
   }
   return !machine().fed.empty();
 }
 
+std::optional<ScriptError> queue(Frame& frame, std::string own, std::string_view script, std::function<void()> then,
+                                 ScriptSource source) {
+  frame.runner.scripts.push_back(
+      std::make_unique<ScriptRunner::Script>(std::move(own), script, std::move(then), source));
+  machine_frame_typing();
+  // A lab command waits for the next poll, which comes even without a key.
+  machine_want_idle_hook();
+  return std::nullopt;
+}
+
+// The column of the file name a lab command writes to, when it names one.
+int file_column(const ScriptStep& step) {
+  const std::size_t to = step.lab.rfind(" to ");
+  if (to == std::string::npos) return step.column;
+  return step.lab_column + static_cast<int>(step.lab.find_first_not_of(' ', to + 3));
+}
+
 }  // namespace
 
-std::optional<ScriptError> check_script(std::string_view script) {
+std::optional<ScriptError> check_script(std::string_view script, bool foreign) {
   KeyScriptReader reader(script);
   for (ScriptStep step; reader.next(step);) {
     if (step.kind != ScriptStep::Kind::lab) continue;
     LabError error;
-    if (!parse_lab_command(step.lab, error, step.lab_column))
-      return ScriptError{step.line, error.column > 0 ? error.column : step.column, error.message};
+    const std::optional<LabCommand> command = parse_lab_command(step.lab, error, step.lab_column);
+    if (!command) return ScriptError{step.line, error.column > 0 ? error.column : step.column, error.message};
+    if (!foreign || command->verb == LabVerb::wavelet || command->verb == LabVerb::scale) continue;
+    if (const std::optional<std::string> problem = foreign_file_name_problem(command->file))
+      return ScriptError{step.line, file_column(step), command->file + ": " + *problem};
   }
   return reader.error();
 }
@@ -66,35 +93,20 @@ void frame_install_runner(Frame& frame) {
   machine_on_feed([&frame] { return feed(frame); });
 }
 
-namespace {
-
-std::optional<ScriptError> queue(Frame& frame, std::string own, std::string_view script, std::function<void()> then,
-                                 int line, int column) {
-  frame.runner.scripts.push_back(
-      std::make_unique<ScriptRunner::Script>(std::move(own), script, std::move(then), line, column));
-  machine_frame_typing();
-  // A lab command waits for the next poll, which comes even without a key.
-  machine_want_idle_hook();
-  return std::nullopt;
-}
-
-}  // namespace
-
-std::optional<ScriptError> frame_type_script(Frame& frame, std::string script, std::function<void()> then, int line,
-                                             int column) {
-  const std::string_view text = script;
-  if (std::optional<ScriptError> error = check_script(text)) return error;
-  return queue(frame, std::move(script), {}, std::move(then), line, column);
+std::optional<ScriptError> frame_type_script(Frame& frame, std::string script, std::function<void()> then,
+                                             ScriptSource source) {
+  if (std::optional<ScriptError> error = check_script(script, source.foreign)) return error;
+  return queue(frame, std::move(script), {}, std::move(then), source);
 }
 
 std::optional<ScriptError> frame_type_script_text(Frame& frame, std::string_view script, std::function<void()> then,
-                                                  int line, int column) {
-  if (std::optional<ScriptError> error = check_script(script)) return error;
-  return queue(frame, {}, script, std::move(then), line, column);
+                                                  ScriptSource source) {
+  if (std::optional<ScriptError> error = check_script(script, source.foreign)) return error;
+  return queue(frame, {}, script, std::move(then), source);
 }
 
-void frame_run_lab_next(Frame& frame, std::string command) {
-  frame.runner.lab_next.push_back(std::move(command));
+void frame_run_lab_next(Frame& frame, std::string command, bool foreign) {
+  frame.runner.lab_next.push_back({std::move(command), foreign});
   machine_frame_typing();
   machine_want_idle_hook();
 }

@@ -20,28 +20,40 @@
 
 #include "platform/key_script.h"
 
+// Where a script comes from: its place in its file, for messages, and whether it
+// is someone else's (a lesson's, a link's), whose files the keeper guards.
+struct ScriptSource {
+  int line = 1, column = 1;
+  bool foreign = false;
+};
+
 struct ScriptRunner {
   struct Script {
     // Its own text, or one borrowed (`text` empty), which must outlive the run.
-    Script(std::string own, std::string_view borrowed, std::function<void()> then_, int line_, int column_)
+    Script(std::string own, std::string_view borrowed, std::function<void()> then_, ScriptSource source_)
         : text(std::move(own)),
           reader(text.empty() ? borrowed : std::string_view(text)),
           then(std::move(then_)),
-          line(line_),
-          column(column_) {}
+          source(source_) {}
     std::string text;
     KeyScriptReader reader;
     std::function<void()> then;  // once its last step is handed over and the program asks for more
-    int line, column;            // where the text stands in its file, for messages
+    ScriptSource source;
+  };
+  struct LabNext {
+    std::string command;
+    bool foreign = false;
   };
   std::deque<std::unique_ptr<Script>> scripts;
-  std::deque<std::string> lab_next;  // the LAB> line's commands, ahead of every script
+  std::deque<LabNext> lab_next;  // the LAB> line's commands, ahead of every script
+  bool typing_foreign = false;   // a foreign script's key is being pressed
 };
 
 struct Frame;
 // Makes the runner the machine's feeder (frame_install does).
 void frame_install_runner(Frame& frame);
 
-// Checks a whole script: its key names, its shots' names and every lab command.
-// The first error, placed in the script, or nullopt.
-std::optional<ScriptError> check_script(std::string_view script);
+// Checks a whole script: its key names, its shots' names and every lab command;
+// for someone else's script also the names its lab commands write. The first
+// error, placed in the script, or nullopt.
+std::optional<ScriptError> check_script(std::string_view script, bool foreign = false);

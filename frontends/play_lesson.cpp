@@ -21,6 +21,7 @@ struct Run {
   ScreenTexts texts;
   std::size_t steps_done = 0;
   int failures = 0;
+  bool users_file_kept = false;
 
   Run(const Frame& f, const Lesson& l, PlayLesson o) : frame(f), lesson(l), options(std::move(o)) {}
 
@@ -57,6 +58,8 @@ struct Run {
     }
     if (!options.handout.empty()) write_handout();
     if (status != 0 && status != 3) return status;  // the program's own failure, or lost output
+    // A lesson that would replace a user's file is refused, as before it starts.
+    if (users_file_kept) return status_users_file;
     return failures > 0 ? status_expect_failed : 0;
   }
 
@@ -71,9 +74,17 @@ struct Run {
 std::function<int(int)> play_lesson(Frame& frame, const Lesson& lesson, PlayLesson options) {
   auto run = std::make_shared<Run>(frame, lesson, std::move(options));
   machine_watch_texts(run->texts.watch());
+  frame.hooks.kept = [run](const ScriptStep& step, const KeeperRefusal& refusal) {
+    std::cerr << "wavedemo-play: " << run->options.name << ":" << step.line << ":" << step.column << ": "
+              << refusal.message << "\n";
+    run->users_file_kept = true;
+  };
   frame.hooks.lab_ran = [run](const ScriptStep& step, const LabOutcome& outcome) {
     headless_log_text("lab", outcome.message);
-    if (!outcome.done) run->failed(step.line, run->steps_done, "the lab command was refused: " + outcome.message);
+    // A command typed into the LAB> line stands on no line of its own: its step's.
+    const int line = step.line > 0 ? step.line : run->lesson.steps[run->steps_done].line;
+    if (!outcome.done && !run->users_file_kept)
+      run->failed(line, run->steps_done, "the lab command was refused: " + outcome.message);
   };
   type_lesson_steps(frame, lesson, 0, lesson.steps.size(), [run](std::size_t step) { run->step_done(step); });
   return [run](int status) { return run->finish(status); };

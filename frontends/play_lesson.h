@@ -9,6 +9,7 @@
 #include "lesson/lesson_file.h"
 
 inline constexpr int status_expect_failed = 5;
+inline constexpr int status_users_file = 2;
 
 struct PlayLesson {
   std::string name;     // the lesson file, for messages
@@ -20,5 +21,6 @@ struct PlayLesson {
 // returned function maps the program's exit status to the run's: 0 when the
 // lesson ran to its end (or ended the program in its last step) with every expect
 // line met, 5 when one failed, a lab command was refused or a step was never
-// reached; 1, 4 and 255 stay.
+// reached, 2 when a lab command would have replaced a file of the user's; 1, 4
+// and 255 stay.
 std::function<int(int)> play_lesson(Frame& frame, const Lesson& lesson, PlayLesson options);

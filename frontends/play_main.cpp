@@ -229,7 +229,8 @@ int play_lesson_file(const Options& options) {
               << ": " << parsed.error->message << "\n";
     return status_usage;
   }
-  if (const std::optional<std::string> refused = bring_lesson_files(parsed.lesson)) {
+  static Frame frame;
+  if (const std::optional<std::string> refused = bring_lesson_files(parsed.lesson, frame.keeper)) {
     std::cerr << "wavedemo-play: " << *refused << "\n";
     return status_usage;
   }
@@ -244,7 +245,6 @@ int play_lesson_file(const Options& options) {
   headless_install(options.adapter);
   headless_keep_log(false);
   headless_set_log_sink(output.log);
-  static Frame frame;
   frame_install(frame);
   static const std::function<int(int)> status = play_lesson(
       frame, parsed.lesson, {options.lesson, options.handout, [](const std::string& path) { output.cannot_write(path, 0); }});

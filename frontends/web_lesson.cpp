@@ -49,15 +49,18 @@ void show_step(const Lesson& lesson, std::size_t step) {
 
 }  // namespace
 
-void web_lesson_open(const std::string& text, std::size_t steps) {
+void web_keeper_asks_page(Frame& frame) {
+  frame.keeper.may_replace = [](const std::string& path) { return page_may_replace(path.c_str()) != 0; };
+}
+
+void web_lesson_open(Frame& frame, const std::string& text, std::size_t steps) {
   if (text.empty()) return;
   ParsedLesson parsed = parse_lesson(text);
   if (parsed.error) {
     page_lesson_error(parsed.error->line, parsed.error->column, parsed.error->message.c_str());
     return;
   }
-  const auto ask = [](const std::string& name) { return page_may_replace(name.c_str()) != 0; };
-  if (const std::optional<std::string> refused = bring_lesson_files(parsed.lesson, ask)) {
+  if (const std::optional<std::string> refused = bring_lesson_files(parsed.lesson, frame.keeper)) {
     page_lesson_error(0, 0, refused->c_str());
     return;
   }

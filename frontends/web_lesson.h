@@ -13,7 +13,13 @@
 #include "state/app_state.h"
 
 // After the storage is open. An empty text: no lesson.
-void web_lesson_open(const std::string& text, std::size_t steps);
+// The page is asked before someone else's file (a lesson's, a link's) replaces
+// one of the user's.
+void web_keeper_asks_page(Frame& frame);
+
+// Its files, and what its lab commands write, go through the frame's keeper,
+// which asks the page before a file of the user's is replaced.
+void web_lesson_open(Frame& frame, const std::string& text, std::size_t steps);
 
 // The watch for program_main: `view`'s, and at the first wait for a key the
 // lesson's steps typed.

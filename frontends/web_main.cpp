@@ -71,10 +71,12 @@ int main(int argc, char** argv) {
   web_install(adapter.value_or(frame_rules().adapters.front().adapter), frame_rules().setup, frame_rules_json());
   Frame& frame = page_frame();
   frame_install(frame);
+  web_keeper_asks_page(frame);
   if (argc > 3 && std::string_view(argv[3]) == "view") frame_show_view(true);
   if (argc > 2) {
     // Shots are for wavedemo-play; the page has its own "Save picture".
-    if (const std::optional<ScriptError> error = frame_type_script(frame, argv[2]))
+    // A link is someone else's: its files go through the keeper.
+    if (const std::optional<ScriptError> error = frame_type_script(frame, argv[2], {}, {1, 1, true}))
       web_report_script_error(error->line, error->column, error->message);
   }
   // Emscripten starts with a umask of 0777, which would make every new file
@@ -82,7 +84,7 @@ int main(int argc, char** argv) {
   umask(022);
   if (!web_open_storage()) return 1;
   set_write_keeper(web_store_file);
-  if (argc > 5) web_lesson_open(argv[4], static_cast<std::size_t>(std::max(1, std::atoi(argv[5]))));
+  if (argc > 5) web_lesson_open(frame, argv[4], static_cast<std::size_t>(std::max(1, std::atoi(argv[5]))));
   const HideableWaveletView view = hideable_wavelet_view(web_view_shown, &frame.view_settings);
   web_on_view_shown(view.now_shown);
   machine_exit(program_main(web_lesson_watch(frame, frame_watch(frame, view.watch))));

@@ -35,14 +35,14 @@ bool adapter_from_environment(int16_t& adapter) {
 
 int main(int argc, char** argv) {
   static WindowStart start;
-  if (const int status = window_start_from_arguments(argc, argv, start)) return status < 0 ? 0 : status;
+  static Frame frame;
+  if (const int status = window_start_from_arguments(argc, argv, start, frame)) return status < 0 ? 0 : status;
   int16_t adapter;
   WindowOptions options;
   const FrameSetup& setup = frame_rules().setup;
   if (!adapter_from_environment(adapter) || !window_options_from_environment(options, setup))
     return status_bad_environment;
   sdl_install(adapter, options, setup);
-  static Frame frame;
   frame_install(frame);
   machine_exit(program_main(
       window_start_watch(start, frame, frame_watch(frame, wavelet_view_between_commands(&frame.view_settings)))));

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <optional>
@@ -37,9 +38,14 @@ int refused(const std::string& message) {
   return status_usage;
 }
 
+// The files the lesson brought or wrote, carried to the program started again,
+// where the lesson may write them once more.
+constexpr const char* own_files_variable = "WAVEDEMO_LESSON_OWN_FILES";
+
 // Starts this program again in the same folder, with the lesson's first `steps`
 // steps: the window closes first, so that the new one takes its place.
-[[noreturn]] void start_again(const WindowStart& start, std::size_t steps) {
+[[noreturn]] void start_again(const WindowStart& start, const Frame& frame, std::size_t steps) {
+  setenv(own_files_variable, keeper_own_files_text(frame.keeper).c_str(), 1);
   std::vector<std::string> arguments;
   for (std::size_t i = 0; i < start.arguments.size(); ++i) {
     if (start.arguments[i] == "--step") {
@@ -61,7 +67,11 @@ int refused(const std::string& message) {
 
 }  // namespace
 
-int window_start_from_arguments(int argc, char** argv, WindowStart& start) {
+int window_start_from_arguments(int argc, char** argv, WindowStart& start, Frame& frame) {
+  if (const char* own = std::getenv(own_files_variable)) {
+    keeper_take_own_files(frame.keeper, own);
+    unsetenv(own_files_variable);
+  }
   for (int i = 0; i < argc; ++i) start.arguments.emplace_back(argv[i]);
   std::string step_text;
   for (int i = 1; i < argc; ++i) {
@@ -104,7 +114,7 @@ int window_start_from_arguments(int argc, char** argv, WindowStart& start) {
     start.lesson = std::move(parsed.lesson);
     if (start.step > start.lesson.steps.size())
       return usage_error("the lesson has " + std::to_string(start.lesson.steps.size()) + " steps");
-    if (const std::optional<std::string> why = bring_lesson_files(start.lesson)) return refused(*why);
+    if (const std::optional<std::string> why = bring_lesson_files(start.lesson, frame.keeper)) return refused(*why);
   }
   return 0;
 }
@@ -118,7 +128,7 @@ std::function<void(const AppState&)> window_start_watch(const WindowStart& start
       started = true;
       if (!start.lesson_path.empty()) {
         *lesson = std::make_unique<LessonInFrame>(frame, start.lesson, start.step,
-                                                  [&start](std::size_t steps) { start_again(start, steps); });
+                                                  [&start, &frame](std::size_t steps) { start_again(start, frame, steps); });
         (*lesson)->start();
       } else if (!start.keys_path.empty()) {
         frame_type_script_text(frame, start.script);

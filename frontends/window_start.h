@@ -21,7 +21,9 @@ struct WindowStart {
 
 // 0 when the arguments are good and what they name is ready (a lesson's files
 // brought in), -1 after --help, else the exit status, after a message.
-int window_start_from_arguments(int argc, char** argv, WindowStart& start);
+// The lesson's files go through the frame's keeper, which a start after Back
+// tells which of them the lesson wrote.
+int window_start_from_arguments(int argc, char** argv, WindowStart& start, Frame& frame);
 
 // The watch for program_main: `view`'s, and at the first wait for a key the
 // lesson's steps or the script typed.

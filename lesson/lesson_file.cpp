@@ -7,11 +7,10 @@
 #include <string>
 
 #include "frame/script_runner.h"
+#include "program/field_rules.h"
 #include "platform/key_script.h"
 
 namespace {
-
-constexpr std::size_t longest_file_name = 14;  // what the program's name field holds
 
 bool blank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
@@ -31,16 +30,6 @@ bool starts_with_word(std::string_view line, std::string_view word, std::size_t&
   if (line[word.size()] != ' ' && line[word.size()] != '\t') return false;
   rest = line.find_first_not_of(" \t", word.size());
   if (rest == std::string_view::npos) rest = line.size();
-  return true;
-}
-
-// A file name the program's field takes and that stays in its folder.
-bool valid_file_name(std::string_view name) {
-  if (name.empty() || name.size() > longest_file_name || name == "." || name == "..") return false;
-  for (char c : name) {
-    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    if (!letter && !(c >= '0' && c <= '9') && c != '.' && c != '_' && c != '-') return false;
-  }
   return true;
 }
 
@@ -194,9 +183,8 @@ class Reader {
   void take_file(std::size_t rest) {
     if (!lesson_.steps.empty()) return fail(line_number_, 1, "files come before the first step");
     const std::string_view name = trim_right(line_.substr(rest));
-    if (!valid_file_name(name))
-      return fail(line_number_, column_of(rest),
-                  "a file name has 1 to 14 letters, digits, '.', '_' or '-'");
+    if (const std::optional<std::string> problem = foreign_file_name_problem(name))
+      return fail(line_number_, column_of(rest), *problem);
     for (const LessonFile& file : lesson_.files) {
       if (file.name.size() != name.size()) continue;
       bool same = true;
@@ -216,7 +204,7 @@ class Reader {
     const std::string_view script = trim_right(line_.substr(rest));
     const int at = column_of(rest);
     // A lab command's keys are worked out only as it runs; here it must read.
-    if (const std::optional<ScriptError> bad = check_script(script))
+    if (const std::optional<ScriptError> bad = check_script(script, true))
       return fail(line_number_, at + bad->column - 1, bad->message);
     KeyScriptReader reader(script);
     for (ScriptStep key; reader.next(key);)

@@ -138,6 +138,37 @@ start --lesson "$lesson" --step 3 && {
 }
 rm -f WAVE*.PNG
 
+# Back after a step that rewrote the lesson's own file: the lesson starts again,
+# the file is still its own to write.
+mkdir -p rewrite
+printf 'title T\nstep One\nkeys {F1}{lab signal t 64 to SIG.TXT}E\nstep Two\nkeys {lab signal 2*t 64 to SIG.TXT}E\n' \
+  >rewrite/r.lesson
+(cd rewrite && "$play" --lesson r.lesson --handout twin >/dev/null 2>&1)
+cp rewrite/twin/step01.png rewrite/twin/one.png && rm -f rewrite/SIG.TXT
+cd rewrite
+start --lesson r.lesson && {
+  xdotool key F9
+  sleep 0.5
+  old=$wid
+  xdotool key F8
+  for _ in $(seq 200); do
+    wid=$(xdotool search --name "$title" 2>/dev/null | head -1)
+    [ -n "$wid" ] && [ "$wid" != "$old" ] && break
+    ! kill -0 "$pid" 2>/dev/null && break
+    sleep 0.05
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    find_window && screen_is one "F8 after a step that rewrote SIG.TXT: step 1 again"
+    finish "--lesson, F9, F8"
+  else
+    wait "$pid"
+    fail "F8 after a step that rewrote SIG.TXT: the window ended with status $? ($(head -1 err.txt))"
+    pid=
+  fi
+}
+cd ..
+rm -f WAVE*.PNG
+
 printf '{F1}\nE{PgDn}' >keys.txt
 twin '{F1}E{PgDn}{shot keys}t{shot typed}'
 start --keys keys.txt && {

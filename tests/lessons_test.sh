@@ -72,7 +72,8 @@ bad_lessons=(
   'title T\nstep S\nkeys {F1}E{Bogus}\n|3:11: unknown key name {Bogus}'
   'title T\nstep S\nexpect SIGNAL MSE 1 within much\n|3:28: a tolerance is a number of 0 or more'
   'title T\nstep S\nkeys E{shot x}\n|3:7: a lesson takes no shots: its handout has one after each step'
-  'title T\nfile ../UP.TXT\n1\n0\nstep S\n|2:6: a file name has 1 to 14 letters, digits, '"'"'.'"'"', '"'"'_'"'"' or '"'"'-'"'"''
+  'title T\nfile ../UP.TXT\n1\n0\nstep S\n|2:6: a file name may not hold a path: the file stays in this folder'
+  'title T\nstep S\nkeys {F1}{lab signal t to ../UP7.TXT}E\n|3:27: ../UP7.TXT: a file name may not hold a path: the file stays in this folder'
   'title T\nfile EMPTY.TXT\n\nstep S\n|2:6: the file EMPTY.TXT needs its lines right after its '"'"'file'"'"' line'
   'step S\n|1:1: a lesson starts with a line '"'"'title TEXT'"'"''
   'title T\n|1:1: a lesson needs at least one '"'"'step'"'"''
@@ -111,6 +112,62 @@ printf '2\n1\n2\n' >"$work/mine/noisy.txt"
 grep -q 'noisy.txt is here already' "$work/err" || fail "the refusal should name the file: $(cat "$work/err")"
 [ "$(cat "$work/mine/noisy.txt")" = "$(printf '2\n1\n2')" ] || fail "the user's file should be as it was"
 [ ! -e "$work/mine/CLEAN.TXT" ] || fail "a refused lesson should bring none of its files"
+
+# What a lesson's lab commands write goes through the same keeper as its files.
+keeper() {  # keeper NAME KEYS...: a lesson of one step per KEYS, run in $work/NAME
+  local folder=$work/$1 keys
+  shift
+  mkdir -p "$folder"
+  { printf 'title T\n'; for keys in "$@"; do printf 'step S\nkeys %s\n' "$keys"; done; } >"$folder/k.lesson"
+  (cd "$folder" && status_of "$play" --lesson k.lesson) >"$work/status"
+}
+mkdir -p "$work/users"
+printf 'mine\n' >"$work/users/MINE.TXT"
+keeper users '{F1}{lab signal t 64 to MINE.TXT}E'
+[ "$(cat "$work/status")" = 2 ] || fail "a lab command over a user's file should give status 2, not $(cat "$work/status")"
+grep -qx 'wavedemo-play: k.lesson:3:10: MINE.TXT is here already and holds something else: the lesson does not replace it' \
+  "$work/err" || fail "the user's file should be named with the command's place: $(cat "$work/err")"
+[ "$(cat "$work/users/MINE.TXT")" = mine ] || fail "the user's MINE.TXT should be as it was"
+mkdir -p "$work/links"
+ln -s "$work/outside.txt" "$work/links/OUT.TXT"
+keeper links '{F1}{lab signal t 64 to OUT.TXT}E'
+[ "$(cat "$work/status")" = 5 ] || fail "a link out of the folder should fail the lesson, not $(cat "$work/status")"
+grep -q 'OUT.TXT is a link that leads out of this folder' "$work/err" || fail "the link should be named: $(cat "$work/err")"
+[ ! -e "$work/outside.txt" ] || fail "nothing should be written through a link out of the folder"
+keeper typed '{F1}{F2}signal t 64 to ../UP.TXT{Enter}E'
+[ "$(cat "$work/status")" = 5 ] || fail "a path typed into the LAB> line by a lesson should fail it"
+[ ! -e "$work/UP.TXT" ] || fail "a lesson's LAB> line should write nothing outside the folder"
+# The lesson's own file, written again by a later step: its own to replace.
+keeper own '{F1}{lab signal t 64 to SIG.TXT}E' '{lab signal 2*t 64 to SIG.TXT}E'
+[ "$(cat "$work/status")" = 0 ] || fail "a lesson should rewrite its own file: $(cat "$work/err")"
+mkdir -p "$work/twice"
+(cd "$work/twice" && printf '{lab signal 2*t 64 to SIG.TXT}' | "$play" - >/dev/null)
+cmp -s "$work/own/SIG.TXT" "$work/twice/SIG.TXT" || fail "the lesson's second step should have rewritten SIG.TXT"
+
+# A file of the user's that cannot be read is still the user's. Root reads every
+# file, so this runs as an unprivileged user, in a folder that user may write.
+if command -v setpriv >/dev/null && [ "$(id -u)" = 0 ]; then
+  nobody=$(mktemp -d)
+  chmod 777 "$nobody"
+  cp "$play" "$nobody/play"
+  printf '2\n1\n2\n' >"$nobody/NOISY.TXT"
+  printf '2\n1\n2\n' >"$nobody/MINE.TXT"
+  chown 65534:65534 "$nobody/NOISY.TXT" "$nobody/MINE.TXT"
+  chmod 0200 "$nobody/NOISY.TXT" "$nobody/MINE.TXT"
+  as_nobody() { (cd "$nobody" && setpriv --reuid=65534 --regid=65534 --clear-groups ./play --lesson "$@" >/dev/null 2>"$nobody/err"); echo $?; }
+  printf 'title T\nfile NOISY.TXT\n1\n0\nstep S\nkeys {F1}\n' >"$nobody/file.lesson"
+  printf 'title T\nstep S\nkeys {F1}{lab signal t 64 to MINE.TXT}E\n' >"$nobody/lab.lesson"
+  [ "$(as_nobody file.lesson)" = 2 ] && grep -q 'NOISY.TXT is here already' "$nobody/err" ||
+    fail "an unreadable file of the user's should not be replaced by a lesson's file: $(cat "$nobody/err")"
+  [ "$(as_nobody lab.lesson)" = 2 ] && grep -q 'MINE.TXT is here already' "$nobody/err" ||
+    fail "an unreadable file of the user's should not be replaced by a lab command: $(cat "$nobody/err")"
+  chmod 0600 "$nobody/NOISY.TXT" "$nobody/MINE.TXT"
+  [ "$(cat "$nobody/NOISY.TXT" "$nobody/MINE.TXT")" = "$(printf '2\n1\n2\n2\n1\n2')" ] ||
+    fail "the unreadable files should be as they were"
+  rm -rf "$nobody"
+else
+  echo "note: not root: the unreadable-file check needs an unprivileged user to switch to"
+fi
 
 # Esc that ends the program: fine in the last step, a failure before it.
 printf 'title T\nstep S\nkeys {F1}\nexpect LEVELS 3\nstep End\nkeys {Esc}\n' >"$work/ends.lesson"
