@@ -59,20 +59,24 @@ constexpr const char* help_text =
     "screen as DIR/NAME.png when the program next asks for a key. {lab COMMAND} runs a\n"
     "lab command (man wavedemo-lab) when the program next waits for a command: it\n"
     "writes its file and types its keys. An unknown name or a lab command that does\n"
-    "not read is reported with its line and column before anything runs.\n"
+    "not read is reported with its line and column before anything runs. {F12} and\n"
+    "{F2} are the frame's keys, as in the window: {F12} shows the wavelet view, {F2}\n"
+    "opens the LAB> line for the keys up to {Enter}; the program never sees them.\n"
     "\n"
     "Event log, one line an event: key NAME (each key the program takes, named as in a\n"
     "script), beep HZ MS, delay MS (a pause without a tone), note \"TEXT\" (why a key,\n"
     "value or file was refused), text X Y FONT \"TEXT\" (FONT stroked or bitmap; \" and\n"
     "\\ escaped with \\), lab \"TEXT\" (what a lab command did, or why it did nothing),\n"
     "energy ... (with --view-shots, at every shot: the view's energy per level),\n"
-    "clear, end-of-script, exit STATUS. Time is virtual: pauses take no time.\n"
+    "view shown, view hidden ({F12}), clear, end-of-script, exit STATUS. Time is\n"
+    "virtual: pauses take no time.\n"
     "\n"
     "Exit status: the program's own (0, 1 or 255); 3 when the script ran out first\n"
     "(after saving DIR/final.png with --shots); 2 for a bad option or script; 4 when\n"
     "the log or a shot could not be written completely (in place of 0 or 3). With\n"
-    "--lesson: 0 when every expect line held, 5 when one failed (each named on\n"
-    "standard error).\n";
+    "--lesson: 0 when every expect line held, 5 when one failed or a lab command\n"
+    "was refused (each named on standard error), 2 when a lab command would have\n"
+    "replaced a file of the user's.\n";
 
 struct Options {
   int16_t adapter = adapter_vga;
