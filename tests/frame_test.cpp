@@ -144,6 +144,26 @@ TEST_F(FrameOnMachine, TypedScriptsReachTheProgramWholeAndInOrder) {
   EXPECT_EQ(program_reads(), std::string(keyboard_buffer_keys, 'x'));
 }
 
+// A frame key in a script acts where it stands, as pressed in the window, and
+// the program never sees it: F12 shows the view, F2 takes the keys after it
+// into the LAB> line up to Enter.
+TEST_F(FrameOnMachine, FrameKeysInAScriptActAsPressed) {
+  ASSERT_FALSE(frame_type_script(frame, "E{F12}T{F2}sc{Backspace}{Esc}{F12}Z"));
+  std::string read;
+  for (int i = 0; i < 3; ++i) {
+    read += key_name(bioskey(0));
+    if (i == 0) {
+      EXPECT_FALSE(backend.view) << "F12 acts only once the keys before it are taken";
+    } else if (i == 1) {
+      EXPECT_TRUE(backend.view);
+    }
+  }
+  EXPECT_EQ(read, "ETZ");
+  EXPECT_EQ(backend.view_changes, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(frame.lab_line.open);
+  EXPECT_EQ(program_reads(), "");
+}
+
 TEST_F(FrameOnMachine, AWrongScriptTypesNothingAndSaysWhere) {
   const std::optional<ScriptError> error = frame_type_script(frame, "ET\n{F1");
   ASSERT_TRUE(error);
