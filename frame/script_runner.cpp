@@ -3,6 +3,7 @@
 #include "frame/frame.h"
 #include "frame/lab_step.h"
 #include "lab/lab_command.h"
+#include "platform/keys.h"
 #include "platform/machine.h"
 #include "program/field_rules.h"
 
@@ -73,11 +74,39 @@ int file_column(const ScriptStep& step) {
   return step.lab_column + static_cast<int>(step.lab.find_first_not_of(' ', to + 3));
 }
 
+// A name someone else's script types into one of the program's name fields (I, O,
+// R, W, up to Enter): held to the same rule as the lab's names.
+struct TypedName {
+  bool typing = false;
+  std::string name;
+  int line = 0, column = 0;
+
+  std::optional<ScriptError> take(const ScriptStep& step) {
+    const char c = static_cast<char>(step.key & 0xFF);
+    if (typing && step.kind == ScriptStep::Kind::key && step.key == key_enter) {
+      typing = false;
+      if (const std::optional<std::string> problem = foreign_file_name_problem(name); problem && !name.empty())
+        return ScriptError{line, column, name + ": " + *problem};
+    } else if (typing && step.kind == ScriptStep::Kind::key && c > 32 && c < 127) {
+      name += c;
+      if (name.size() == 1) line = step.line, column = step.column;
+      return std::nullopt;
+    }
+    const FieldRule* field = step.kind == ScriptStep::Kind::key ? field_opened_by(step.key) : nullptr;
+    typing = field && field->kind == FieldKind::file_name;
+    name.clear();
+    return std::nullopt;
+  }
+};
+
 }  // namespace
 
 std::optional<ScriptError> check_script(std::string_view script, bool foreign) {
   KeyScriptReader reader(script);
+  TypedName typed;
   for (ScriptStep step; reader.next(step);) {
+    if (foreign)
+      if (std::optional<ScriptError> error = typed.take(step)) return error;
     if (step.kind != ScriptStep::Kind::lab) continue;
     LabError error;
     const std::optional<LabCommand> command = parse_lab_command(step.lab, error, step.lab_column);

@@ -33,6 +33,8 @@ bool KeyScriptReader::next(ScriptStep& step) {
       continue;
     }
     if (c == '\r') continue;
+    step.line = line_;
+    step.column = column_;
     if (c == '\t') {
       step.key = key_tab;
       ++at_, ++column_;
@@ -52,8 +54,6 @@ bool KeyScriptReader::next(ScriptStep& step) {
       return fail(column_, "'{' without a closing '}' on its line");
     }
     const std::string_view name = text_.substr(at_ + 1, close - at_ - 1);
-    step.line = line_;
-    step.column = column_;
     if (name.substr(0, lab_prefix.size()) == lab_prefix) {
       step.kind = ScriptStep::Kind::lab;
       step.lab = std::string(name.substr(lab_prefix.size()));

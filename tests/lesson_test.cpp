@@ -124,6 +124,9 @@ const BadLesson bad_lessons[] = {
     {"title T\nstep S\nkeys {lab signal t to ../UP7.TXT}\n", 3, 23, "../UP7.TXT: a file name may not hold a path: the file stays in this folder"},
     {"title T\nstep S\nkeys E{lab samples 1,2 to /TMP/X.TXT}\n", 3, 27, "/TMP/X.TXT: a file name may not hold a path: the file stays in this folder"},
     {"title T\nstep S\nkeys {lab threshold soft 1 to ..}\n", 3, 31, "..: a file name may not be . or ..: they name folders"},
+    // And so do the names it types into the program's name fields (I, O, R, W).
+    {"title T\nstep S\nkeys {F1}TO../OUT.TXT{Enter}\n", 3, 12, "../OUT.TXT: a file name may not hold a path: the file stays in this folder"},
+    {"title T\nstep S\nkeys {F1}W/TMP/C.TXT{Enter}\n", 3, 11, "/TMP/C.TXT: a file name may not hold a path: the file stays in this folder"},
     {"title T\nfile A.TXT\n1\nfile a.txt\n1\nstep S\n", 4, 6, "the file a.txt is already given on line 2"},
     {"title T\nfile A.TXT\nstep S\n", 2, 6, "the file A.TXT needs its lines right after its 'file' line"},
     {"title T\nstep S\nkeys ab\nkeys {F1}{Nope}\n", 4, 10, "unknown key name {Nope}"},

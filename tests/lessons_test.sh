@@ -74,6 +74,7 @@ bad_lessons=(
   'title T\nstep S\nkeys E{shot x}\n|3:7: a lesson takes no shots: its handout has one after each step'
   'title T\nfile ../UP.TXT\n1\n0\nstep S\n|2:6: a file name may not hold a path: the file stays in this folder'
   'title T\nstep S\nkeys {F1}{lab signal t to ../UP7.TXT}E\n|3:27: ../UP7.TXT: a file name may not hold a path: the file stays in this folder'
+  'title T\nstep S\nkeys {F1}TO../OUT.TXT{Enter}\n|3:12: ../OUT.TXT: a file name may not hold a path: the file stays in this folder'
   'title T\nfile EMPTY.TXT\n\nstep S\n|2:6: the file EMPTY.TXT needs its lines right after its '"'"'file'"'"' line'
   'step S\n|1:1: a lesson starts with a line '"'"'title TEXT'"'"''
   'title T\n|1:1: a lesson needs at least one '"'"'step'"'"''

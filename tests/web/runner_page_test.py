@@ -28,6 +28,8 @@ BAD_LESSONS = {
                   'line 3, column 10: no command: wavelet, threshold, signal, samples or scale'),
     'outside': ('title T\nstep S\nkeys {F1}{lab signal t 64 to ../UP7.TXT}E\n',
                 'line 3, column 30: ../UP7.TXT: a file name may not hold a path'),
+    'typed-path': ('title T\nstep S\nkeys {F1}TO../OUT.TXT{Enter}\n',
+                   'line 3, column 12: ../OUT.TXT: a file name may not hold a path'),
     'infinite': ('title T\nstep S\nkeys {F1}E\nexpect SIGNAL MSE 0e400\n',
                  'line 4, column 19: 0e400 is not a finite number'),
 }
