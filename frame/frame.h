@@ -20,9 +20,12 @@
 //   frame_strip(text)           the frame's text in the strip under the screen.
 //   frame_show_view(shown)      the wavelet view beside the screen.
 //
+// `frame.keeper` (file_keeper.h) guards what someone else's script (a lesson's, a
+// link's) writes; the front end says how to ask before a user's file is replaced.
+//
 // The front end's hooks: `shot` for {shot NAME} (wavedemo-play saves it, the window
 // and the page have their own Save picture), `lab_ran` after every lab command
-// with what it did or why not.
+// with what it did or why not, `kept` when the keeper kept a user's file.
 #include <cstdint>
 #include <functional>
 #include <optional>

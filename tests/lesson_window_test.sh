@@ -147,6 +147,7 @@ printf 'title T\nstep One\nkeys {F1}{lab signal t 64 to SIG.TXT}E\nstep Two\nkey
 cp rewrite/twin/step01.png rewrite/twin/one.png && rm -f rewrite/SIG.TXT
 cd rewrite
 start --lesson r.lesson && {
+  screen_is one "--lesson: step 1 wrote SIG.TXT"
   xdotool key F9
   sleep 0.5
   old=$wid
