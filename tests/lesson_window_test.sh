@@ -180,9 +180,15 @@ start --keys keys.txt && {
   finish "--keys"
 }
 
-# What the window refuses before it opens: status 2 and why.
+# What the window refuses before it opens: status 2 and why. A lesson longer than
+# a signal file is read whole (its second step lies beyond 1 MiB) up to the one
+# limit every front end keeps.
 printf 'title T\nstep S\nkeys {F1}{Nope}\n' >bad.lesson
+{ printf 'title T\nstep One\n'; head -c 1200000 /dev/zero | tr '\0' 'w'; printf '\nstep Two\n'; } >long.lesson
+{ printf 'title T\nstep One\n'; head -c 17000000 /dev/zero | tr '\0' 'w'; printf '\n'; } >huge.lesson
 refusals=(
+  "--lesson long.lesson --step 3|wavedemo: the lesson has 2 steps"
+  "--lesson huge.lesson|wavedemo: huge.lesson:1:1: a lesson holds at most 16 MiB: this one is larger"
   "--lesson bad.lesson|wavedemo: bad.lesson:3:10: unknown key name {Nope}"
   "--keys nosuch.keys|wavedemo: cannot read nosuch.keys: No such file or directory"
   "--step 2|wavedemo: --step needs --lesson"
