@@ -64,6 +64,15 @@ void frame_install(Frame& frame) {
 }
 
 bool frame_press(Frame& frame, uint16_t key, bool repeat) {
+  ScriptRunner& runner = frame.runner;
+  if (runner.paused && !runner.typing_foreign) {
+    runner.paused = false;
+    frame.lab_line.message_shown = false;
+    frame_strip("");
+    machine_frame_typing();
+    machine_want_idle_hook();
+    return true;
+  }
   if (lab_line_take(frame, key)) return true;
   return frame.keys.take(key, repeat);
 }

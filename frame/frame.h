@@ -78,8 +78,10 @@ std::optional<ScriptError> frame_type_script_text(Frame& frame, std::string_view
 // A lab command, to run ahead of any queued script (the LAB> line's, the page's).
 void frame_run_lab_next(Frame& frame, std::string command, bool foreign = false);
 
-// A key as the user presses it: the LAB> line's while it is open, else a frame
-// key's; false when it is the program's.
+// A key as the user presses it: while the runner is paused (frame.runner.paused,
+// which a front end sets to stop a script until the user has read the strip) the
+// key that goes on; else the LAB> line's while it is open, else a frame key's;
+// false when it is the program's.
 bool frame_press(Frame& frame, uint16_t key, bool repeat);
 
 void frame_strip(const std::string& text);

@@ -13,7 +13,8 @@ namespace {
 // until one key is fed (or a lab command fed its own). True while more is queued.
 bool feed(Frame& frame) {
   ScriptRunner& runner = frame.runner;
-  while (!runner.lab_next.empty() || !runner.scripts.empty()) {
+  if (runner.paused) return false;
+  while (!runner.paused && (!runner.lab_next.empty() || !runner.scripts.empty())) {
     if (!machine().fed.empty()) return true;
     if (!runner.lab_next.empty()) {
       ScriptStep step;

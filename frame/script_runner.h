@@ -47,6 +47,7 @@ struct ScriptRunner {
   std::deque<std::unique_ptr<Script>> scripts;
   std::deque<LabNext> lab_next;  // the LAB> line's commands, ahead of every script
   bool typing_foreign = false;   // a foreign script's key is being pressed
+  bool paused = false;           // until the user's next key, which goes on (and is taken)
 };
 
 struct Frame;

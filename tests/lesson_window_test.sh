@@ -170,6 +170,23 @@ start --lesson r.lesson && {
 cd ..
 rm -f WAVE*.PNG
 
+# A lab command that would replace a file of the user's: the strip says so, the
+# lesson waits for a key, then goes on; the user's file stays as it was.
+mkdir -p users
+printf 'mine\n' >users/MINE.TXT
+printf 'title T\nstep One\nkeys {F1}{lab signal t 64 to MINE.TXT}E\n' >users/u.lesson
+(cd users && "$play" --shots twin /dev/stdin <<<'{F1}{shot kept}E{shot went}' >/dev/null)
+cd users
+start --lesson u.lesson && {
+  screen_is kept "a user's MINE.TXT: the lesson waits"
+  xdotool key space
+  screen_is went "a key: the lesson goes on"
+  [ "$(cat MINE.TXT)" = mine ] && pass "the user's MINE.TXT is as it was" || fail "MINE.TXT was replaced"
+  finish "--lesson over a user's file"
+}
+cd ..
+rm -f WAVE*.PNG
+
 printf '{F1}\nE{PgDn}' >keys.txt
 twin '{F1}E{PgDn}{shot keys}t{shot typed}'
 start --keys keys.txt && {
