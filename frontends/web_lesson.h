@@ -6,11 +6,9 @@
 // the frame's keys, which the page's buttons press; Back asks the page to start
 // the demonstration again with the steps before.
 #include <cstddef>
-#include <functional>
 #include <string>
 
 #include "frame/frame.h"
-#include "state/app_state.h"
 
 // After the storage is open. An empty text: no lesson.
 // The page is asked before someone else's file (a lesson's, a link's) replaces
@@ -18,9 +16,8 @@
 void web_keeper_asks_page(Frame& frame);
 
 // Its files, and what its lab commands write, go through the frame's keeper,
-// which asks the page before a file of the user's is replaced.
-void web_lesson_open(Frame& frame, const std::string& text, std::size_t steps);
-
-// The watch for program_main: `view`'s, and at the first wait for a key the
-// lesson's steps typed.
-std::function<void(const AppState&)> web_lesson_watch(Frame& frame, std::function<void(const AppState&)> view);
+// which asks the page before a file of the user's is replaced. Its steps are
+// queued for the frame's runner, which types them once the program asks for keys.
+// `own`: the files the lesson wrote before Back started the page again, as
+// keeper_own_files_text gave them.
+void web_lesson_open(Frame& frame, const std::string& text, std::size_t steps, const std::string& own);

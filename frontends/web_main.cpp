@@ -1,7 +1,8 @@
 // The page's program: argv[1] names the adapter, argv[2] (may be empty) is a key
 // script the page types after the start, from the address's #keys=; argv[3]
 // "view" starts with the wavelet view shown, as it was before a restart; argv[4]
-// (may be empty) is a lesson's text and argv[5] how many of its steps to type.
+// (may be empty) is a lesson's text, argv[5] how many of its steps to type and
+// argv[6] the files it wrote before a Back (see web_lesson.h).
 #include <emscripten.h>
 #include <sys/stat.h>
 
@@ -84,8 +85,9 @@ int main(int argc, char** argv) {
   umask(022);
   if (!web_open_storage()) return 1;
   set_write_keeper(web_store_file);
-  if (argc > 5) web_lesson_open(frame, argv[4], static_cast<std::size_t>(std::max(1, std::atoi(argv[5]))));
+  if (argc > 5)
+    web_lesson_open(frame, argv[4], static_cast<std::size_t>(std::max(1, std::atoi(argv[5]))), argc > 6 ? argv[6] : "");
   const HideableWaveletView view = hideable_wavelet_view(web_view_shown, &frame.view_settings);
   web_on_view_shown(view.now_shown);
-  machine_exit(program_main(web_lesson_watch(frame, frame_watch(frame, view.watch))));
+  machine_exit(program_main(frame_watch(frame, view.watch)));
 }

@@ -47,6 +47,6 @@ int main(int argc, char** argv) {
   // A lesson's lab command that would replace a file of the user's says so on the
   // strip; the lesson waits there for a key.
   frame.hooks.kept = [](const ScriptStep&, const KeeperRefusal&) { frame.runner.paused = true; };
-  machine_exit(program_main(
-      window_start_watch(start, frame, frame_watch(frame, wavelet_view_between_commands(&frame.view_settings)))));
+  window_start_typing(start, frame);
+  machine_exit(program_main(frame_watch(frame, wavelet_view_between_commands(&frame.view_settings))));
 }

@@ -119,21 +119,12 @@ int window_start_from_arguments(int argc, char** argv, WindowStart& start, Frame
   return 0;
 }
 
-std::function<void(const AppState&)> window_start_watch(const WindowStart& start, Frame& frame,
-                                                        std::function<void(const AppState&)> view) {
-  // The strip exists once the screen is open, which it is at the first wait.
-  auto lesson = std::make_shared<std::unique_ptr<LessonInFrame>>();
-  return [&start, &frame, view = std::move(view), lesson, started = false](const AppState& app) mutable {
-    if (!started) {
-      started = true;
-      if (!start.lesson_path.empty()) {
-        *lesson = std::make_unique<LessonInFrame>(frame, start.lesson, start.step,
-                                                  [&start, &frame](std::size_t steps) { start_again(start, frame, steps); });
-        (*lesson)->start();
-      } else if (!start.keys_path.empty()) {
-        frame_type_script_text(frame, start.script);
-      }
-    }
-    view(app);
-  };
+void window_start_typing(WindowStart& start, Frame& frame) {
+  if (!start.lesson_path.empty()) {
+    start.running = std::make_unique<LessonInFrame>(
+        frame, start.lesson, start.step, [&start, &frame](std::size_t steps) { start_again(start, frame, steps); });
+    start.running->start();
+  } else if (!start.keys_path.empty()) {
+    frame_type_script_text(frame, start.script);
+  }
 }

@@ -182,7 +182,8 @@ const wavedemoPage = (() => {
       lessonStep(step) { if (!gone) wavedemoLessons.showStep(step); },
       // Back: the program has no undo, so it starts again with the steps before,
       // once the module's call has returned.
-      restartLesson(steps) { setTimeout(() => start(instance.adapter, '', { ...lesson, steps }), 0); },
+      // `own`: the files the lesson wrote, which the new start may write again.
+      restartLesson(steps, own) { setTimeout(() => start(instance.adapter, '', { ...lesson, steps, own }), 0); },
       scriptError(line, column, message) {
         $('script-error').textContent =
           `The keys in the address are not typed: line ${line}, column ${column}: ${message}`;
@@ -216,7 +217,8 @@ const wavedemoPage = (() => {
     current = instance;
     module = {
       page,
-      arguments: [adapter, script, viewShown ? 'view' : ''].concat(lesson ? [lesson.text, String(lesson.steps)] : []),
+      arguments: [adapter, script, viewShown ? 'view' : '']
+        .concat(lesson ? [lesson.text, String(lesson.steps), lesson.own || ''] : []),
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
     };
