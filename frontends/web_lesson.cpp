@@ -53,7 +53,6 @@ void web_keeper_asks_page(Frame& frame) {
 }
 
 void web_lesson_open(Frame& frame, const std::string& text, std::size_t steps, const std::string& own) {
-  if (text.empty()) return;
   keeper_take_own_files(frame.keeper, own);
   ParsedLesson parsed = parse_lesson(text);
   if (parsed.error) {

@@ -10,7 +10,7 @@
 
 #include "frame/frame.h"
 
-// After the storage is open. An empty text: no lesson.
+// After the storage is open.
 // The page is asked before someone else's file (a lesson's, a link's) replaces
 // one of the user's.
 void web_keeper_asks_page(Frame& frame);

@@ -1,12 +1,14 @@
 // The page's program: argv[1] names the adapter, argv[2] (may be empty) is a key
 // script the page types after the start, from the address's #keys=; argv[3]
 // "view" starts with the wavelet view shown, as it was before a restart; argv[4]
-// (may be empty) is a lesson's text, argv[5] how many of its steps to type and
-// argv[6] the files it wrote before a Back (see web_lesson.h).
+// (may be empty) is the file the page wrote a lesson's text to, argv[5] how many
+// of its steps to type and argv[6] the files it wrote before a Back (see
+// web_lesson.h).
 #include <emscripten.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -16,10 +18,12 @@
 #include "files/import_formats.h"
 #include "files/safe_write.h"
 #include "frame/frame.h"
+#include "frame/script_file.h"
 #include "frame/page_layout.h"
 #include "lab/lab_command.h"
 #include "frontends/view_hook.h"
 #include "frontends/web_lesson.h"
+#include "lesson/lesson_file.h"
 #include "platform/adapter_names.h"
 #include "platform/graphics.h"
 #include "platform/web/web_backend.h"
@@ -85,8 +89,13 @@ int main(int argc, char** argv) {
   umask(022);
   if (!web_open_storage()) return 1;
   set_write_keeper(web_store_file);
-  if (argc > 5)
-    web_lesson_open(frame, argv[4], static_cast<std::size_t>(std::max(1, std::atoi(argv[5]))), argc > 6 ? argv[6] : "");
+  if (argc > 5 && *argv[4]) {
+    std::string text;
+    // The page wrote it a moment ago: it cannot fail to be read.
+    read_script_file(argv[4], text, lesson_size_limit);
+    std::remove(argv[4]);
+    web_lesson_open(frame, text, static_cast<std::size_t>(std::max(1, std::atoi(argv[5]))), argc > 6 ? argv[6] : "");
+  }
   const HideableWaveletView view = hideable_wavelet_view(web_view_shown, &frame.view_settings);
   web_on_view_shown(view.now_shown);
   machine_exit(program_main(frame_watch(frame, view.watch)));

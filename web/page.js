@@ -215,10 +215,14 @@ const wavedemoPage = (() => {
       adapter,
     };
     current = instance;
+    // The lesson goes in as a file, which the module reads as every front end
+    // reads one, up to its one size limit: an argument is copied onto its stack.
+    const lessonPath = '/tmp/lesson';
     module = {
       page,
       arguments: [adapter, script, viewShown ? 'view' : '']
-        .concat(lesson ? [lesson.text, String(lesson.steps), lesson.own || ''] : []),
+        .concat(lesson ? [lessonPath, String(lesson.steps), lesson.own || ''] : []),
+      preRun: lesson ? [(m) => m.FS.writeFile(lessonPath, lesson.text)] : [],
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
     };

@@ -16,7 +16,7 @@ target_link_options(wavedemo_web PRIVATE
   -sMODULARIZE=1 -sEXPORT_NAME=createWavedemo -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
   -sEXPORTED_FUNCTIONS=_main,_web_text,_web_key_down,_web_press_named,_web_layout,_web_typed_keys,_web_note_shown,_web_picture_name,_web_import,_web_lab,_malloc,_free
-  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,HEAPU8)
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,HEAPU8,FS)
 
 file(GLOB WEB_PAGE_FILES CONFIGURE_DEPENDS ${WEB_DIR}/*.html ${WEB_DIR}/*.js ${WEB_DIR}/*.css)
 file(GLOB WEB_EXAMPLES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*.txt)

@@ -46,6 +46,9 @@ class RunnerPageTest(EngineTest):
         for name, (text, _) in BAD_LESSONS.items():
             with open(os.path.join(cls.site.name, 'lessons', name + '.lesson'), 'w') as f:
                 f.write(text)
+        # One byte beyond the limit every front end keeps: refused whole, with a word.
+        with open(os.path.join(cls.site.name, 'lessons', 'huge.lesson'), 'w') as f:
+            f.write('title T\nstep S\n' + 'w' * (16 * 1024 * 1024 - 15) + '\n')
         with open(os.path.join(cls.site.name, 'lessons', 'marked.lesson'), 'w', encoding='utf-8') as f:
             f.write('\ufefftitle A lesson after a byte order mark\nstep One\nkeys {F1}E\nexpect LEVELS 3\n')
         cls.server = ws.Server(cls.site.name)
@@ -106,6 +109,11 @@ class RunnerPageTest(EngineTest):
                 ws.wait_for(lambda: self.b.shown('#lesson-error'), 'the lesson error')
                 self.assertIn(said, self.b.text('#lesson-error'))
                 self.assertEqual(ws.canvas_bits(self.b), ws.headless_bits(PLAY, ''))
+
+    def test_a_lesson_beyond_the_size_limit_is_refused_whole(self):
+        self.open('#lesson=lessons/huge.lesson')
+        ws.wait_for(lambda: self.b.shown('#lesson-error'), 'the lesson error')
+        self.assertIn('line 1, column 1: a lesson holds at most 16 MiB: this one is larger', self.b.text('#lesson-error'))
 
     def test_a_lesson_after_a_byte_order_mark_runs(self):
         self.open('#lesson=lessons/marked.lesson')
