@@ -1,7 +1,5 @@
 #include "frame/frame.h"
 
-#include "files/safe_write.h"
-#include "frame/frame_lab.h"
 #include "frame/screen_words_record.h"
 #include "platform/backend.h"
 #include "platform/keys.h"
@@ -9,59 +7,84 @@
 
 namespace {
 
-FrameKeys& keys() {
-  static FrameKeys table;
-  return table;
-}
-
-void run(FrameCommand command) {
+void run(Frame& frame, FrameCommand command) {
   switch (command) {
     case FrameCommand::toggle_view:
       frame_show_view(!frame_view_shown());
       break;
     case FrameCommand::lab_line:
-      frame_lab_line_open();
+      frame.lab_line.open = true;
+      frame.lab_line.foreign = frame.runner.typing_foreign;
+      frame.lab_line.text.clear();
+      frame_strip(lab_line_text(frame.lab_line));
       break;
   }
 }
 
-}  // namespace
-
-FrameKeys& frame_keys() { return keys(); }
-
-void frame_install() {
-  keys() = FrameKeys{};
-  for (const FrameKeyRule& rule : frame_rules().frame_keys)
-    if (const std::optional<uint16_t> key = key_from_name(rule.key))
-      keys().add(*key, [command = rule.command] { run(command); });
-  // While the LAB> line is open it takes every key, its own opening key included.
-  machine_on_frame_key([](uint16_t key, bool repeat) {
-    if (frame_lab_line_take(key)) return true;
-    return keys().take(key, repeat);
-  });
-}
-
-// A frame key among typed keys (F12 in a link or a lesson) is the frame's, as
-// when it is pressed: it acts at once, and the program never sees it.
-void frame_type_keys(std::span<const uint16_t> typed) {
-  for (const uint16_t key : typed)
-    if (!keys().take(key, false)) machine_feed_key(key);
-}
-
-bool frame_type_script(std::string_view script, ScriptError& error) {
-  const KeyScript parsed = parse_key_script(script);
-  if (parsed.error) {
-    error = *parsed.error;
+// While the LAB> line is open it takes every key, its own opening key included.
+bool lab_line_take(Frame& frame, uint16_t key) {
+  LabLine& line = frame.lab_line;
+  if (!line.open) {
+    if (line.message_shown) {
+      line.message_shown = false;
+      frame_strip("");
+    }
     return false;
   }
-  // A lab step is worked out from the state its keys meet, so it waits for the
-  // keys before it; frame_lab_queue_script hands the steps over in turn.
-  if (!frame_lab_check_script(parsed, error)) return false;
-  frame_lab_queue_script(parsed.steps);
+  // A command that someone else's script typed a part of is someone else's.
+  line.foreign = line.foreign || frame.runner.typing_foreign;
+  const char c = static_cast<char>(key & 0xFF);
+  if (key == key_esc) {
+    line.open = false;
+    frame_strip("");
+  } else if (key == key_enter) {
+    line.open = false;
+    if (line.text.find_first_not_of(' ') == std::string::npos) {
+      frame_strip("");
+    } else {
+      frame_run_lab_next(frame, line.text, line.foreign);
+    }
+  } else if (key == key_backspace) {
+    if (!line.text.empty()) line.text.pop_back();
+    frame_strip(lab_line_text(line));
+  } else if (c >= 32 && c < 127 && line.text.size() < lab_line_width) {
+    line.text += c;
+    frame_strip(lab_line_text(line));
+  }
   return true;
 }
 
-FileStatus frame_write_file(const std::string& name, std::string_view bytes) { return write_file_safely(name, bytes); }
+}  // namespace
+
+void frame_install(Frame& frame) {
+  for (const FrameKeyRule& rule : frame_rules().frame_keys)
+    if (const std::optional<uint16_t> key = key_from_name(rule.key))
+      frame.keys.add(*key, [&frame, command = rule.command] { run(frame, command); });
+  machine_on_frame_key([&frame](uint16_t key, bool repeat) { return frame_press(frame, key, repeat); });
+  frame_install_runner(frame);
+}
+
+bool frame_press(Frame& frame, uint16_t key, bool repeat) {
+  ScriptRunner& runner = frame.runner;
+  if (runner.paused && !runner.typing_foreign) {
+    runner.paused = false;
+    frame.lab_line.message_shown = false;
+    frame_strip("");
+    machine_frame_typing();
+    machine_want_idle_hook();
+    return true;
+  }
+  if (lab_line_take(frame, key)) return true;
+  return frame.keys.take(key, repeat);
+}
+
+std::function<void(const AppState&)> frame_watch(Frame& frame, std::function<void(const AppState&)> view) {
+  frame.view = std::move(view);
+  return [&frame](const AppState& app) {
+    frame.waiting = &app;
+    if (frame.view) frame.view(app);
+  };
+}
 
 void frame_strip(const std::string& text) {
   machine().backend->strip_text(text);

@@ -1,51 +1,89 @@
 #pragma once
-// The frame around the emulated screen: one module for the window and the page.
+// The frame around the emulated screen, one for every front end: the window, the
+// page, wavedemo-play's scripts and lessons.
 //
 // The frame acts on the program only as a user could: it types keys the program
 // takes and writes files the program reads. Everything else it does is beside
 // the screen (the view, the strip under the screen, its own keys).
 //
-//   frame_install()          after the backend's install (it resets the machine):
-//                            the frame's keys (frame_rules().frame_keys, F12 for
-//                            the view) are taken before the program sees them.
-//   frame_keys()             the table of frame keys; add(key word, action) joins
-//                            another (a lesson's Next and Back, a command line).
-//                            A backend offers every pressed key to it through
-//                            machine_press_key; a key in it never reaches the program.
-//   frame_type_keys(keys)    keys for the program, handed over one at a time as the
-//   frame_type_script(text)  program asks for keys, none lost (keys the user types
-//                            meanwhile wait behind them). A script is all typed or,
-//                            when wrong, none of it; its shots are skipped. A frame
-//                            key among them acts at once and is not typed.
-//   frame_write_file(n, b)   writes a file the program then reads (I, O, R), as
-//                            safely as the program writes its own.
-//   frame_strip(text)        the frame's text in the strip under the screen, above
-//                            the program's note; '\n' ends a line and the strip
-//                            grows to hold them; empty leaves only the note.
-//   frame_show_view(shown)   the wavelet view beside the screen.
+// A front end makes one Frame, installs it on the machine once the backend is
+// installed (which resets the machine) and gives program_main its watch:
 //
-// The numbers of the frame (how long a note stays, the gap, the shape, picture
-// names and scales, ...) are in frame_rules.h, the one place both front ends read.
+//   frame_install(frame)        the frame's keys (frame_rules().frame_keys: F12 the
+//                               view, F2 the LAB> line) taken before the program
+//                               sees them; the runner feeds the program.
+//   frame.keys.add(key, act)    another frame key (a lesson's Next and Back).
+//   frame_watch(frame, view)    the watch for program_main: keeps the state between
+//                               commands for the lab and shows it to `view`.
+//   frame_type_script(f, text)  a script, checked whole (nothing typed when it is
+//                               wrong), then typed by the runner (script_runner.h).
+//   frame_strip(text)           the frame's text in the strip under the screen.
+//   frame_show_view(shown)      the wavelet view beside the screen.
+//
+// `frame.keeper` (file_keeper.h) guards what someone else's script (a lesson's, a
+// link's) writes; the front end says how to ask before a user's file is replaced.
+//
+// The front end's hooks: `shot` for {shot NAME} (wavedemo-play saves it, the window
+// and the page have their own Save picture), `lab_ran` after every lab command
+// with what it did or why not, `kept` when the keeper kept a user's file.
 #include <cstdint>
-#include <span>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "files/file_status.h"
+#include "frame/file_keeper.h"
 #include "frame/frame_keys.h"
 #include "frame/frame_rules.h"
+#include "frame/lab_line.h"
+#include "frame/script_runner.h"
+#include "lab/lab_run.h"
 #include "platform/key_script.h"
+#include "state/app_state.h"
+#include "waveview/wavelet_view.h"
 
-void frame_install();
-FrameKeys& frame_keys();
+struct FrameHooks {
+  std::function<void(const ScriptStep& shot)> shot;
+  // The step is the script's, placed in its file; the LAB> line's has line 0.
+  std::function<void(const ScriptStep& step, const LabOutcome& outcome)> lab_ran;
+  // A file of the user's that someone else's lab command would have replaced.
+  std::function<void(const ScriptStep& step, const KeeperRefusal& refusal)> kept;
+};
 
-void frame_type_keys(std::span<const uint16_t> keys);
-// False, with `error` set, when the script is wrong; nothing is typed then.
-bool frame_type_script(std::string_view script, ScriptError& error);
+struct Frame {
+  FrameKeys keys;
+  ScriptRunner runner;
+  FileKeeper keeper;
+  LabLine lab_line;
+  ViewSettings view_settings;  // what the lab changes in the view; the view reads it at every draw
+  const AppState* waiting = nullptr;  // the state between commands, once the program waits
+  std::function<void(const AppState&)> view;
+  FrameHooks hooks;
+};
 
-FileStatus frame_write_file(const std::string& name, std::string_view bytes);
+void frame_install(Frame& frame);
+
+std::function<void(const AppState&)> frame_watch(Frame& frame, std::function<void(const AppState&)> view);
+
+// Queues a script for the runner. A wrong one is refused whole, with where.
+// `source` places the text in its file (a lesson's keys line), for the hooks, and
+// says whether it is someone else's; `then` runs once its last step is handed
+// over and the program asks for its next key: the screen is then the one the
+// script leaves.
+std::optional<ScriptError> frame_type_script(Frame& frame, std::string script, std::function<void()> then = {},
+                                             ScriptSource source = {});
+// The same for a text that outlives the run (a lesson's), which is not copied.
+std::optional<ScriptError> frame_type_script_text(Frame& frame, std::string_view script,
+                                                  std::function<void()> then = {}, ScriptSource source = {});
+// A lab command, to run ahead of any queued script (the LAB> line's, the page's).
+void frame_run_lab_next(Frame& frame, std::string command, bool foreign = false);
+
+// A key as the user presses it: while the runner is paused (frame.runner.paused,
+// which a front end sets to stop a script until the user has read the strip) the
+// key that goes on; else the LAB> line's while it is open, else a frame key's;
+// false when it is the program's.
+bool frame_press(Frame& frame, uint16_t key, bool repeat);
 
 void frame_strip(const std::string& text);
-
 void frame_show_view(bool shown);
 bool frame_view_shown();

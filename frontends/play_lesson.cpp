@@ -7,27 +7,29 @@
 
 #include "files/file_status.h"
 #include "files/safe_write.h"
-#include "frame/lesson_handout.h"
-#include "frame/lesson_screen.h"
-#include "frame/lesson_typing.h"
-#include "lab/lab_run.h"
+#include "lesson/lesson_handout.h"
+#include "lesson/lesson_screen.h"
+#include "lesson/lesson_typing.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/keys.h"
 
 namespace {
 
-constexpr uint16_t key_f12 = 0x8600;  // the window's and the page's view key: the frame's, never the program's
-
 struct Run {
+  const Frame& frame;
   const Lesson& lesson;
   PlayLesson options;
-  LessonTyping typing;
   ScreenTexts texts;
-  const AppState* waiting = nullptr;
+  std::size_t steps_done = 0;
   int failures = 0;
-  bool handout_written = false;
+  bool users_file_kept = false;
 
-  Run(const Lesson& l, PlayLesson o) : lesson(l), options(std::move(o)), typing(l) {}
+  Run(const Frame& f, const Lesson& l, PlayLesson o) : frame(f), lesson(l), options(std::move(o)) {}
+
+  // Every key of the step being typed has been handed over.
+  bool step_typed() const {
+    const auto& scripts = frame.runner.scripts;
+    return scripts.empty() || (scripts.size() == 1 && scripts.front()->reader.at_end());
+  }
 
   void failed(int line, std::size_t step, const std::string& why) {
     std::cerr << "wavedemo-play: " << options.name << ":" << line << ": step " << step + 1 << ": " << why << "\n";
@@ -35,6 +37,7 @@ struct Run {
   }
 
   void step_done(std::size_t step) {
+    steps_done = step + 1;
     const std::vector<ShownText> shown = texts.shown();
     for (const LessonExpect& expect : lesson.steps[step].expects)
       if (const auto why = unmet_expect(expect, shown)) failed(expect.line, step, *why);
@@ -43,39 +46,20 @@ struct Run {
     if (!headless_save_png(picture)) options.cannot_write(picture);
   }
 
-  // Called as the program waits for a key with none queued, so that a lab command
-  // meets the state the keys before it left, as in a script.
-  void feed() {
-    while (!typing.at_end()) {
-      if (const ScriptStep* next = typing.next()) {
-        if (!next->lab.empty()) {
-          const LabOutcome outcome = run_lab_step(next->lab, waiting);
-          headless_log_text("lab", outcome.message);
-          for (uint16_t key : outcome.keys) headless_queue_key(key);
-          if (!outcome.keys.empty()) return;
-          continue;
-        }
-        if (next->key == key_f12) continue;  // the view beside the screen: the program's screen stays as it is
-        headless_queue_key(next->key);
-        return;
-      }
-      step_done(typing.step());
-      typing.advance();
-    }
-  }
-
   int finish(int status) {
-    if (status == 0 && !typing.at_end()) {
+    if (status == 0 && steps_done < lesson.steps.size()) {
       // Esc ended the program within a step: fine in the last one, if nothing was left to check.
-      const std::size_t step = typing.step();
+      const std::size_t step = steps_done;
       const LessonStep& ended_in = lesson.steps[step];
-      if (!typing.step_typed() || step + 1 < lesson.steps.size())
+      if (!step_typed() || step + 1 < lesson.steps.size())
         failed(ended_in.line, step, "the program ended here, before the lesson's end");
       else if (!ended_in.expects.empty())
         failed(ended_in.expects.front().line, step, "the program ended in this step, before its expect lines");
     }
     if (!options.handout.empty()) write_handout();
     if (status != 0 && status != 3) return status;  // the program's own failure, or lost output
+    // A lesson that would replace a user's file is refused, as before it starts.
+    if (users_file_kept) return status_users_file;
     return failures > 0 ? status_expect_failed : 0;
   }
 
@@ -87,9 +71,21 @@ struct Run {
 
 }  // namespace
 
-PlayingLesson play_lesson(const Lesson& lesson, PlayLesson options) {
-  auto run = std::make_shared<Run>(lesson, std::move(options));
+std::function<int(int)> play_lesson(Frame& frame, const Lesson& lesson, PlayLesson options) {
+  auto run = std::make_shared<Run>(frame, lesson, std::move(options));
   machine_watch_texts(run->texts.watch());
-  headless_on_queue_empty([run] { run->feed(); });
-  return {[run](const AppState& app) { run->waiting = &app; }, [run](int status) { return run->finish(status); }};
+  frame.hooks.kept = [run](const ScriptStep& step, const KeeperRefusal& refusal) {
+    std::cerr << "wavedemo-play: " << run->options.name << ":" << step.line << ":" << step.column << ": "
+              << refusal.message << "\n";
+    run->users_file_kept = true;
+  };
+  frame.hooks.lab_ran = [run](const ScriptStep& step, const LabOutcome& outcome) {
+    headless_log_text("lab", outcome.message);
+    // A command typed into the LAB> line stands on no line of its own: its step's.
+    const int line = step.line > 0 ? step.line : run->lesson.steps[run->steps_done].line;
+    if (!outcome.done && !run->users_file_kept)
+      run->failed(line, run->steps_done, "the lab command was refused: " + outcome.message);
+  };
+  type_lesson_steps(frame, lesson, 0, lesson.steps.size(), [run](std::size_t step) { run->step_done(step); });
+  return [run](int status) { return run->finish(status); };
 }

@@ -1,8 +1,5 @@
 // wavedemo-play: runs the program headless, typing the keys of a script.
-#include <fcntl.h>
 #include <getopt.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -13,15 +10,15 @@
 #include <optional>
 #include <string>
 
-#include "frame/lesson_file.h"
-#include "frame/lesson_files.h"
+#include "lesson/lesson_file.h"
+#include "lesson/lesson_files.h"
 #include "frontends/play_lesson.h"
 #include "frontends/words_file.h"
 #include "frame/screen_words_record.h"
 #include "program/program.h"
 #include "frontends/view_hook.h"
-#include "lab/lab_command.h"
-#include "lab/lab_run.h"
+#include "frame/frame.h"
+#include "frame/script_file.h"
 #include "waveview/energy_column.h"
 #include "platform/adapter_names.h"
 #include "platform/graphics.h"
@@ -68,20 +65,24 @@ constexpr const char* help_text =
     "screen as DIR/NAME.png when the program next asks for a key. {lab COMMAND} runs a\n"
     "lab command (man wavedemo-lab) when the program next waits for a command: it\n"
     "writes its file and types its keys. An unknown name or a lab command that does\n"
-    "not read is reported with its line and column before anything runs.\n"
+    "not read is reported with its line and column before anything runs. {F12} and\n"
+    "{F2} are the frame's keys, as in the window: {F12} shows the wavelet view, {F2}\n"
+    "opens the LAB> line for the keys up to {Enter}; the program never sees them.\n"
     "\n"
     "Event log, one line an event: key NAME (each key the program takes, named as in a\n"
     "script), beep HZ MS, delay MS (a pause without a tone), note \"TEXT\" (why a key,\n"
     "value or file was refused), text X Y FONT \"TEXT\" (FONT stroked or bitmap; \" and\n"
     "\\ escaped with \\), lab \"TEXT\" (what a lab command did, or why it did nothing),\n"
     "energy ... (with --view-shots, at every shot: the view's energy per level),\n"
-    "clear, end-of-script, exit STATUS. Time is virtual: pauses take no time.\n"
+    "view shown, view hidden ({F12}), clear, end-of-script, exit STATUS. Time is\n"
+    "virtual: pauses take no time.\n"
     "\n"
     "Exit status: the program's own (0, 1 or 255); 3 when the script ran out first\n"
     "(after saving DIR/final.png with --shots); 2 for a bad option or script; 4 when\n"
     "the log or a shot could not be written completely (in place of 0 or 3). With\n"
-    "--lesson: 0 when every expect line held, 5 when one failed (each named on\n"
-    "standard error).\n";
+    "--lesson: 0 when every expect line held, 5 when one failed or a lab command\n"
+    "was refused (each named on standard error), 2 when a lab command would have\n"
+    "replaced a file of the user's.\n";
 
 struct Options {
   int16_t adapter = adapter_vga;
@@ -158,33 +159,6 @@ int parse_options(int argc, char** argv, Options& options) {
   return 0;
 }
 
-// The whole script, from a file or standard input; false with the reason when it
-// cannot be read (a folder, a read error).
-bool read_script(const std::string& path, std::string& text, std::string& reason) {
-  const int fd = path == "-" ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  struct stat info {};
-  bool done = fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
-  if (!done) reason = std::strerror(EISDIR);
-  char chunk[1 << 16];
-  while (done) {
-    const ssize_t got = read(fd, chunk, sizeof chunk);
-    if (got == 0) break;
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      reason = std::strerror(errno);
-      done = false;
-    } else {
-      text.append(chunk, static_cast<std::size_t>(got));
-    }
-  }
-  if (fd != STDIN_FILENO) close(fd);
-  return done;
-}
-
 // What the run was asked to keep, and whether all of it was.
 struct Output {
   std::FILE* log = nullptr;
@@ -211,6 +185,11 @@ struct Output {
   }
 };
 
+Output& run_output() {
+  static Output output;
+  return output;
+}
+
 // 0 once the log is open (or none is asked for), else the exit status.
 int open_log(Output& output, const std::string& log) {
   output.log_name = log;
@@ -232,18 +211,49 @@ int start_words(const Options& options, Output& output) {
   return usage_error("cannot write " + options.words + ": " + reason);
 }
 
+// Where {shot NAME} saves the screen and the view: NAME.png in each folder given,
+// the view's as NAME-view.png when both are one folder, so that both are kept.
+struct Shots {
+  std::filesystem::path screens, views;
+  std::string view_suffix;
+  mutable bool final_saved = false;
+
+  Shots(const std::string& screen_dir, const std::string& view_dir) : screens(screen_dir), views(view_dir) {
+    std::error_code error;
+    if (!screen_dir.empty() && !view_dir.empty() && std::filesystem::equivalent(screens, views, error))
+      view_suffix = "-view";
+  }
+
+  void save(const std::string& name, const AppState* waiting) const {
+    if (!views.empty() && waiting)
+      for (const std::string& line : energy_log_lines(*waiting)) headless_log_event(line);
+    if (!screens.empty()) {
+      const std::string path = (screens / (name + ".png")).string();
+      if (!headless_save_png(path)) run_output().cannot_write(path, 0);
+    }
+    if (!views.empty()) {
+      const std::string path = (views / (name + view_suffix + ".png")).string();
+      if (!headless_save_view_png(path)) run_output().cannot_write(path, 0);
+    }
+  }
+};
+
 // The lesson's files are brought in before the program starts, and only when the
 // whole lesson reads, so a lesson with an error changes nothing.
 int play_lesson_file(const Options& options) {
-  std::string text, reason;
-  if (!read_script(options.lesson, text, reason)) return usage_error("cannot read " + options.lesson + ": " + reason);
+  std::string text;
+  if (const std::optional<std::string> reason = read_script_file(options.lesson, text, lesson_size_limit))
+    return usage_error("cannot read " + options.lesson + ": " + *reason);
   static const ParsedLesson parsed = parse_lesson(text);
+  // The lesson keeps its keys as text of its own; the file's copy is not needed.
+  std::string().swap(text);
   if (parsed.error) {
     std::cerr << "wavedemo-play: " << options.lesson << ":" << parsed.error->line << ":" << parsed.error->column
               << ": " << parsed.error->message << "\n";
     return status_usage;
   }
-  if (const std::optional<std::string> refused = bring_lesson_files(parsed.lesson)) {
+  static Frame frame;
+  if (const std::optional<std::string> refused = bring_lesson_files(parsed.lesson, frame.keeper)) {
     std::cerr << "wavedemo-play: " << *refused << "\n";
     return status_usage;
   }
@@ -253,16 +263,17 @@ int play_lesson_file(const Options& options) {
     if (error) return usage_error("cannot make " + options.handout + ": " + error.message());
   }
 
-  static Output output;
+  static Output& output = run_output();
   if (const int status = open_log(output, options.log)) return status;
   headless_install(options.adapter);
   headless_keep_log(false);
   headless_set_log_sink(output.log);
-  static PlayingLesson playing =
-      play_lesson(parsed.lesson, {options.lesson, options.handout, [](const std::string& path) { output.cannot_write(path, 0); }});
-  headless_on_exit([](int status) { return output.finish(playing.status(status)); });
-  if (const int status = start_words(options, output)) return status;
-  machine_exit(program_main(screen_words_watch(playing.watch)));
+  frame_install(frame);
+  static const std::function<int(int)> status = play_lesson(
+      frame, parsed.lesson, {options.lesson, options.handout, [](const std::string& path) { output.cannot_write(path, 0); }});
+  headless_on_exit([](int program_status) { return output.finish(status(program_status)); });
+  if (const int words_status = start_words(options, output)) return words_status;
+  machine_exit(program_main(screen_words_watch(frame_watch(frame, {}))));
 }
 
 }  // namespace
@@ -276,91 +287,43 @@ int main(int argc, char** argv) {
 
   if (!options.lesson.empty()) return play_lesson_file(options);
 
-  std::string text, reason;
-  if (!read_script(options.script, text, reason)) return usage_error("cannot read " + options.script + ": " + reason);
-  {
-    KeyScriptReader check(text);
-    for (ScriptStep step; check.next(step);) {
-      LabError lab_error;
-      // The command starts after "{lab ".
-      if (!step.lab.empty() && !parse_lab_command(step.lab, lab_error, step.column + 5)) {
-        const int column = lab_error.column > 0 ? lab_error.column : step.column;
-        std::cerr << "wavedemo-play: " << options.script << ":" << step.line << ":" << column << ": "
-                  << lab_error.message << "\n";
-        return status_usage;
-      }
-    }
-    if (const std::optional<ScriptError>& error = check.error()) {
-      std::cerr << "wavedemo-play: " << options.script << ":" << error->line << ":" << error->column << ": "
-                << error->message << "\n";
-      return status_usage;
-    }
+  std::string text;
+  if (const std::optional<std::string> reason = read_script_file(options.script, text))
+    return usage_error("cannot read " + options.script + ": " + *reason);
+  if (const std::optional<ScriptError> error = check_script(text)) {
+    std::cerr << "wavedemo-play: " << options.script << ":" << error->line << ":" << error->column << ": "
+              << error->message << "\n";
+    return status_usage;
   }
 
-  static Output output;
+  static Output& output = run_output();
   if (const int status = open_log(output, options.log)) return status;
-  const std::filesystem::path shots(options.shots), view_shots(options.view_shots);
   for (const std::string& dir : {options.shots, options.view_shots}) {
     if (dir.empty()) continue;
     std::error_code error;
     std::filesystem::create_directories(dir, error);
     if (error) return usage_error("cannot make " + dir + ": " + error.message());
   }
-  const bool any_shots = !options.shots.empty() || !options.view_shots.empty();
-  // One folder for both keeps both: the view's picture takes its own name.
-  std::error_code same_error;
-  const bool shared_folder = !options.shots.empty() && !options.view_shots.empty() &&
-                             std::filesystem::equivalent(shots, view_shots, same_error);
-  const std::string view_suffix = shared_folder ? "-view" : "";
-  auto shot_path = [](const std::filesystem::path& dir, const std::string& name) {
-    return dir.empty() ? std::string() : (dir / (name + ".png")).string();
-  };
+  static const Shots shots(options.shots, options.view_shots);
 
   headless_install(options.adapter);
   // The log goes to its file as it happens; nothing of it is kept in memory.
   headless_keep_log(false);
   headless_set_log_sink(output.log);
-  headless_on_shot_failure([](const std::string& path) { output.cannot_write(path, 0); });
   headless_on_exit([](int status) { return output.finish(status); });
-  if (const int status = start_words(options, output)) return status;
-  // The script is fed one step at a time as the program asks for keys, so that
-  // memory does not grow with its length. Lab commands are worked out from the
-  // state the program waits in, which the watch below keeps.
-  static KeyScriptReader steps(text);
-  static const AppState* waiting = nullptr;
-  static std::function<void(const AppState&)> view;
-  static ViewSettings settings;
-  if (!options.view_shots.empty()) view = wavelet_view_between_commands(&settings);
-  headless_on_queue_empty([shots, view_shots, shot_path, any_shots, view_suffix, final_saved = false]() mutable {
-    for (ScriptStep step; steps.next(step);) {
-      if (!step.lab.empty()) {
-        const LabOutcome outcome = run_lab_step(step.lab, waiting);
-        headless_log_text("lab", outcome.message);
-        if (outcome.common_scale) {
-          settings.common_scale = *outcome.common_scale;
-          if (view) view(*waiting);
-        }
-        for (uint16_t key : outcome.keys) headless_queue_key(key);
-        if (!outcome.keys.empty()) return;
-        continue;
-      }
-      if (step.shot.empty()) return headless_queue_key(step.key);
-      if (!view_shots.empty() && waiting)
-        for (const std::string& line : energy_log_lines(*waiting)) headless_log_event(line);
-      if (any_shots) return headless_queue_shot(shot_path(shots, step.shot),
-                                                  shot_path(view_shots, step.shot + view_suffix));
-    }
-    if (any_shots && !final_saved) {
-      final_saved = true;
-      const std::string final_shot = shot_path(shots, "final"), final_view = shot_path(view_shots, "final" + view_suffix);
-      if (!final_view.empty() && waiting)
-        for (const std::string& line : energy_log_lines(*waiting)) headless_log_event(line);
-      if (!final_shot.empty() && !headless_save_png(final_shot)) output.cannot_write(final_shot, 0);
-      if (!final_view.empty() && !headless_save_view_png(final_view)) output.cannot_write(final_view, 0);
-    }
+  if (const int words_status = start_words(options, output)) return words_status;
+  static Frame frame;
+  frame_install(frame);
+  frame.hooks.lab_ran = [](const ScriptStep&, const LabOutcome& outcome) { headless_log_text("lab", outcome.message); };
+  frame.hooks.shot = [](const ScriptStep& step) { shots.save(step.shot, frame.waiting); };
+  headless_on_queue_empty([] {
+    if (!shots.final_saved) shots.save("final", frame.waiting);
+    shots.final_saved = true;
   });
-  machine_exit(program_main(screen_words_watch([](const AppState& app) {
-    waiting = &app;
-    if (view) view(app);
-  })));
+  // The script is read step by step as the program asks for keys, so that memory
+  // does not grow with its length.
+  frame_type_script(frame, std::move(text));
+  std::function<void(const AppState&)> view;
+  if (!options.view_shots.empty()) view = wavelet_view_between_commands(&frame.view_settings);
+  machine_exit(program_main(screen_words_watch(frame_watch(frame, std::move(view)))));
 }

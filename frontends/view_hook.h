@@ -54,8 +54,7 @@ inline HideableWaveletView hideable_wavelet_view(std::function<bool()> shown,
       },
       [hook] {
         if (!hook->stale) return true;
-        const Machine& m = machine();
-        if (m.keys_taken_at_idle != m.keys_taken) return false;
+        if (!machine_between_commands()) return false;
         hook->draw(*hook->stale);
         hook->stale = nullptr;
         return true;

@@ -5,9 +5,9 @@
 #include <memory>
 #include <optional>
 
-#include "frame/lesson_file.h"
-#include "frame/lesson_files.h"
-#include "frame/lesson_frame.h"
+#include "lesson/lesson_file.h"
+#include "lesson/lesson_files.h"
+#include "lesson/lesson_frame.h"
 
 namespace {
 
@@ -25,11 +25,10 @@ EM_JS(void, page_lesson_step,
         Module.page.lessonStep({step: step, count: count, lesson: UTF8ToString(lesson), title: UTF8ToString(title),
                                 text: UTF8ToString(text), backKey: UTF8ToString(back), nextKey: UTF8ToString(next)});
       });
-EM_JS(void, page_restart_lesson, (int steps), { Module.page.restartLesson(steps); });
+EM_JS(void, page_restart_lesson, (int steps, const char* own), { Module.page.restartLesson(steps, UTF8ToString(own)); });
 
 struct PageLesson {
   Lesson lesson;
-  std::size_t steps = 1;
   std::unique_ptr<LessonInFrame> running;
 };
 
@@ -49,32 +48,29 @@ void show_step(const Lesson& lesson, std::size_t step) {
 
 }  // namespace
 
-void web_lesson_open(const std::string& text, std::size_t steps) {
-  if (text.empty()) return;
+void web_keeper_asks_page(Frame& frame) {
+  frame.keeper.may_replace = [](const std::string& path) { return page_may_replace(path.c_str()) != 0; };
+}
+
+void web_lesson_open(Frame& frame, const std::string& text, std::size_t steps, const std::string& own) {
+  keeper_take_own_files(frame.keeper, own);
   ParsedLesson parsed = parse_lesson(text);
   if (parsed.error) {
     page_lesson_error(parsed.error->line, parsed.error->column, parsed.error->message.c_str());
     return;
   }
-  const auto ask = [](const std::string& name) { return page_may_replace(name.c_str()) != 0; };
-  if (const std::optional<std::string> refused = bring_lesson_files(parsed.lesson, ask)) {
+  if (const std::optional<std::string> refused = bring_lesson_files(parsed.lesson, frame.keeper)) {
     page_lesson_error(0, 0, refused->c_str());
     return;
   }
-  page_lesson().emplace(PageLesson{std::move(parsed.lesson), steps, nullptr});
+  PageLesson& lesson = page_lesson().emplace(PageLesson{std::move(parsed.lesson), nullptr});
+  const Lesson& shown = lesson.lesson;
+  lesson.running = std::make_unique<LessonInFrame>(
+      frame, shown, steps,
+      [&frame](std::size_t done) {
+        page_restart_lesson(static_cast<int>(done), keeper_own_files_text(frame.keeper).c_str());
+      },
+      [&shown](std::size_t step) { show_step(shown, step); });
+  lesson.running->start();
 }
 
-std::function<void(const AppState&)> web_lesson_watch(std::function<void(const AppState&)> view) {
-  return [view = std::move(view), started = false](const AppState& app) mutable {
-    std::optional<PageLesson>& lesson = page_lesson();
-    if (!started && lesson) {
-      started = true;
-      const Lesson& shown = lesson->lesson;
-      lesson->running = std::make_unique<LessonInFrame>(
-          shown, lesson->steps, [](std::size_t steps) { page_restart_lesson(static_cast<int>(steps)); },
-          [&shown](std::size_t step) { show_step(shown, step); });
-      lesson->running->start();
-    }
-    view(app);
-  };
-}

@@ -6,14 +6,18 @@
 // the frame's keys, which the page's buttons press; Back asks the page to start
 // the demonstration again with the steps before.
 #include <cstddef>
-#include <functional>
 #include <string>
 
-#include "state/app_state.h"
+#include "frame/frame.h"
 
-// After the storage is open. An empty text: no lesson.
-void web_lesson_open(const std::string& text, std::size_t steps);
+// After the storage is open.
+// The page is asked before someone else's file (a lesson's, a link's) replaces
+// one of the user's.
+void web_keeper_asks_page(Frame& frame);
 
-// The watch for program_main: `view`'s, and at the first wait for a key the
-// lesson's steps typed.
-std::function<void(const AppState&)> web_lesson_watch(std::function<void(const AppState&)> view);
+// Its files, and what its lab commands write, go through the frame's keeper,
+// which asks the page before a file of the user's is replaced. Its steps are
+// queued for the frame's runner, which types them once the program asks for keys.
+// `own`: the files the lesson wrote before Back started the page again, as
+// keeper_own_files_text gave them.
+void web_lesson_open(Frame& frame, const std::string& text, std::size_t steps, const std::string& own);

@@ -10,10 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "frame/lesson_file.h"
-#include "frame/lesson_files.h"
+#include "lesson/lesson_file.h"
+#include "lesson/lesson_files.h"
 #include "files/name_resolve.h"
-#include "frame/lesson_writer.h"
+#include "frame/file_keeper.h"
+#include "lesson/lesson_writer.h"
 #include "lab/lab_form.h"
 #include "program/field_rules.h"
 
@@ -52,10 +53,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_bring_link_file(const char* name
   Lesson brought;
   brought.files.push_back({name, text, 0});
   std::string asked;
-  const std::optional<std::string> refused = bring_lesson_files(brought, [&](const std::string& path) {
+  FileKeeper keeper;
+  keeper.may_replace = [&](const std::string& path) {
     asked = path;
     return replace != 0;
-  });
+  };
+  const std::optional<std::string> refused = bring_lesson_files(brought, keeper);
   answer = !refused ? resolve_name(name) : !asked.empty() && replace == 0 ? "?" + asked : "!" + *refused;
   return answer.c_str();
 }

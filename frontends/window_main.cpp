@@ -7,7 +7,6 @@
 
 #include "program/program.h"
 #include "frame/frame.h"
-#include "frame/frame_lab.h"
 #include "frontends/view_hook.h"
 #include "frontends/window_start.h"
 #include "frontends/words_file.h"
@@ -47,15 +46,19 @@ int start_words(const std::string& path) {
 
 int main(int argc, char** argv) {
   static WindowStart start;
-  if (const int status = window_start_from_arguments(argc, argv, start)) return status < 0 ? 0 : status;
+  static Frame frame;
+  if (const int status = window_start_from_arguments(argc, argv, start, frame)) return status < 0 ? 0 : status;
   int16_t adapter;
   WindowOptions options;
   const FrameSetup& setup = frame_rules().setup;
   if (!adapter_from_environment(adapter) || !window_options_from_environment(options, setup))
     return status_bad_environment;
   sdl_install(adapter, options, setup);
-  frame_install();
+  frame_install(frame);
   if (const int status = start_words(start.words_path)) return status;
-  machine_exit(program_main(
-      screen_words_watch(window_start_watch(start, frame_watch(wavelet_view_between_commands(&frame_view_settings()))))));
+  // A lesson's lab command that would replace a file of the user's says so on the
+  // strip; the lesson waits there for a key.
+  frame.hooks.kept = [](const ScriptStep&, const KeeperRefusal&) { frame.runner.paused = true; };
+  window_start_typing(start, frame);
+  machine_exit(program_main(screen_words_watch(frame_watch(frame, wavelet_view_between_commands(&frame.view_settings)))));
 }

@@ -3,14 +3,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <optional>
 
-#include "files/whole_file.h"
 #include "frame/frame.h"
-#include "frame/lesson_files.h"
-#include "frame/lesson_frame.h"
+#include "lesson/lesson_files.h"
+#include "lesson/lesson_frame.h"
+#include "frame/script_file.h"
 #include "platform/graphics.h"
 #include "platform/key_script.h"
 
@@ -39,13 +40,14 @@ int refused(const std::string& message) {
   return status_usage;
 }
 
-bool read_text(const std::string& path, std::string& text) {
-  return read_whole_file(path, text) == FileStatus::done;
-}
+// The files the lesson brought or wrote, carried to the program started again,
+// where the lesson may write them once more.
+constexpr const char* own_files_variable = "WAVEDEMO_LESSON_OWN_FILES";
 
 // Starts this program again in the same folder, with the lesson's first `steps`
 // steps: the window closes first, so that the new one takes its place.
-[[noreturn]] void start_again(const WindowStart& start, std::size_t steps) {
+[[noreturn]] void start_again(const WindowStart& start, const Frame& frame, std::size_t steps) {
+  setenv(own_files_variable, keeper_own_files_text(frame.keeper).c_str(), 1);
   std::vector<std::string> arguments;
   for (std::size_t i = 0; i < start.arguments.size(); ++i) {
     if (start.arguments[i] == "--step") {
@@ -67,7 +69,11 @@ bool read_text(const std::string& path, std::string& text) {
 
 }  // namespace
 
-int window_start_from_arguments(int argc, char** argv, WindowStart& start) {
+int window_start_from_arguments(int argc, char** argv, WindowStart& start, Frame& frame) {
+  if (const char* own = std::getenv(own_files_variable)) {
+    keeper_take_own_files(frame.keeper, own);
+    unsetenv(own_files_variable);
+  }
   for (int i = 0; i < argc; ++i) start.arguments.emplace_back(argv[i]);
   std::string step_text;
   for (int i = 1; i < argc; ++i) {
@@ -94,14 +100,16 @@ int window_start_from_arguments(int argc, char** argv, WindowStart& start) {
     start.step = static_cast<std::size_t>(step);
   }
   if (!start.keys_path.empty()) {
-    if (!read_text(start.keys_path, start.script)) return refused("cannot read " + start.keys_path);
-    if (const std::optional<ScriptError> error = parse_key_script(start.script).error)
+    if (const std::optional<std::string> why = read_script_file(start.keys_path, start.script))
+      return refused("cannot read " + start.keys_path + ": " + *why);
+    if (const std::optional<ScriptError> error = check_script(start.script))
       return refused(start.keys_path + ":" + std::to_string(error->line) + ":" + std::to_string(error->column) + ": " +
                      error->message);
   }
   if (!start.lesson_path.empty()) {
     std::string text;
-    if (!read_text(start.lesson_path, text)) return refused("cannot read " + start.lesson_path);
+    if (const std::optional<std::string> why = read_script_file(start.lesson_path, text, lesson_size_limit))
+      return refused("cannot read " + start.lesson_path + ": " + *why);
     ParsedLesson parsed = parse_lesson(text);
     if (parsed.error)
       return refused(start.lesson_path + ":" + std::to_string(parsed.error->line) + ":" +
@@ -109,27 +117,17 @@ int window_start_from_arguments(int argc, char** argv, WindowStart& start) {
     start.lesson = std::move(parsed.lesson);
     if (start.step > start.lesson.steps.size())
       return usage_error("the lesson has " + std::to_string(start.lesson.steps.size()) + " steps");
-    if (const std::optional<std::string> why = bring_lesson_files(start.lesson)) return refused(*why);
+    if (const std::optional<std::string> why = bring_lesson_files(start.lesson, frame.keeper)) return refused(*why);
   }
   return 0;
 }
 
-std::function<void(const AppState&)> window_start_watch(const WindowStart& start,
-                                                        std::function<void(const AppState&)> view) {
-  // The strip exists once the screen is open, which it is at the first wait.
-  auto lesson = std::make_shared<std::unique_ptr<LessonInFrame>>();
-  return [&start, view = std::move(view), lesson, started = false](const AppState& app) mutable {
-    if (!started) {
-      started = true;
-      if (!start.lesson_path.empty()) {
-        *lesson = std::make_unique<LessonInFrame>(start.lesson, start.step,
-                                                  [&start](std::size_t steps) { start_again(start, steps); });
-        (*lesson)->start();
-      } else if (!start.keys_path.empty()) {
-        ScriptError error;
-        frame_type_script(start.script, error);
-      }
-    }
-    view(app);
-  };
+void window_start_typing(WindowStart& start, Frame& frame) {
+  if (!start.lesson_path.empty()) {
+    start.running = std::make_unique<LessonInFrame>(
+        frame, start.lesson, start.step, [&start, &frame](std::size_t steps) { start_again(start, frame, steps); });
+    start.running->start();
+  } else if (!start.keys_path.empty()) {
+    frame_type_script_text(frame, start.script);
+  }
 }

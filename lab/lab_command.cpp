@@ -65,7 +65,7 @@ bool decimal_word(std::string_view word, double& value) {
 // in capitals too.
 bool file_name(std::string_view word, std::string& name, LabError& error, int column) {
   if (const std::optional<std::string> problem = foreign_file_name_problem(word)) {
-    error = {column, *problem};
+    error = {column, std::string(word) + ": " + *problem};
     return false;
   }
   name.clear();

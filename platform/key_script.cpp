@@ -33,6 +33,8 @@ bool KeyScriptReader::next(ScriptStep& step) {
       continue;
     }
     if (c == '\r') continue;
+    step.line = line_;
+    step.column = column_;
     if (c == '\t') {
       step.key = key_tab;
       ++at_, ++column_;
@@ -52,13 +54,14 @@ bool KeyScriptReader::next(ScriptStep& step) {
       return fail(column_, "'{' without a closing '}' on its line");
     }
     const std::string_view name = text_.substr(at_ + 1, close - at_ - 1);
-    step.line = line_;
-    step.column = column_;
     if (name.substr(0, lab_prefix.size()) == lab_prefix) {
+      step.kind = ScriptStep::Kind::lab;
       step.lab = std::string(name.substr(lab_prefix.size()));
+      step.lab_column = column_ + 1 + static_cast<int>(lab_prefix.size());
     } else if (name.substr(0, shot_prefix.size()) == shot_prefix) {
       const std::string_view shot = name.substr(shot_prefix.size());
       if (!valid_shot_name(shot)) return fail(column_, "a shot needs a name without '/': {shot NAME}");
+      step.kind = ScriptStep::Kind::shot;
       step.shot = std::string(shot);
     } else if (const auto key = key_from_name(name)) {
       step.key = *key;

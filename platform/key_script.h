@@ -10,10 +10,13 @@
 #include <vector>
 
 struct ScriptStep {
+  enum class Kind { key, shot, lab };
+  Kind kind = Kind::key;
   uint16_t key = 0;
-  std::string shot;  // not empty: save the screen under this name instead of a key
-  std::string lab;   // not empty: a lab command instead of a key
+  std::string shot;  // a shot: save the screen under this name
+  std::string lab;   // a lab command, as written (it may be empty: the lab says why)
   int line = 0, column = 0;  // where the step stands in the script, from 1
+  int lab_column = 0;        // a lab command: the column its text starts at
 };
 
 struct ScriptError {
@@ -29,6 +32,8 @@ class KeyScriptReader {
   // False at the end of the script, or at an error, which is then set.
   bool next(ScriptStep& step);
   const std::optional<ScriptError>& error() const { return error_; }
+  // Nothing of the text is left to read.
+  bool at_end() const { return at_ >= text_.size(); }
 
  private:
   bool fail(int column, std::string message);

@@ -35,7 +35,10 @@ void run_idle_hook(Machine& m) {
 uint16_t bioskey(int16_t command) {
   Machine& m = machine();
   if (command != 0) {
-    if (m.keys.empty()) run_idle_hook(m);
+    if (m.keys.empty()) {
+      m.keys_taken_at_poll = m.keys_taken;
+      run_idle_hook(m);
+    }
     if (m.keys.empty() && !machine_take_fed_key()) m.backend->pump_input(false);
     // The program polls without pause; with nothing queued it can only wait.
     if (m.keys.empty()) {

@@ -111,8 +111,8 @@ void machine_push_key(uint16_t key) { machine().keys.push_back(key); }
 
 void machine_type_key(uint16_t key) {
   Machine& m = machine();
-  if (!m.fed.empty()) {
-    if (m.typed_while_fed < keyboard_buffer_keys) m.fed.push_back(key), ++m.typed_while_fed;
+  if (!m.fed.empty() || m.frame_typing || !m.typed_behind.empty()) {
+    if (m.typed_behind.size() < keyboard_buffer_keys) m.typed_behind.push_back(key);
   } else if (m.keys.size() < keyboard_buffer_keys) {
     m.keys.push_back(key);
   }
@@ -128,14 +128,33 @@ void machine_on_frame_key(std::function<bool(uint16_t, bool)> hook) { machine().
 
 void machine_feed_key(uint16_t key) { machine().fed.push_back(key); }
 
+void machine_on_feed(std::function<bool()> feeder) {
+  Machine& m = machine();
+  m.feeder = std::move(feeder);
+  m.frame_typing = false;
+}
+
+void machine_frame_typing() { machine().frame_typing = true; }
+
 bool machine_take_fed_key() {
   Machine& m = machine();
+  // The feeder may run a lab command, which feeds many keys, or none at all.
+  while (m.fed.empty() && m.frame_typing && m.feeder) m.frame_typing = m.feeder();
+  if (m.fed.empty() && !m.frame_typing && !m.typed_behind.empty()) {
+    m.keys.push_back(m.typed_behind.front());
+    m.typed_behind.pop_front();
+    return true;
+  }
   if (m.fed.empty()) return false;
   m.keys.push_back(m.fed.front());
   m.fed.pop_front();
-  if (m.fed.empty()) m.typed_while_fed = 0;
   if (m.backend) m.backend->fed_key_taken();
   return true;
+}
+
+bool machine_between_commands() {
+  const Machine& m = machine();
+  return m.keys.empty() && m.keys_taken_at_poll == m.keys_taken;
 }
 
 void detectgraph(int16_t* driver, int16_t* mode) {

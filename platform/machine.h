@@ -52,9 +52,13 @@ struct Machine : DrawingState {
   bool fail_image_alloc = false;
 
   // Keys the frame types for the user: outside the keyboard buffer, handed over
-  // one at a time as the program asks for them; keys typed meanwhile wait behind.
+  // one at a time as the program asks for them. The frame's runner hands more over
+  // as these run out (`feeder`, true while it has more to type: `frame_typing`);
+  // keys typed meanwhile wait behind them all, as many as the buffer holds.
   std::deque<uint16_t> fed;
-  std::size_t typed_while_fed = 0;
+  std::function<bool()> feeder;
+  bool frame_typing = false;
+  std::deque<uint16_t> typed_behind;
   // The frame around the screen sees each pressed key first (see machine_press_key).
   std::function<bool(uint16_t key, bool repeat)> frame_key_hook;
 
@@ -66,6 +70,7 @@ struct Machine : DrawingState {
 
   uint64_t keys_taken = 0;
   uint64_t keys_taken_at_idle = ~uint64_t{0};  // none yet: the first poll runs the hook
+  uint64_t keys_taken_at_poll = ~uint64_t{0};  // the last poll for a command found none queued
   bool idle_hook_wanted = false;                // run it at the next poll, key or not
   std::function<void()> idle_hook;
 };
@@ -110,8 +115,19 @@ void machine_on_frame_key(std::function<bool(uint16_t key, bool repeat)> hook);
 // Keys for the program from the frame, in order, none lost: each is handed over
 // when the program asks for a key and the keyboard buffer is empty.
 void machine_feed_key(uint16_t key);
-// Hands over the next fed key; false when none waits.
+// The frame's runner, asked for more keys whenever the fed ones run out while it
+// says it has more; it feeds some (or none, having done what it does between
+// keys) and returns whether it still has more. machine_frame_typing tells the
+// machine it has: keys typed from then on wait behind the runner's.
+void machine_on_feed(std::function<bool()> feeder);
+void machine_frame_typing();
+// Hands over the next fed key, then a key typed behind them; false when none waits.
 bool machine_take_fed_key();
+
+// The program waits for its next command: its last poll for one found no key
+// queued and it has taken none since. Only then is its state the one a command
+// left, which the frame reads, and a key typed starts a new command.
+bool machine_between_commands();
 
 inline constexpr uint8_t drawing_colour = 15;
 inline constexpr std::size_t keyboard_buffer_keys = 15;

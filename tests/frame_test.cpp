@@ -89,7 +89,7 @@ class FrameOnMachine : public testing::Test {
  protected:
   void SetUp() override {
     machine_install(&backend, adapter_vga);
-    frame_install();
+    frame_install(frame);
   }
   // The keys the program would read now, in order.
   std::string program_reads() {
@@ -98,6 +98,7 @@ class FrameOnMachine : public testing::Test {
     return read;
   }
   FrameRecorder backend;
+  Frame frame;
   const uint16_t f12 = *key_from_name("F12");
 };
 
@@ -115,14 +116,14 @@ TEST_F(FrameOnMachine, F12ShowsAndHidesTheViewAndNeverReachesTheProgram) {
 TEST_F(FrameOnMachine, KeysJoinTheFrameAndLeaveIt) {
   const uint16_t f9 = *key_from_name("F9");
   int nexts = 0;
-  frame_keys().add(f9, [&] { ++nexts; });
+  frame.keys.add(f9, [&] { ++nexts; });
   machine_press_key(f9, false);
   EXPECT_EQ(nexts, 1);
-  frame_keys().remove(f9);
+  frame.keys.remove(f9);
   machine_press_key(f9, false);
   EXPECT_EQ(nexts, 1);
   EXPECT_EQ(program_reads(), "{F9}");
-  // Without the frame (wavedemo-play), F12 is the program's key.
+  // Without a frame, F12 is the program's key.
   machine_on_frame_key({});
   machine_press_key(f12, false);
   EXPECT_EQ(program_reads(), "{F12}");
@@ -133,8 +134,7 @@ TEST_F(FrameOnMachine, KeysJoinTheFrameAndLeaveIt) {
 TEST_F(FrameOnMachine, TypedScriptsReachTheProgramWholeAndInOrder) {
   std::string script = "{F1}";
   for (int i = 0; i < 30; ++i) script += "EZ";
-  ScriptError error;
-  ASSERT_TRUE(frame_type_script(script + "{shot A}T", error));
+  ASSERT_FALSE(frame_type_script(frame, script + "{shot A}T"));
   machine_press_key(*key_for_char('c'), false);
   std::string read;
   for (int i = 0; i < 63; ++i) read += key_name(bioskey(0));
@@ -144,11 +144,31 @@ TEST_F(FrameOnMachine, TypedScriptsReachTheProgramWholeAndInOrder) {
   EXPECT_EQ(program_reads(), std::string(keyboard_buffer_keys, 'x'));
 }
 
+// A frame key in a script acts where it stands, as pressed in the window, and
+// the program never sees it: F12 shows the view, F2 takes the keys after it
+// into the LAB> line up to Enter.
+TEST_F(FrameOnMachine, FrameKeysInAScriptActAsPressed) {
+  ASSERT_FALSE(frame_type_script(frame, "E{F12}T{F2}sc{Backspace}{Esc}{F12}Z"));
+  std::string read;
+  for (int i = 0; i < 3; ++i) {
+    read += key_name(bioskey(0));
+    if (i == 0) {
+      EXPECT_FALSE(backend.view) << "F12 acts only once the keys before it are taken";
+    } else if (i == 1) {
+      EXPECT_TRUE(backend.view);
+    }
+  }
+  EXPECT_EQ(read, "ETZ");
+  EXPECT_EQ(backend.view_changes, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(frame.lab_line.open);
+  EXPECT_EQ(program_reads(), "");
+}
+
 TEST_F(FrameOnMachine, AWrongScriptTypesNothingAndSaysWhere) {
-  ScriptError error;
-  EXPECT_FALSE(frame_type_script("ET\n{F1", error));
-  EXPECT_EQ(error.line, 2);
-  EXPECT_EQ(error.column, 1);
+  const std::optional<ScriptError> error = frame_type_script(frame, "ET\n{F1");
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->line, 2);
+  EXPECT_EQ(error->column, 1);
   EXPECT_EQ(program_reads(), "");
 }
 

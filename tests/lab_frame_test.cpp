@@ -7,7 +7,6 @@
 
 #include "files_test_dir.h"
 #include "frame/frame.h"
-#include "frame/frame_lab.h"
 #include "lab_support.h"
 
 namespace {
@@ -20,20 +19,19 @@ struct FrameRun {
 
 FrameRun run_in_frame(const std::string& script) {
   headless_install(adapter_vga);
-  frame_install();
+  Frame frame;
+  frame_install(frame);
   FrameRun run;
-  ScriptError error;
-  EXPECT_TRUE(frame_type_script(script, error)) << error.message;
-  const AppState* waiting = nullptr;
+  const std::optional<ScriptError> error = frame_type_script(frame, script);
+  EXPECT_FALSE(error) << error->message;
   headless_on_queue_empty([&] {
-    if (!machine().fed.empty()) return;
-    if (waiting) {
-      run.signal_mse = waiting->signal_mse;
-      run.output_sample = waiting->reconstruction.signal[100];
+    if (frame.waiting) {
+      run.signal_mse = frame.waiting->signal_mse;
+      run.output_sample = frame.waiting->reconstruction.signal[100];
     }
     headless_queue_key(key_esc);
   });
-  EXPECT_EQ(program_main(frame_watch([&](const AppState& app) { waiting = &app; })), 0);
+  EXPECT_EQ(program_main(frame_watch(frame, {})), 0);
   return run;
 }
 
@@ -56,12 +54,14 @@ TEST(LabFrame, ScriptsWithLabStepsRunAsInWavedemoPlay) {
 
 TEST(LabFrame, AScriptWithABadLabStepTypesNothing) {
   headless_install(adapter_vga);
-  frame_install();
-  ScriptError error;
-  EXPECT_FALSE(frame_type_script("{F1}E\n  {lab threshold soft sometimes}", error));
-  EXPECT_EQ(error.line, 2);
-  EXPECT_EQ(error.column, 23);
-  EXPECT_NE(error.message.find("a number of at least 0"), std::string::npos) << error.message;
+  Frame frame;
+  frame_install(frame);
+  const std::optional<ScriptError> error = frame_type_script(frame, "{F1}E\n  {lab threshold soft sometimes}");
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->line, 2);
+  EXPECT_EQ(error->column, 23);
+  EXPECT_NE(error->message.find("a number of at least 0"), std::string::npos) << error->message;
+  EXPECT_TRUE(frame.runner.scripts.empty());
   EXPECT_TRUE(machine().fed.empty());
 }
 

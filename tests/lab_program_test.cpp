@@ -275,7 +275,6 @@ TEST(LabProgram, SignalFromAFormulaIsReadWithI) {
   } refused[] = {
       {"signal 1/(n-5) 64", "sample 5 is infinite"},
       {"signal t 4", "4 SAMPLES ARE TOO FEW FOR 3 LEVELS: LOWER L FIRST"},
-      {"signal sin(t", "COLUMN 13: the '(' at column 11 is not closed"},
       {"samples 1,2,3,4,5,6,7", "7 SAMPLES ARE TOO FEW FOR 3 LEVELS: LOWER L FIRST"},
   };
   for (const auto& r : refused) {
@@ -285,6 +284,11 @@ TEST(LabProgram, SignalFromAFormulaIsReadWithI) {
     EXPECT_EQ(run.messages.at(0), r.says) << r.command;
     EXPECT_FALSE(std::filesystem::exists("FORMULA.TXT")) << r.command;
   }
+  // One that does not read is refused before anything runs, placed in its script.
+  const std::optional<ScriptError> unread = check_script("{F1}{lab signal sin(t}");
+  ASSERT_TRUE(unread);
+  EXPECT_EQ(unread->line, 1);
+  EXPECT_EQ(unread->message, "the '(' at column 20 is not closed");
 }
 
 // A side named: reached with T and left again; drawn samples read with I.

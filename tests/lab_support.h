@@ -1,5 +1,6 @@
 #pragma once
-// Running the program with lab commands, as wavedemo-play does, and asking
+// Running the program with lab commands through the frame's runner, as every
+// front end does, and asking
 // PyWavelets and NumPy for the figures to compare with.
 #include <functional>
 #include <sstream>
@@ -8,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "lab/lab_run.h"
+#include "frame/frame.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/key_script.h"
@@ -26,23 +27,18 @@ struct LabScriptRun {
 inline LabScriptRun run_lab_script(const std::string& script, const std::function<void(const AppState&)>& at_end) {
   LabScriptRun run;
   headless_install(adapter_vga);
-  KeyScriptReader steps(script);
-  const AppState* waiting = nullptr;
+  Frame frame;
+  frame_install(frame);
+  frame.hooks.lab_ran = [&](const ScriptStep&, const LabOutcome& outcome) { run.messages.push_back(outcome.message); };
+  const std::optional<ScriptError> error = frame_type_script(frame, script);
+  EXPECT_FALSE(error) << error->message;
   bool ended = false;
   headless_on_queue_empty([&] {
-    for (ScriptStep step; steps.next(step);) {
-      if (step.lab.empty()) return headless_queue_key(step.key);
-      const LabOutcome outcome = run_lab_step(step.lab, waiting);
-      run.messages.push_back(outcome.message);
-      for (uint16_t key : outcome.keys) headless_queue_key(key);
-      if (!outcome.keys.empty()) return;
-    }
-    EXPECT_FALSE(steps.error()) << steps.error()->message;
-    if (!ended && waiting && at_end) at_end(*waiting);
+    if (!ended && frame.waiting && at_end) at_end(*frame.waiting);
     ended = true;
     headless_queue_key(key_esc);
   });
-  run.status = program_main([&](const AppState& app) { waiting = &app; });
+  run.status = program_main(frame_watch(frame, {}));
   return run;
 }
 

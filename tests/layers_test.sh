@@ -32,10 +32,13 @@ cases=(
   'table/coefficient_table.cpp|#include "files/safe_write.h"|reported'
   'frontends/play_main.cpp|#include "display/panel.h"|reported'
   'program/program.cpp|#include <SDL.h>|reported'
+  'frame/frame.cpp|#include "lesson/lesson_file.h"|reported'
+  'lesson/lesson_frame.cpp|#include "frontends/play_lesson.h"|reported'
   'table/coefficient_table.cpp|#include "display/panel.h"|allowed'
   'display/panel.cpp|#include "state/app_state.h"|allowed'
   'program/program.cpp|#include "files/safe_write.h"|allowed'
   'frontends/window_main.cpp|#include "platform/headless/headless_backend.h"|allowed'
+  'lesson/lesson_frame.cpp|#include "frame/frame.h"|allowed'
   'platform/sdl/sdl_keys.cpp|#include <SDL.h>|allowed'
   'engine/pyramid.cpp|#include "pyramid.h"|allowed'
 )

@@ -2,10 +2,10 @@
 // against, and a step's keys written out for the handout.
 #include <gtest/gtest.h>
 
-#include "frame/lesson_file.h"
-#include "frame/lesson_frame.h"
-#include "frame/lesson_keys_text.h"
-#include "frame/lesson_screen.h"
+#include "lesson/lesson_file.h"
+#include "lesson/lesson_frame.h"
+#include "lesson/lesson_keys_text.h"
+#include "lesson/lesson_screen.h"
 #include "platform/key_script.h"
 #include "platform/keys.h"
 
@@ -59,7 +59,7 @@ TEST(LessonFile, ReadsTitleFilesStepsKeysAndExpects) {
   const std::vector<uint16_t> keys = {key_f1, *key_for_char('A'), *key_for_char('1'), *key_for_char('.'),
                                       *key_for_char('5'), key_enter};
   std::vector<uint16_t> typed;
-  for (const ScriptStep& key : step.script) typed.push_back(key.key);
+  for (const ScriptStep& key : lesson_step_script(step)) typed.push_back(key.key);
   EXPECT_EQ(typed, keys);
   ASSERT_EQ(step.keys.size(), 2u);
   EXPECT_EQ(step.keys[1].script, "A1.5{Enter}");
@@ -87,7 +87,7 @@ TEST(LessonFile, ALabCommandKeepsItsPlaceAmongTheKeys) {
   const ParsedLesson parsed = parse_lesson(
       "title T\nstep S\nkeys {F1}E{lab threshold soft universal}E\nkeys  {lab scale common}\n");
   ASSERT_FALSE(parsed.error) << parsed.error->message;
-  const std::vector<ScriptStep>& script = parsed.lesson.steps[0].script;
+  const std::vector<ScriptStep> script = lesson_step_script(parsed.lesson.steps[0]);
   ASSERT_EQ(script.size(), 5u);
   EXPECT_EQ(script[0].key, key_f1);
   EXPECT_EQ(script[1].key, *key_for_char('E'));
@@ -95,33 +95,43 @@ TEST(LessonFile, ALabCommandKeepsItsPlaceAmongTheKeys) {
   EXPECT_EQ(script[2].line, 3);
   EXPECT_EQ(script[2].column, 11);
   EXPECT_EQ(script[3].key, *key_for_char('E'));
-  EXPECT_TRUE(script[3].lab.empty());
+  EXPECT_EQ(script[3].kind, ScriptStep::Kind::key);
   EXPECT_EQ(script[4].lab, "scale common");
   EXPECT_EQ(script[4].line, 4);
   EXPECT_EQ(script[4].column, 7);
 }
 
 struct BadLesson {
-  const char* text;
+  std::string_view text;
   int line, column;
   const char* message;
 };
 
 const BadLesson bad_lessons[] = {
-    {"", 0, 1, "a lesson starts with a line 'title TEXT'"},
+    {"", 1, 1, "a lesson starts with a line 'title TEXT'"},
+    {"\n\n", 2, 1, "a lesson starts with a line 'title TEXT'"},
     {"step One\n", 1, 1, "a lesson starts with a line 'title TEXT'"},
     {"title\nstep S\n", 1, 1, "a lesson starts with a line 'title TEXT'"},
     {"title T\n", 1, 1, "a lesson needs at least one 'step'"},
     {"title T\ntitle U\nstep S\n", 2, 1, "a lesson has one title"},
     {"title T\nThe text\nstep S\n", 2, 1, "before the first step a lesson holds only its title and its files"},
     {"title T\nstep S\nfile A.TXT\n1\n", 3, 1, "files come before the first step"},
-    {"title T\nfile A/B.TXT\n1\nstep S\n", 2, 6, "a file name has 1 to 14 letters, digits, '.', '_' or '-'"},
-    {"title T\nfile ABCDEFGHIJK.TXT\n1\nstep S\n", 2, 6, "a file name has 1 to 14 letters, digits, '.', '_' or '-'"},
+    {"title T\nfile A/B.TXT\n1\nstep S\n", 2, 6, "a file name may not hold a path: the file stays in this folder"},
+    {"title T\nfile ABCDEFGHIJK.TXT\n1\nstep S\n", 2, 6, "a file name holds at most 14 characters"},
+    {"title T\nfile ..\n1\nstep S\n", 2, 6, "a file name may not be . or ..: they name folders"},
+    {"title T\nfile A B\n1\nstep S\n", 2, 6, "a file name is letters, digits, '.', '_' and '-'"},
+    // What a lab command writes stays in this folder too, whether it is named or not.
+    {"title T\nstep S\nkeys {lab signal t to ../UP7.TXT}\n", 3, 23, "../UP7.TXT: a file name may not hold a path: the file stays in this folder"},
+    {"title T\nstep S\nkeys E{lab samples 1,2 to /TMP/X.TXT}\n", 3, 27, "/TMP/X.TXT: a file name may not hold a path: the file stays in this folder"},
+    {"title T\nstep S\nkeys {lab threshold soft 1 to ..}\n", 3, 31, "..: a file name may not be . or ..: they name folders"},
+    // And so do the names it types into the program's name fields (I, O, R, W).
+    {"title T\nstep S\nkeys {F1}TO../OUT.TXT{Enter}\n", 3, 12, "../OUT.TXT: a file name may not hold a path: the file stays in this folder"},
+    {"title T\nstep S\nkeys {F1}W/TMP/C.TXT{Enter}\n", 3, 11, "/TMP/C.TXT: a file name may not hold a path: the file stays in this folder"},
     {"title T\nfile A.TXT\n1\nfile a.txt\n1\nstep S\n", 4, 6, "the file a.txt is already given on line 2"},
     {"title T\nfile A.TXT\nstep S\n", 2, 6, "the file A.TXT needs its lines right after its 'file' line"},
     {"title T\nstep S\nkeys ab\nkeys {F1}{Nope}\n", 4, 10, "unknown key name {Nope}"},
     {"title T\nstep S\nkeys {F1\n", 3, 6, "'{' without a closing '}' on its line"},
-    {"title T\nstep S\nkeys E{shot a}\n", 3, 6, "a lesson takes no shots: its handout has one after each step"},
+    {"title T\nstep S\nkeys E{shot a}\n", 3, 7, "a lesson takes no shots: its handout has one after each step"},
     {"title T\nstep S\nkeys E{lab wavelet d7}\n", 3, 20, "unknown wavelet 'd7': the names are haar, d4, d6, c6"},
     {"title T\nstep S\nexpect\n", 3, 7, "'expect' needs a panel label and the value beside it, or 'text' and a text"},
     {"title T\nstep S\nexpect LEVELS\n", 3, 14, "'expect' needs a panel label and the value beside it, or 'text' and a text"},
@@ -129,6 +139,21 @@ const BadLesson bad_lessons[] = {
     {"title T\nstep S\nexpect SIGNAL MSE 1 within -1\n", 3, 28, "a tolerance is a number of 0 or more"},
     {"title T\nstep S\nexpect SIGNAL MSE 1 within 0x10\n", 3, 28, "a tolerance is a number of 0 or more"},
     {"title T\nstep S\nexpect SIG. IN A.TXT within 1\n", 3, 16, "'within' needs a number before it"},
+    // A value whose digits allow any difference, or that is no finite number.
+    {"title T\nstep S\nexpect SIGNAL MSE 0e400\n", 3, 19, "0e400 is not a finite number"},
+    {"title T\nstep S\nexpect SIGNAL MSE 1e400\n", 3, 19, "1e400 is not a finite number"},
+    {"title T\nstep S\nexpect SIGNAL MSE -1e999 within 1\n", 3, 19, "-1e999 is not a finite number"},
+    // An empty lab command, and one inside a keys line's braces.
+    {"title T\nstep S\nkeys {F1}{lab }E\n", 3, 10, "no command: wavelet, threshold, signal, samples or scale"},
+    {"title T\nstep S\nkeys {F1}{lab    }E\n", 3, 10, "no command: wavelet, threshold, signal, samples or scale"},
+    // Text that is not UTF-8, or holds a NUL, never reaches the strip or the handout.
+    {std::string_view("title T\nstep S\nA\0B\n", 17), 3, 2, "a NUL byte: a lesson is text"},
+    {"title T\nstep \xff\n", 2, 6, "this byte is not UTF-8: save the lesson as UTF-8"},
+    {"title T\nstep S\nan overlong \xc0\xaf slash\n", 3, 13, "this byte is not UTF-8: save the lesson as UTF-8"},
+    {"title T\nstep S\ncut short \xe2\x82\n", 3, 11, "this byte is not UTF-8: save the lesson as UTF-8"},
+    {"title T\nstep S\na surrogate \xed\xa0\x80\n", 3, 13, "this byte is not UTF-8: save the lesson as UTF-8"},
+    // A byte order mark is skipped once, at the start only.
+    {"\xEF\xBB\xBF\xEF\xBB\xBFtitle T\nstep S\n", 1, 1, "a lesson starts with a line 'title TEXT'"},
 };
 
 TEST(LessonFile, ReportsErrorsWithLineAndColumn) {
@@ -140,6 +165,28 @@ TEST(LessonFile, ReportsErrorsWithLineAndColumn) {
     EXPECT_EQ(parsed.error->message, c.message) << c.text;
     EXPECT_TRUE(parsed.lesson.steps.empty()) << "a lesson with an error must not run: " << c.text;
   }
+}
+
+// Every front end reads lessons up to one size and refuses a larger one whole.
+TEST(LessonFile, ALessonBeyondTheSizeLimitIsRefusedWhole) {
+  std::string text = "title T\nstep S\nkeys ";
+  text += std::string(lesson_size_limit - text.size() - 1, 'E') + "\n";
+  const ParsedLesson largest = parse_lesson(text);
+  ASSERT_FALSE(largest.error) << largest.error->message;
+  EXPECT_EQ(largest.lesson.steps[0].keys[0].script.size(), lesson_size_limit - 21);
+  text.insert(text.size() - 1, "E");
+  const ParsedLesson larger = parse_lesson(text);
+  ASSERT_TRUE(larger.error);
+  EXPECT_EQ(larger.error->line, 1);
+  EXPECT_EQ(larger.error->message, "a lesson holds at most 16 MiB: this one is larger");
+}
+
+// A byte order mark from an editor and text in UTF-8 read as written.
+TEST(LessonFile, AByteOrderMarkIsSkippedAndUtf8Kept) {
+  const ParsedLesson parsed = parse_lesson("\xEF\xBB\xBFtitle Ondelettes \xc3\xa0 la main\nstep \xe2\x80\x9cOne\xe2\x80\x9d\nkeys {F1}\n");
+  ASSERT_FALSE(parsed.error) << parsed.error->message;
+  EXPECT_EQ(parsed.lesson.title, "Ondelettes \xc3\xa0 la main");
+  EXPECT_EQ(parsed.lesson.steps[0].title, "\xe2\x80\x9cOne\xe2\x80\x9d");
 }
 
 TEST(LessonFile, ANumberHoldsToTheDigitsWritten) {

@@ -139,6 +139,55 @@ start --lesson "$lesson" --step 3 && {
 }
 rm -f WAVE*.PNG
 
+# Back after a step that rewrote the lesson's own file: the lesson starts again,
+# the file is still its own to write.
+mkdir -p rewrite
+printf 'title T\nstep One\nkeys {F1}{lab signal t 64 to SIG.TXT}E\nstep Two\nkeys {lab signal 2*t 64 to SIG.TXT}E\n' \
+  >rewrite/r.lesson
+(cd rewrite && "$play" --lesson r.lesson --handout twin >/dev/null 2>&1)
+cp rewrite/twin/step01.png rewrite/twin/one.png && rm -f rewrite/SIG.TXT
+cd rewrite
+start --lesson r.lesson && {
+  screen_is one "--lesson: step 1 wrote SIG.TXT"
+  xdotool key F9
+  sleep 0.5
+  old=$wid
+  xdotool key F8
+  for _ in $(seq 200); do
+    wid=$(xdotool search --name "$title" 2>/dev/null | head -1)
+    [ -n "$wid" ] && [ "$wid" != "$old" ] && break
+    ! kill -0 "$pid" 2>/dev/null && break
+    sleep 0.05
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    find_window && screen_is one "F8 after a step that rewrote SIG.TXT: step 1 again"
+    finish "--lesson, F9, F8"
+  else
+    wait "$pid"
+    fail "F8 after a step that rewrote SIG.TXT: the window ended with status $? ($(head -1 err.txt))"
+    pid=
+  fi
+}
+cd ..
+rm -f WAVE*.PNG
+
+# A lab command that would replace a file of the user's: the strip says so, the
+# lesson waits for a key, then goes on; the user's file stays as it was.
+mkdir -p users
+printf 'mine\n' >users/MINE.TXT
+printf 'title T\nstep One\nkeys {F1}{lab signal t 64 to MINE.TXT}E\n' >users/u.lesson
+(cd users && "$play" --shots twin /dev/stdin <<<'{F1}{shot kept}E{shot went}' >/dev/null)
+cd users
+start --lesson u.lesson && {
+  screen_is kept "a user's MINE.TXT: the lesson waits"
+  xdotool key space
+  screen_is went "a key: the lesson goes on"
+  [ "$(cat MINE.TXT)" = mine ] && pass "the user's MINE.TXT is as it was" || fail "MINE.TXT was replaced"
+  finish "--lesson over a user's file"
+}
+cd ..
+rm -f WAVE*.PNG
+
 printf '{F1}\nE{PgDn}' >keys.txt
 twin '{F1}E{PgDn}{shot keys}t{shot typed}'
 start --keys keys.txt && {
@@ -160,11 +209,19 @@ start --keys keys.txt --words words.txt && {
     fail "--words: the window's words differ from wavedemo-play's: $(diff words.txt play-words.txt | head -5)"
 }
 
-# What the window refuses before it opens: status 2 and why.
+# What the window refuses before it opens: status 2 and why. A lesson longer than
+# a signal file is read whole (its second step lies beyond 1 MiB) up to the one
+# limit every front end keeps.
 printf 'title T\nstep S\nkeys {F1}{Nope}\n' >bad.lesson
+{ printf 'title T\nstep One\n'; head -c 1200000 /dev/zero | tr '\0' 'w'; printf '\nstep Two\n'; } >long.lesson
+{ printf 'title T\nstep One\n'; head -c 17000000 /dev/zero | tr '\0' 'w'; printf '\n'; } >huge.lesson
+printf '{F1}{lab }E' >empty-lab.keys
 refusals=(
+  "--keys empty-lab.keys|wavedemo: empty-lab.keys:1:5: no command: wavelet, threshold, signal, samples or scale"
+  "--lesson long.lesson --step 3|wavedemo: the lesson has 2 steps"
+  "--lesson huge.lesson|wavedemo: huge.lesson:1:1: a lesson holds at most 16 MiB: this one is larger"
   "--lesson bad.lesson|wavedemo: bad.lesson:3:10: unknown key name {Nope}"
-  "--keys nosuch.keys|wavedemo: cannot read nosuch.keys"
+  "--keys nosuch.keys|wavedemo: cannot read nosuch.keys: No such file or directory"
   "--step 2|wavedemo: --step needs --lesson"
   "--lesson $lesson --step 9|wavedemo: the lesson has 8 steps"
   "--frobnicate|wavedemo: unknown option '--frobnicate'"

@@ -1,19 +1,21 @@
-#include "frame/lesson_writer.h"
+#include "lesson/lesson_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "frame/lesson_file.h"
+#include "lesson/lesson_file.h"
 #include "platform/key_script.h"
 
 namespace {
 
 // What a script types, key by key and lab command by lab command.
-std::vector<std::string> typed(const std::vector<ScriptStep>& steps) {
+std::vector<std::string> typed(const std::vector<LessonKeys>& keys) {
   std::vector<std::string> out;
-  for (const ScriptStep& s : steps) out.push_back(s.lab.empty() ? std::to_string(s.key) : "lab " + s.lab);
+  for (const LessonKeys& line : keys)
+    for (const ScriptStep& s : parse_key_script(line.script).steps)
+      out.push_back(s.lab.empty() ? std::to_string(s.key) : "lab " + s.lab);
   return out;
 }
 
@@ -49,10 +51,10 @@ TEST(LessonWriter, ReadsBackTheSame) {
   const LessonStep& step = back.lesson.steps[0];
   EXPECT_EQ(step.title, "One");
   EXPECT_EQ(step.paragraphs, lesson.steps[0].paragraphs);
-  EXPECT_EQ(typed(step.script), typed(parse_key_script(lesson.steps[0].keys[0].script).steps)) << *text;
+  EXPECT_EQ(typed(step.keys), typed(lesson.steps[0].keys)) << *text;
   ASSERT_EQ(step.expects.size(), 1u);
   EXPECT_EQ(step.expects[0].written, "ALPHA .5");
-  EXPECT_TRUE(back.lesson.steps[1].script.empty());
+  EXPECT_TRUE(typed(back.lesson.steps[1].keys).empty());
 }
 
 // What would read back as something else is refused, with why.

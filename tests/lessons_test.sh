@@ -9,7 +9,7 @@ make_work
 status_of() { "$@" >"$work/out" 2>"$work/err"; echo $?; }
 
 # The keys of a lesson as one key script, with {shot stepNN} after each step. F12
-# reaches the program in a script and changes nothing on its screen.
+# shows the view beside the screen, in a script as in a lesson.
 lesson_script() {
   awk '/^step([ \t]|$)/ { if (n++) printf "{shot step%02d}\n", n - 1 }
        /^keys[ \t]/ { sub(/^keys[ \t]+/, ""); print }
@@ -71,11 +71,18 @@ grep -qx 'wavedemo-play: failing.lesson:10: step 2: the screen shows no "LENGTH:
 bad_lessons=(
   'title T\nstep S\nkeys {F1}E{Bogus}\n|3:11: unknown key name {Bogus}'
   'title T\nstep S\nexpect SIGNAL MSE 1 within much\n|3:28: a tolerance is a number of 0 or more'
-  'title T\nstep S\nkeys E{shot x}\n|3:6: a lesson takes no shots: its handout has one after each step'
-  'title T\nfile ../UP.TXT\n1\n0\nstep S\n|2:6: a file name has 1 to 14 letters, digits, '"'"'.'"'"', '"'"'_'"'"' or '"'"'-'"'"''
+  'title T\nstep S\nkeys E{shot x}\n|3:7: a lesson takes no shots: its handout has one after each step'
+  'title T\nfile ../UP.TXT\n1\n0\nstep S\n|2:6: a file name may not hold a path: the file stays in this folder'
+  'title T\nstep S\nkeys {F1}{lab signal t to ../UP7.TXT}E\n|3:27: ../UP7.TXT: a file name may not hold a path: the file stays in this folder'
+  'title T\nstep S\nkeys {F1}TO../OUT.TXT{Enter}\n|3:12: ../OUT.TXT: a file name may not hold a path: the file stays in this folder'
   'title T\nfile EMPTY.TXT\n\nstep S\n|2:6: the file EMPTY.TXT needs its lines right after its '"'"'file'"'"' line'
   'step S\n|1:1: a lesson starts with a line '"'"'title TEXT'"'"''
   'title T\n|1:1: a lesson needs at least one '"'"'step'"'"''
+  '|1:1: a lesson starts with a line '"'"'title TEXT'"'"''
+  'title T\nstep S\nkeys {F1}{lab }E\n|3:10: no command: wavelet, threshold, signal, samples or scale'
+  'title T\nstep S\nexpect SIGNAL MSE 0e400\n|3:19: 0e400 is not a finite number'
+  'title T\nstep S\nA\0B\n|3:2: a NUL byte: a lesson is text'
+  'title T\nstep \377\n|2:6: this byte is not UTF-8: save the lesson as UTF-8'
 )
 for c in "${bad_lessons[@]}"; do
   text=${c%%|*}
@@ -88,6 +95,16 @@ for c in "${bad_lessons[@]}"; do
   [ "$(ls "$work/bad")" = bad.lesson ] || fail "a lesson with an error should run nothing and write nothing ($message)"
 done
 
+# A byte order mark is skipped, as the page skips it.
+printf '\357\273\277title T\nstep S\nkeys {F1}\nexpect LEVELS 3\n' >"$work/bom.lesson"
+[ "$(status_of "$play" --lesson "$work/bom.lesson")" = 0 ] || fail "a lesson after a byte order mark should run: $(cat "$work/err")"
+
+# A lab command the lab refuses as the lesson runs fails the lesson, named.
+printf 'title T\nstep S\nkeys {F1}E\nstep Refused\nkeys {lab signal 1/(n-5) 64}E\n' >"$work/refused.lesson"
+[ "$(status_of "$play" --lesson "$work/refused.lesson")" = 5 ] || fail "a refused lab command should give status 5"
+grep -qx 'wavedemo-play: '"$work"'/refused.lesson:5: step 2: the lab command was refused: sample 5 is infinite' "$work/err" ||
+  fail "the refused command should be named with its line: $(cat "$work/err")"
+
 # A file of the user's under a lesson file's name is never replaced.
 mkdir -p "$work/mine"
 printf '2\n1\n2\n' >"$work/mine/noisy.txt"
@@ -96,6 +113,62 @@ printf '2\n1\n2\n' >"$work/mine/noisy.txt"
 grep -q 'noisy.txt is here already' "$work/err" || fail "the refusal should name the file: $(cat "$work/err")"
 [ "$(cat "$work/mine/noisy.txt")" = "$(printf '2\n1\n2')" ] || fail "the user's file should be as it was"
 [ ! -e "$work/mine/CLEAN.TXT" ] || fail "a refused lesson should bring none of its files"
+
+# What a lesson's lab commands write goes through the same keeper as its files.
+keeper() {  # keeper NAME KEYS...: a lesson of one step per KEYS, run in $work/NAME
+  local folder=$work/$1 keys
+  shift
+  mkdir -p "$folder"
+  { printf 'title T\n'; for keys in "$@"; do printf 'step S\nkeys %s\n' "$keys"; done; } >"$folder/k.lesson"
+  (cd "$folder" && status_of "$play" --lesson k.lesson) >"$work/status"
+}
+mkdir -p "$work/users"
+printf 'mine\n' >"$work/users/MINE.TXT"
+keeper users '{F1}{lab signal t 64 to MINE.TXT}E'
+[ "$(cat "$work/status")" = 2 ] || fail "a lab command over a user's file should give status 2, not $(cat "$work/status")"
+grep -qx 'wavedemo-play: k.lesson:3:10: MINE.TXT is here already and holds something else: the lesson does not replace it' \
+  "$work/err" || fail "the user's file should be named with the command's place: $(cat "$work/err")"
+[ "$(cat "$work/users/MINE.TXT")" = mine ] || fail "the user's MINE.TXT should be as it was"
+mkdir -p "$work/links"
+ln -s "$work/outside.txt" "$work/links/OUT.TXT"
+keeper links '{F1}{lab signal t 64 to OUT.TXT}E'
+[ "$(cat "$work/status")" = 5 ] || fail "a link out of the folder should fail the lesson, not $(cat "$work/status")"
+grep -q 'OUT.TXT is a link that leads out of this folder' "$work/err" || fail "the link should be named: $(cat "$work/err")"
+[ ! -e "$work/outside.txt" ] || fail "nothing should be written through a link out of the folder"
+keeper typed '{F1}{F2}signal t 64 to ../UP.TXT{Enter}E'
+[ "$(cat "$work/status")" = 5 ] || fail "a path typed into the LAB> line by a lesson should fail it"
+[ ! -e "$work/UP.TXT" ] || fail "a lesson's LAB> line should write nothing outside the folder"
+# The lesson's own file, written again by a later step: its own to replace.
+keeper own '{F1}{lab signal t 64 to SIG.TXT}E' '{lab signal 2*t 64 to SIG.TXT}E'
+[ "$(cat "$work/status")" = 0 ] || fail "a lesson should rewrite its own file: $(cat "$work/err")"
+mkdir -p "$work/twice"
+(cd "$work/twice" && printf '{lab signal 2*t 64 to SIG.TXT}' | "$play" - >/dev/null)
+cmp -s "$work/own/SIG.TXT" "$work/twice/SIG.TXT" || fail "the lesson's second step should have rewritten SIG.TXT"
+
+# A file of the user's that cannot be read is still the user's. Root reads every
+# file, so this runs as an unprivileged user, in a folder that user may write.
+if command -v setpriv >/dev/null && [ "$(id -u)" = 0 ]; then
+  nobody=$(mktemp -d)
+  chmod 777 "$nobody"
+  cp "$play" "$nobody/play"
+  printf '2\n1\n2\n' >"$nobody/NOISY.TXT"
+  printf '2\n1\n2\n' >"$nobody/MINE.TXT"
+  chown 65534:65534 "$nobody/NOISY.TXT" "$nobody/MINE.TXT"
+  chmod 0200 "$nobody/NOISY.TXT" "$nobody/MINE.TXT"
+  as_nobody() { (cd "$nobody" && setpriv --reuid=65534 --regid=65534 --clear-groups ./play --lesson "$@" >/dev/null 2>"$nobody/err"); echo $?; }
+  printf 'title T\nfile NOISY.TXT\n1\n0\nstep S\nkeys {F1}\n' >"$nobody/file.lesson"
+  printf 'title T\nstep S\nkeys {F1}{lab signal t 64 to MINE.TXT}E\n' >"$nobody/lab.lesson"
+  [ "$(as_nobody file.lesson)" = 2 ] && grep -q 'NOISY.TXT is here already' "$nobody/err" ||
+    fail "an unreadable file of the user's should not be replaced by a lesson's file: $(cat "$nobody/err")"
+  [ "$(as_nobody lab.lesson)" = 2 ] && grep -q 'MINE.TXT is here already' "$nobody/err" ||
+    fail "an unreadable file of the user's should not be replaced by a lab command: $(cat "$nobody/err")"
+  chmod 0600 "$nobody/NOISY.TXT" "$nobody/MINE.TXT"
+  [ "$(cat "$nobody/NOISY.TXT" "$nobody/MINE.TXT")" = "$(printf '2\n1\n2\n2\n1\n2')" ] ||
+    fail "the unreadable files should be as they were"
+  rm -rf "$nobody"
+else
+  echo "note: not root: the unreadable-file check needs an unprivileged user to switch to"
+fi
 
 # Esc that ends the program: fine in the last step, a failure before it.
 printf 'title T\nstep S\nkeys {F1}\nexpect LEVELS 3\nstep End\nkeys {Esc}\n' >"$work/ends.lesson"

@@ -56,7 +56,7 @@ CASES = [
     ("Down with the table closed", "{F1}{Down}", ["DOWN MOVES THE TABLE: V OPENS IT"]),
     *[(f"{n} without a command", k, [f"{n} {NO_COMMAND}"]) for k, n in
       [("D", "D"), ("q", "Q"), ("5", "5"), ("{Space}", "SPACE"), ("{Enter}", "ENTER"), ("{Tab}", "TAB"),
-       ("{Left}", "LEFT"), ("{F2}", "F2"), ("{Ctrl+X}", "CTRL+X"), ("{Alt+E}", "ALT+E"), ("{{}", "{")]],
+       ("{Left}", "LEFT"), ("{F11}", "F11"), ("{Ctrl+X}", "CTRL+X"), ("{Alt+E}", "ALT+E"), ("{{}", "{")]],
     # Keys whose command refuses at an end.
     ("PgUp at the signal band", "{PgUp}", ["PGUP: THE SIGNAL BAND IS AT THE TOP ALREADY"]),
     ("PgDn at the coarsest level", "{PgDn}{PgDn}{PgDn}{PgDn}", ["PGDN: NO LEVEL LIES BELOW THE COARSEST"]),

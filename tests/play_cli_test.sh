@@ -38,6 +38,20 @@ printf 'ab\nc{Bogus}' >"$work/bad.keys"
 grep -q 'bad.keys:2:2: unknown key name {Bogus}' "$work/err" || fail "the script error should name its position: $(cat "$work/err")"
 [ ! -e "$work/bad.log" ] || fail "nothing should run before the script is checked"
 
+# Lab commands that do not read are errors before anything runs, an empty one too.
+bad_labs=(
+  '{F1}{lab }E|1:5: no command: wavelet, threshold, signal, samples or scale'
+  'E\n  {lab wavelet d7}|2:16: unknown wavelet '"'"'d7'"'"': the names are haar, d4, d6, c6'
+)
+for c in "${bad_labs[@]}"; do
+  printf "${c%%|*}" >"$work/lab.keys"
+  rm -f "$work/bad.log"
+  [ "$(timeout 10 "$play" --log "$work/bad.log" "$work/lab.keys" 2>"$work/err" >/dev/null; echo $?)" = 2 ] ||
+    fail "'${c%%|*}' should give status 2"
+  [ "$(cat "$work/err")" = "wavedemo-play: $work/lab.keys:${c#*|}" ] || fail "expected lab.keys:${c#*|}, got $(cat "$work/err")"
+  [ ! -e "$work/bad.log" ] || fail "nothing should run before the script is checked: ${c%%|*}"
+done
+
 # The script runs out: final shot, end-of-script, status 3.
 printf '{F1}{shot params}' | "$play" --adapter hercules --log "$work/run.log" --shots "$work/shots" - >/dev/null
 [ $? = 3 ] || fail "a script that runs out should give status 3"

@@ -193,7 +193,8 @@ const wavedemoPage = (() => {
       lessonStep(step) { if (!gone) wavedemoLessons.showStep(step); },
       // Back: the program has no undo, so it starts again with the steps before,
       // once the module's call has returned.
-      restartLesson(steps) { setTimeout(() => start(instance.adapter, '', { ...lesson, steps }), 0); },
+      // `own`: the files the lesson wrote, which the new start may write again.
+      restartLesson(steps, own) { setTimeout(() => start(instance.adapter, '', { ...lesson, steps, own }), 0); },
       scriptError(line, column, message) {
         $('script-error').textContent =
           `The keys in the address are not typed: line ${line}, column ${column}: ${message}`;
@@ -225,9 +226,14 @@ const wavedemoPage = (() => {
       adapter,
     };
     current = instance;
+    // The lesson goes in as a file, which the module reads as every front end
+    // reads one, up to its one size limit: an argument is copied onto its stack.
+    const lessonPath = '/tmp/lesson';
     module = {
       page,
-      arguments: [adapter, script, viewShown ? 'view' : ''].concat(lesson ? [lesson.text, String(lesson.steps)] : []),
+      arguments: [adapter, script, viewShown ? 'view' : '']
+        .concat(lesson ? [lessonPath, String(lesson.steps), lesson.own || ''] : []),
+      preRun: lesson ? [(m) => m.FS.writeFile(lessonPath, lesson.text)] : [],
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
     };

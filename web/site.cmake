@@ -6,7 +6,7 @@ set(WEB_DIR ${PROJECT_SOURCE_DIR}/web)
 file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/*.cpp)
 add_executable(wavedemo_web ${PROJECT_SOURCE_DIR}/frontends/web_main.cpp ${PROJECT_SOURCE_DIR}/frontends/web_lesson.cpp
   ${PROJECT_SOURCE_DIR}/frontends/web_rules.cpp ${PROJECT_SOURCE_DIR}/frontends/web_words.cpp ${WEB_BACKEND_SOURCES})
-target_link_libraries(wavedemo_web PRIVATE wavedemo_frame wavedemo_program wavedemo_waveview)
+target_link_libraries(wavedemo_web PRIVATE wavedemo_lesson wavedemo_frame wavedemo_program wavedemo_waveview)
 set_target_properties(wavedemo_web PROPERTIES OUTPUT_NAME wavedemo SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${WAVEDEMO_SITE_DIR})
 # Asyncify lets the program's blocking waits yield to the browser; each start of
@@ -16,7 +16,7 @@ target_link_options(wavedemo_web PRIVATE
   -sMODULARIZE=1 -sEXPORT_NAME=createWavedemo -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
   -sEXPORTED_FUNCTIONS=_main,_web_text,_web_key_down,_web_press_named,_web_layout,_web_typed_keys,_web_note_shown,_web_picture_name,_web_import,_web_lab,_web_bring_link_file,_web_same_file,_web_keys_name_file,_web_import_name,_web_lesson_file,_web_lesson_text,_web_lesson_title,_web_lab_threshold,_web_lab_signal,_web_lab_samples,_web_lab_wavelet,_web_lab_scale,_web_words,_malloc,_free
-  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,HEAPU8)
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,HEAPU8,FS)
 
 file(GLOB WEB_PAGE_FILES CONFIGURE_DEPENDS ${WEB_DIR}/*.html ${WEB_DIR}/*.js ${WEB_DIR}/*.css)
 file(GLOB WEB_EXAMPLES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*.txt)

@@ -47,6 +47,7 @@ class Headless final : public Backend {
   uint64_t tone_start = 0;
   std::vector<uint8_t> view;
   int view_width = 0, view_height = 0;
+  bool view_is_shown = false;
 
   void event(const std::string& line) {
     if (keep_log) {
@@ -67,6 +68,13 @@ class Headless final : public Backend {
     view_width = frame.width;
     view_height = frame.height;
   }
+
+  // The frame's view key acts here as in the window; the log says so.
+  void set_view_shown(bool shown) override {
+    view_is_shown = shown;
+    event(shown ? "view shown" : "view hidden");
+  }
+  bool view_shown() override { return view_is_shown; }
 
   // One key at a time, so that a shot between two keys sees the screen as the
   // first key left it.
@@ -147,6 +155,7 @@ void headless_install(int16_t adapter) {
   h.tone = false;
   h.view.clear();
   h.view_width = h.view_height = 0;
+  h.view_is_shown = false;
   machine_install(&h, adapter);
 }
 

@@ -12,7 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "frame/lesson_file.h"
+#include "frame/frame.h"
+#include "lesson/lesson_file.h"
 
 inline constexpr std::string_view lesson_next_key = "F9";
 inline constexpr std::string_view lesson_back_key = "F8";
@@ -21,7 +22,7 @@ class LessonInFrame {
  public:
   // `restart(n)`: start the program afresh with this lesson and its first n steps.
   // `show(step)`: show the step's text (from 0); by default on the strip.
-  LessonInFrame(const Lesson& lesson, std::size_t steps_done, std::function<void(std::size_t)> restart,
+  LessonInFrame(Frame& frame, const Lesson& lesson, std::size_t steps_done, std::function<void(std::size_t)> restart,
                 std::function<void(std::size_t)> show = {});
   void start();
   void next();
@@ -31,6 +32,7 @@ class LessonInFrame {
  private:
   void type_steps(std::size_t from, std::size_t to);
   void show();
+  Frame& frame_;
   const Lesson& lesson_;
   std::size_t done_;
   std::function<void(std::size_t)> restart_, show_;

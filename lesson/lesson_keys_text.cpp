@@ -1,16 +1,9 @@
-#include "frame/lesson_keys_text.h"
-
-#include <cctype>
+#include "lesson/lesson_keys_text.h"
 
 #include "platform/keys.h"
+#include "program/field_rules.h"
 
 namespace {
-
-// The commands that take a value or a name in the panel's entry field.
-bool opens_entry(uint16_t key) {
-  const int c = std::toupper(key & 0xFF);
-  return c == 'A' || c == 'B' || c == 'L' || c == 'P' || c == 'I' || c == 'O' || c == 'R' || c == 'W';
-}
 
 bool printable(uint16_t key) {
   const int c = key & 0xFF;
@@ -30,7 +23,7 @@ std::vector<KeyWords> describe_keys(const std::vector<uint16_t>& keys) {
   std::vector<KeyWords> words;
   for (std::size_t i = 0; i < keys.size(); ++i) {
     words.push_back({false, shown_name(keys[i])});
-    if (!opens_entry(keys[i])) continue;
+    if (!field_opened_by(keys[i])) continue;
     // The characters up to Enter or Esc are the entry's text.
     std::size_t end = i + 1;
     while (end < keys.size() && printable(keys[end])) ++end;

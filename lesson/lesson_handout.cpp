@@ -1,9 +1,9 @@
-#include "frame/lesson_handout.h"
+#include "lesson/lesson_handout.h"
 
 #include <cstdio>
 
-#include "frame/lesson_frame.h"
-#include "frame/lesson_keys_text.h"
+#include "lesson/lesson_frame.h"
+#include "lesson/lesson_keys_text.h"
 
 namespace {
 
@@ -60,8 +60,8 @@ void append_keys(const std::vector<uint16_t>& keys, bool page, std::string& out)
 std::string keys_html(const LessonStep& step, bool page) {
   std::string out;
   std::vector<uint16_t> run;
-  for (const ScriptStep& typed : step.script) {
-    if (typed.lab.empty()) {
+  for (const ScriptStep& typed : lesson_step_script(step)) {
+    if (typed.kind != ScriptStep::Kind::lab) {
       run.push_back(typed.key);
       continue;
     }
@@ -104,8 +104,8 @@ std::string handout_html(const Lesson& lesson) {
     if (!step.title.empty()) out += ": " + escaped(step.title);
     out += "</h2>\n";
     for (const std::string& paragraph : step.paragraphs) out += "<p>" + escaped(paragraph) + "</p>\n";
-    if (!step.script.empty()) {
-      const std::string window = keys_html(step, false), page = keys_html(step, true);
+    if (const std::string window = keys_html(step, false); !window.empty()) {
+      const std::string page = keys_html(step, true);
       if (window == page) {
         out += "<p class=\"keys\">Keys, in the window and on the page: " + window + "</p>\n";
       } else {

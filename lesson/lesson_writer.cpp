@@ -1,4 +1,4 @@
-#include "frame/lesson_writer.h"
+#include "lesson/lesson_writer.h"
 
 #include <span>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "frame/lesson_screen.h"
+#include "lesson/lesson_screen.h"
 
 #include <algorithm>
 #include <cmath>

@@ -50,8 +50,7 @@ struct LessonKeys {
 struct LessonStep {
   std::string title;
   std::vector<std::string> paragraphs;
-  std::vector<LessonKeys> keys;
-  std::vector<ScriptStep> script;   // its keys and lab commands, in order, as they are typed
+  std::vector<LessonKeys> keys;     // kept as text, read as they are typed
   std::vector<LessonExpect> expects;
   int line = 0;  // of its `step` line
 };
@@ -72,7 +71,16 @@ struct ParsedLesson {
   std::optional<LessonError> error;  // set: the lesson must not run
 };
 
+// The largest lesson every front end reads; a larger one is refused whole.
+inline constexpr std::size_t lesson_size_limit = std::size_t{16} << 20;
+
+// A lesson's text: UTF-8 (a leading byte order mark is skipped), without NUL bytes,
+// at most lesson_size_limit bytes.
 ParsedLesson parse_lesson(std::string_view text);
+
+// A step's keys and lab commands, in order, placed in the lesson: for a reader of
+// the lesson (the handout), never for typing it, which reads the text as it goes.
+std::vector<ScriptStep> lesson_step_script(const LessonStep& step);
 
 // The largest difference from `value` that still reads as the digits written: half
 // a unit in its last digit ("9.1e-33" takes 9.05e-33 to 9.15e-33).

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/lesson_file.h"
+#include "lesson/lesson_file.h"
 #include "frame/screen_texts.h"
 
 // Why the screen does not show what the line expects, or nullopt when it does.

@@ -1,10 +1,10 @@
-#include "frame/lesson_frame.h"
+#include "lesson/lesson_frame.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "frame/frame.h"
-#include "frame/frame_lab.h"
+#include "lesson/lesson_typing.h"
 #include "platform/keys.h"
 
 namespace {
@@ -32,15 +32,16 @@ void wrap(const std::string& paragraph, std::size_t columns, std::string& out) {
 
 }  // namespace
 
-LessonInFrame::LessonInFrame(const Lesson& lesson, std::size_t steps_done, std::function<void(std::size_t)> restart,
-                             std::function<void(std::size_t)> show)
-    : lesson_(lesson),
+LessonInFrame::LessonInFrame(Frame& frame, const Lesson& lesson, std::size_t steps_done,
+                             std::function<void(std::size_t)> restart, std::function<void(std::size_t)> show)
+    : frame_(frame),
+      lesson_(lesson),
       done_(std::clamp<std::size_t>(steps_done, 1, lesson.steps.size())),
       restart_(std::move(restart)),
       show_(std::move(show)) {
   const std::optional<uint16_t> next_key = key_from_name(lesson_next_key), back_key = key_from_name(lesson_back_key);
-  frame_keys().add(*next_key, [this] { next(); });
-  frame_keys().add(*back_key, [this] { back(); });
+  frame_.keys.add(*next_key, [this] { next(); });
+  frame_.keys.add(*back_key, [this] { back(); });
 }
 
 void LessonInFrame::start() { type_steps(0, done_); }
@@ -55,13 +56,11 @@ void LessonInFrame::back() {
   if (done_ > 1) restart_(done_ - 1);
 }
 
-// Through the lab's script runner, so that a lab command waits for the keys before
-// it; the step's text is shown once they have all been handed over.
+// Through the frame's runner; the step's text is shown once its keys are typed.
 void LessonInFrame::type_steps(std::size_t from, std::size_t to) {
-  std::vector<ScriptStep> script;
-  for (std::size_t step = from; step < to; ++step)
-    script.insert(script.end(), lesson_.steps[step].script.begin(), lesson_.steps[step].script.end());
-  frame_lab_queue_script(script, [this] { show(); });
+  type_lesson_steps(frame_, lesson_, from, to, [this, last = to - 1](std::size_t step) {
+    if (step == last) show();
+  });
 }
 
 void LessonInFrame::show() {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "frame/lesson_file.h"
+#include "lesson/lesson_file.h"
 
 // The lesson's text, or nullopt with why it cannot be written so that it reads
 // back the same: a file's line that is blank or begins with a keyword ends the

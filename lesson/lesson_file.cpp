@@ -1,16 +1,16 @@
-#include "frame/lesson_file.h"
+#include "lesson/lesson_file.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
-#include "lab/lab_command.h"
+#include "frame/script_runner.h"
+#include "program/field_rules.h"
 #include "platform/key_script.h"
 
 namespace {
-
-constexpr std::size_t longest_file_name = 14;  // what the program's name field holds
 
 bool blank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
@@ -33,16 +33,6 @@ bool starts_with_word(std::string_view line, std::string_view word, std::size_t&
   return true;
 }
 
-// A file name the program's field takes and that stays in its folder.
-bool valid_file_name(std::string_view name) {
-  if (name.empty() || name.size() > longest_file_name || name == "." || name == "..") return false;
-  for (char c : name) {
-    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    if (!letter && !(c >= '0' && c <= '9') && c != '.' && c != '_' && c != '-') return false;
-  }
-  return true;
-}
-
 std::optional<double> read_number(std::string_view text) {
   if (text.empty()) return std::nullopt;
   const std::string copy(text);
@@ -54,15 +44,53 @@ std::optional<double> read_number(std::string_view text) {
   return value;
 }
 
+// Where the first byte stands that is a NUL or not UTF-8, or npos.
+std::size_t first_bad_byte(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const auto c = static_cast<unsigned char>(text[at]);
+    if (c == 0) return at;
+    if (c < 0x80) {
+      ++at;
+      continue;
+    }
+    // The shortest form only, and no surrogate halves.
+    const std::size_t length = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    if (length == 0 || at + length > text.size()) return at;
+    const auto second = static_cast<unsigned char>(text[at + 1]);
+    if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second > 0x9F) || (c == 0xF0 && second < 0x90) ||
+        (c == 0xF4 && second > 0x8F))
+      return at;
+    for (std::size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) return at;
+    at += length;
+  }
+  return std::string_view::npos;
+}
+
+// Written as a decimal number, whatever its size.
+bool written_as_number(std::string_view text) {
+  if (text.empty() || text.find_first_of("xXnN") != std::string_view::npos) return false;
+  const std::string copy(text);
+  char* end = nullptr;
+  std::strtod(copy.c_str(), &end);
+  return end == copy.c_str() + copy.size();
+}
+
 class Reader {
  public:
   explicit Reader(std::string_view text) : text_(text) {}
 
   ParsedLesson read() {
+    // An editor's byte order mark is no part of the title.
+    if (text_.substr(0, 3) == "\xEF\xBB\xBF") text_.remove_prefix(3);
+    if (text_.size() > lesson_size_limit)
+      fail(1, 1, "a lesson holds at most " + std::to_string(lesson_size_limit >> 20) + " MiB: this one is larger");
     while (!error_ && next_line()) take_line();
     if (!error_) end_file();
-    if (!error_ && lesson_.title.empty()) fail(line_number_, 1, "a lesson starts with a line 'title TEXT'");
-    if (!error_ && lesson_.steps.empty()) fail(line_number_, 1, "a lesson needs at least one 'step'");
+    // An empty lesson still has a first line, where its title belongs.
+    const int last_line = std::max(line_number_, 1);
+    if (!error_ && lesson_.title.empty()) fail(last_line, 1, "a lesson starts with a line 'title TEXT'");
+    if (!error_ && lesson_.steps.empty()) fail(last_line, 1, "a lesson needs at least one 'step'");
     if (!error_) end_paragraph();
     ParsedLesson parsed;
     if (error_) {
@@ -82,6 +110,12 @@ class Reader {
     if (!line_.empty() && line_.back() == '\r') line_.remove_suffix(1);  // mailed from Windows
     at_ = end + 1;
     ++line_number_;
+    // The text goes to the strip, the page and the handout as it is written.
+    if (const std::size_t bad = first_bad_byte(line_); bad != std::string_view::npos) {
+      fail(line_number_, column_of(bad),
+           line_[bad] == '\0' ? "a NUL byte: a lesson is text" : "this byte is not UTF-8: save the lesson as UTF-8");
+      return false;
+    }
     return true;
   }
 
@@ -149,9 +183,8 @@ class Reader {
   void take_file(std::size_t rest) {
     if (!lesson_.steps.empty()) return fail(line_number_, 1, "files come before the first step");
     const std::string_view name = trim_right(line_.substr(rest));
-    if (!valid_file_name(name))
-      return fail(line_number_, column_of(rest),
-                  "a file name has 1 to 14 letters, digits, '.', '_' or '-'");
+    if (const std::optional<std::string> problem = foreign_file_name_problem(name))
+      return fail(line_number_, column_of(rest), *problem);
     for (const LessonFile& file : lesson_.files) {
       if (file.name.size() != name.size()) continue;
       bool same = true;
@@ -169,25 +202,15 @@ class Reader {
   void take_keys(LessonStep& step, std::size_t rest) {
     end_paragraph();
     const std::string_view script = trim_right(line_.substr(rest));
+    const int at = column_of(rest);
+    // A lab command's keys are worked out only as it runs; here it must read.
+    if (const std::optional<ScriptError> bad = check_script(script, true))
+      return fail(line_number_, at + bad->column - 1, bad->message);
     KeyScriptReader reader(script);
-    for (ScriptStep key; reader.next(key);) {
-      if (!key.shot.empty())
-        return fail(line_number_, column_of(rest), "a lesson takes no shots: its handout has one after each step");
-      // A lab command's keys are worked out only as it runs; here it must read.
-      if (!key.lab.empty()) {
-        LabError bad;
-        const int at = column_of(rest) + key.column - 1;
-        // The command starts after "{lab ".
-        if (!parse_lab_command(key.lab, bad, at + 5))
-          return fail(line_number_, bad.column > 0 ? bad.column : at, bad.message);
-      }
-      key.line = line_number_;
-      key.column += column_of(rest) - 1;
-      step.script.push_back(key);
-    }
-    if (const std::optional<ScriptError>& bad = reader.error())
-      return fail(line_number_, column_of(rest) + bad->column - 1, bad->message);
-    step.keys.push_back({std::string(script), line_number_, column_of(rest)});
+    for (ScriptStep key; reader.next(key);)
+      if (key.kind == ScriptStep::Kind::shot)
+        return fail(line_number_, at + key.column - 1, "a lesson takes no shots: its handout has one after each step");
+    step.keys.push_back({std::string(script), line_number_, at});
   }
 
   void take_expect(LessonStep& step, std::size_t rest) {
@@ -220,6 +243,9 @@ class Reader {
     expect.label = std::string(trim_right(field.substr(0, last)));
     expect.value = std::string(field.substr(last + 1));
     expect.number = read_number(expect.value);
+    if (written_as_number(expect.value) &&
+        (!expect.number || (!tolerance && !std::isfinite(written_precision(expect.value)))))
+      return fail(line_number_, column_of(rest + last + 1), expect.value + " is not a finite number");
     if (tolerance && !expect.number)
       return fail(line_number_, column_of(rest + last + 1), "'within' needs a number before it");
     if (expect.number) expect.tolerance = tolerance ? *tolerance : written_precision(expect.value);
@@ -238,6 +264,20 @@ class Reader {
 }  // namespace
 
 ParsedLesson parse_lesson(std::string_view text) { return Reader(text).read(); }
+
+std::vector<ScriptStep> lesson_step_script(const LessonStep& step) {
+  std::vector<ScriptStep> script;
+  for (const LessonKeys& keys : step.keys) {
+    KeyScriptReader reader(keys.script);
+    for (ScriptStep key; reader.next(key);) {
+      key.line = keys.line;
+      key.column += keys.column - 1;
+      key.lab_column += key.kind == ScriptStep::Kind::lab ? keys.column - 1 : 0;
+      script.push_back(std::move(key));
+    }
+  }
+  return script;
+}
 
 double written_precision(std::string_view value) {
   int decimals = 0, exponent = 0;
