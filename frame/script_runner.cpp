@@ -1,5 +1,7 @@
 #include "frame/script_runner.h"
 
+#include "files/file_status.h"
+#include "files/whole_file.h"
 #include "frame/frame.h"
 #include "frame/lab_step.h"
 #include "lab/lab_command.h"
@@ -9,10 +11,46 @@
 
 namespace {
 
+// The key someone else's script types, as the keeper lets it: the Enter that would
+// make O or W replace a file of the user's becomes an Esc, which cancels the entry.
+uint16_t kept_key(Frame& frame, const ScriptStep& step) {
+  ScriptRunner::Writing& w = frame.runner.writing;
+  const char c = static_cast<char>(step.key & 0xFF);
+  if (w.typing && step.key == key_enter) {
+    w.typing = false;
+    std::string path;
+    if (const std::optional<KeeperRefusal> refused = keeper_refuses(frame.keeper, w.name, path)) {
+      if (refused->users_file && frame.hooks.kept) frame.hooks.kept(step, *refused);
+      return key_esc;
+    }
+    w.written = path;
+  } else if (w.typing && c >= 32 && c < 127) {
+    w.name += field_keeps(c);
+  } else if (w.typing && step.key == key_backspace) {
+    if (!w.name.empty()) w.name.pop_back();
+  } else {
+    const FieldRule* field = field_opened_by(step.key);
+    w.typing = field && field->writes;
+    w.name.clear();
+  }
+  return step.key;
+}
+
+// What O or W wrote for someone else's script is its own once the command is done:
+// its later steps may write it again.
+void take_written(Frame& frame) {
+  std::string& written = frame.runner.writing.written;
+  if (written.empty() || !machine_between_commands()) return;
+  std::string text;
+  if (read_whole_file(written, text) == FileStatus::done) keeper_wrote(frame.keeper, written, text);
+  written.clear();
+}
+
 // The runner's turn, whenever the fed keys have run out: steps are handed over
 // until one key is fed (or a lab command fed its own). True while more is queued.
 bool feed(Frame& frame) {
   ScriptRunner& runner = frame.runner;
+  take_written(frame);
   if (runner.paused) return false;
   while (!runner.paused && (!runner.lab_next.empty() || !runner.scripts.empty())) {
     if (!machine().fed.empty()) return true;
@@ -50,7 +88,10 @@ bool feed(Frame& frame) {
       case ScriptStep::Kind::key:
         // A frame key acts as when it is pressed; the program never sees it.
         runner.typing_foreign = source.foreign;
-        if (!frame_press(frame, step.key, false)) machine_feed_key(step.key);
+        if (!frame_press(frame, step.key, false)) {
+          const uint16_t key = source.foreign ? kept_key(frame, step) : step.key;
+          machine_feed_key(key);
+        }
         runner.typing_foreign = false;
         break;
     }

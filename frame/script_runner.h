@@ -46,6 +46,13 @@ struct ScriptRunner {
   };
   std::deque<std::unique_ptr<Script>> scripts;
   std::deque<LabNext> lab_next;  // the LAB> line's commands, ahead of every script
+  // A name someone else's script types into a field whose command writes (O, W):
+  // the keeper has its say before the Enter that would write it.
+  struct Writing {
+    bool typing = false;
+    std::string name;
+    std::string written;  // the path the last one wrote, taken as the script's own once written
+  } writing;
   bool typing_foreign = false;   // a foreign script's key is being pressed
   bool paused = false;           // until the user's next key, which goes on (and is taken)
 };

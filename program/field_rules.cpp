@@ -14,9 +14,9 @@ constexpr FieldRule rules[] = {
     {'L', "LEVELS", FieldKind::number, levels_field.width},
     {'P', "TOP", FieldKind::number, prune_field.width},
     {'I', "SIG. IN", FieldKind::file_name, input_name_field.width},
-    {'O', "SIG. OUT", FieldKind::file_name, output_name_field.width},
+    {'O', "SIG. OUT", FieldKind::file_name, output_name_field.width, true},
     {'R', "COF. IN", FieldKind::file_name, coef_in_name_field.width},
-    {'W', "COF. OUT", FieldKind::file_name, coef_out_name_field.width},
+    {'W', "COF. OUT", FieldKind::file_name, coef_out_name_field.width, true},
 };
 
 bool name_character(char c) {

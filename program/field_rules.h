@@ -20,6 +20,7 @@ struct FieldRule {
   std::string_view name;  // the field's label on the panel, without its colon
   FieldKind kind;
   int16_t width;          // the characters the field holds
+  bool writes = false;    // a name field whose command writes the file named
 };
 
 std::span<const FieldRule> field_rules();

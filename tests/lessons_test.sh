@@ -145,6 +145,18 @@ mkdir -p "$work/twice"
 (cd "$work/twice" && printf '{lab signal 2*t 64 to SIG.TXT}' | "$play" - >/dev/null)
 cmp -s "$work/own/SIG.TXT" "$work/twice/SIG.TXT" || fail "the lesson's second step should have rewritten SIG.TXT"
 
+# What O and W write for a lesson goes through the keeper too: an entry that
+# would replace a user's file is cancelled; the lesson's own may be written again.
+mkdir -p "$work/written"
+printf 'mine\n' >"$work/written/MINE.TXT"
+keeper written '{F1}ETCEOMINE.TXT{Enter}'
+[ "$(cat "$work/status")" = 2 ] || fail "O over a user's file should give status 2, not $(cat "$work/status")"
+grep -q 'MINE.TXT is here already' "$work/err" || fail "the user's file should be named: $(cat "$work/err")"
+[ "$(cat "$work/written/MINE.TXT")" = mine ] || fail "O should leave the user's MINE.TXT as it was"
+keeper written-own '{F1}WOWN.TXT{Enter}E' 'WOWN.TXT{Enter}'
+[ "$(cat "$work/status")" = 0 ] || fail "a lesson should write its own OWN.TXT again: $(cat "$work/err")"
+[ -s "$work/written-own/OWN.TXT" ] || fail "W should have written OWN.TXT"
+
 # A file of the user's that cannot be read is still the user's. Root reads every
 # file, so this runs as an unprivileged user, in a folder that user may write.
 if command -v setpriv >/dev/null && [ "$(id -u)" = 0 ]; then
