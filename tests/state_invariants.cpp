@@ -1,11 +1,15 @@
 #include "state_invariants.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <numbers>
+#include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "program/program.h"
@@ -97,12 +101,16 @@ bool same_rect(const ClipRect& a, const ClipRect& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-// Whether `count` pixels from p are all dark, eight at a time: this runs after every
-// key of the soak and the fuzz targets. The rows read lie inside the framebuffer, so
-// the sanitizer's check of every load is left out.
-__attribute__((no_sanitize("address"))) bool all_dark(const uint8_t* p, int count) {
+// The scan of the screen's margins runs after every key of the soak and the fuzz
+// targets. It reads only inside the framebuffer, so the sanitizers' checks of
+// every load and every pointer step are left out, and it calls no function of the
+// standard library, which those checks would keep from being inlined.
+#define WAVEDEMO_UNCHECKED_SCAN __attribute__((no_sanitize("address", "undefined")))
+
+// Whether `count` pixels from p are all dark, eight at a time.
+WAVEDEMO_UNCHECKED_SCAN bool all_dark(const uint8_t* p, std::size_t count) {
   uint64_t lit = 0;
-  int x = 0;
+  std::size_t x = 0;
   for (; x + 8 <= count; x += 8) {
     uint64_t eight;
     std::memcpy(&eight, p + x, sizeof eight);
@@ -110,6 +118,27 @@ __attribute__((no_sanitize("address"))) bool all_dark(const uint8_t* p, int coun
   }
   for (; x < count; ++x) lit |= p[x];
   return lit == 0;
+}
+
+constexpr std::size_t none_lit = SIZE_MAX;
+
+// Where the first lit pixel outside columns left..right of rows top..bottom is in
+// `pixels`, a screen `width` pixels wide and `height` rows high, or none_lit. The
+// pixels outside lie in runs: up to the first row's left edge, from each row's right
+// edge to the next one's left edge, and from the last row's right edge on.
+WAVEDEMO_UNCHECKED_SCAN std::size_t first_lit_outside(const uint8_t* pixels, std::size_t width, std::size_t height,
+                                                      std::size_t left, std::size_t top, std::size_t right,
+                                                      std::size_t bottom) {
+  std::size_t from = 0;
+  for (std::size_t y = top; y <= bottom + 1; ++y) {
+    const std::size_t to = y <= bottom ? y * width + left : width * height;
+    if (!all_dark(pixels + from, to - from)) {
+      while (pixels[from] == 0) ++from;
+      return from;
+    }
+    from = y * width + right + 1;
+  }
+  return none_lit;
 }
 
 // The viewport stays where screen setup put it, nothing is drawn beside it, and
@@ -125,16 +154,16 @@ std::string check_screen(const AppState& app) {
   if (m.fill_colour != drawing_colour) return "the solid fill was not restored";
   if (m.justify_h != justify_left || m.justify_v != justify_top) return "the text justification was not restored";
   if (m.stroked != (!app.table_active)) return "the text font does not match the view";
-  for (int y = 0; y < m.height; ++y) {
-    const uint8_t* row = &m.pixels[static_cast<std::size_t>(y) * m.width];
-    const bool inside = y >= view.top && y <= view.bottom;
-    const std::pair<int, int> spans[] = {{0, inside ? view.left : m.width}, {inside ? view.right + 1 : m.width, m.width}};
-    for (const auto& [from, to] : spans) {
-      if (all_dark(row + from, to - from)) continue;
-      for (int x = from; x < to; ++x) {
-        if (row[x] != 0) return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") beside the viewport is lit";
-      }
-    }
+  if (view.left < 0 || view.top < 0 || view.right >= m.width || view.bottom >= m.height || view.empty() ||
+      m.pixels.size() != static_cast<std::size_t>(m.width) * static_cast<std::size_t>(m.height)) {
+    return "the viewport does not lie on the screen";
+  }
+  const auto width = static_cast<std::size_t>(m.width);
+  const std::size_t lit = first_lit_outside(m.pixels.data(), width, static_cast<std::size_t>(m.height),
+                                            static_cast<std::size_t>(view.left), static_cast<std::size_t>(view.top),
+                                            static_cast<std::size_t>(view.right), static_cast<std::size_t>(view.bottom));
+  if (lit != none_lit) {
+    return "pixel (" + std::to_string(lit % width) + ", " + std::to_string(lit / width) + ") beside the viewport is lit";
   }
   return {};
 }
@@ -230,6 +259,74 @@ void put_text(const std::filesystem::path& path, const std::string& text) {
     at += static_cast<std::size_t>(put);
   }
   close(fd);
+}
+
+// The modes a session's files and its directory 9 are made with.
+mode_t made_mode(mode_t requested) {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return requested & ~mask;
+}
+
+// Whether entry `name` of the directory open as `at` is a regular file of the
+// mode put_text gives, holding `text`.
+bool holds_text(int at, const char* name, const std::string& text, mode_t mode) {
+  struct stat info {};
+  if (fstatat(at, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) || (info.st_mode & 07777) != mode ||
+      static_cast<std::size_t>(info.st_size) != text.size()) {
+    return false;
+  }
+  const int fd = openat(at, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::string read_back(text.size() + 1, '\0');
+  std::size_t got = 0;
+  for (ssize_t n; got < read_back.size() && (n = read(fd, read_back.data() + got, read_back.size() - got)) > 0;)
+    got += static_cast<std::size_t>(n);
+  close(fd);
+  return got == text.size() && std::memcmp(read_back.data(), text.data(), got) == 0;
+}
+
+// Whether entry `name` of the directory open as `at` is an empty directory of `mode`.
+bool empty_directory(int at, const char* name, mode_t mode) {
+  struct stat info {};
+  if (fstatat(at, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode) || (info.st_mode & 07777) != mode) {
+    return false;
+  }
+  const int fd = openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  DIR* listing = fd < 0 ? nullptr : fdopendir(fd);
+  if (listing == nullptr) {
+    if (fd >= 0) close(fd);
+    return false;
+  }
+  bool empty = true;
+  while (const dirent* entry = readdir(listing)) {
+    const std::string_view entry_name = entry->d_name;
+    empty = empty && (entry_name == "." || entry_name == "..");
+  }
+  closedir(listing);
+  return empty;
+}
+
+// Whether `directory` holds exactly what a reset leaves: `files` under the names 1,
+// 2, ... and an empty directory after them, nothing else. Reading them back costs a
+// fifth of writing them anew, and most key sequences write nothing.
+bool holds_session_files(const std::filesystem::path& directory, std::span<const std::string> files) {
+  static const mode_t file_mode = made_mode(0644), directory_mode = made_mode(0777);
+  DIR* listing = opendir(directory.c_str());
+  if (listing == nullptr) return false;
+  std::size_t entries = 0;
+  bool same = true;
+  while (const dirent* entry = same ? readdir(listing) : nullptr) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    ++entries;
+    const std::size_t index = name.size() == 1 && name[0] >= '1' ? static_cast<std::size_t>(name[0] - '1') : SIZE_MAX;
+    same = index < files.size()    ? holds_text(dirfd(listing), entry->d_name, files[index], file_mode)
+           : index == files.size() ? empty_directory(dirfd(listing), entry->d_name, directory_mode)
+                                   : false;
+  }
+  closedir(listing);
+  return same && entries == files.size() + 1;
 }
 
 std::string signal_text(int16_t n, double (*sample)(int)) {
@@ -362,6 +459,7 @@ void ScratchDirectory::reset() const {
       signal_text(16, [](int i) { return i % 2 == 0 ? 1.7e308 : -1.7e308; }),
       "",
   };
+  if (holds_session_files(path_, files)) return;
   for (const auto& entry : std::filesystem::directory_iterator(path_)) std::filesystem::remove_all(entry.path());
   for (std::size_t i = 0; i < std::size(files); ++i) put_text(path_ / std::to_string(i + 1), files[i]);
   std::filesystem::create_directory(path_ / "9");
@@ -389,6 +487,8 @@ std::string run_checked_keys(const ScratchDirectory& directory, std::span<const 
   directory.reset();
   AppState app;
   start_program(app);
+  // The checks read only what a key sounded.
+  headless_brief_texts(true);
   headless_on_queue_empty([] {
     std::fprintf(stderr, "wavedemo: an entry field found the key queue empty\n");
     std::abort();

@@ -38,6 +38,7 @@ class Headless final : public Backend {
   bool fail_open = false;
   std::string log;
   bool keep_log = true;
+  bool brief_texts = false;
   std::FILE* sink = nullptr;
   std::function<void(const std::string&)> on_shot_failure;
   std::function<int(int)> on_exit;
@@ -46,6 +47,7 @@ class Headless final : public Backend {
   uint16_t tone_hz = 0;
   uint64_t tone_start = 0;
   ScreenTextWatch texts;
+  const std::string text_word = "text";
   std::vector<uint8_t> view;
   int view_width = 0, view_height = 0;
 
@@ -117,7 +119,10 @@ class Headless final : public Backend {
   void key_taken(uint16_t key) override { event("key " + key_name(key)); }
   void note(const char* text) override { event("note " + quoted(text)); }
   void text_drawn(int16_t x, int16_t y, bool stroked, const char* text) override {
-    event("text " + std::to_string(x) + " " + std::to_string(y) + (stroked ? " stroked " : " bitmap ") + quoted(text));
+    if (brief_texts)
+      event(text_word);
+    else
+      event("text " + std::to_string(x) + " " + std::to_string(y) + (stroked ? " stroked " : " bitmap ") + quoted(text));
     if (texts.drawn) texts.drawn(text_place(x, y, text), text);
   }
   void viewport_cleared() override {
@@ -151,6 +156,7 @@ void headless_install(int16_t adapter) {
   h.fail_open = false;
   h.log.clear();
   h.keep_log = true;
+  h.brief_texts = false;
   h.sink = nullptr;
   h.on_shot_failure = nullptr;
   h.on_exit = nullptr;
@@ -187,6 +193,8 @@ void headless_keep_log(bool keep) {
   headless().keep_log = keep;
   if (!keep) headless().log.clear();
 }
+
+void headless_brief_texts(bool brief) { headless().brief_texts = brief; }
 
 void headless_watch_texts(ScreenTextWatch watch) { headless().texts = std::move(watch); }
 
