@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <numbers>
+#include <optional>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -348,6 +349,25 @@ std::string coef_text(int16_t n, int16_t levels, double alpha, double beta) {
   return format_coef_file(data);
 }
 
+// What a fresh start draws is the same every time, so it is drawn once and copied
+// after that: the fuzz target starts the program for every input, and drawing the
+// first screen took a tenth of its time.
+void draw_first_screen(const AppState& app) {
+  struct FirstScreen {
+    std::vector<uint8_t> pixels;
+    DrawingState drawing;
+  };
+  static std::optional<FirstScreen> first;
+  Machine& m = machine();
+  if (first && first->pixels.size() == m.pixels.size()) {
+    std::memcpy(m.pixels.data(), first->pixels.data(), m.pixels.size());
+    static_cast<DrawingState&>(m) = first->drawing;
+    return;
+  }
+  draw_levels(app);
+  first = FirstScreen{m.pixels, m};
+}
+
 }  // namespace
 
 bool same_value(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -478,7 +498,7 @@ void start_program(AppState& app) {
     std::abort();
   }
   init_state(app);
-  draw_levels(app);
+  draw_first_screen(app);
   headless_clear_log();
 }
 

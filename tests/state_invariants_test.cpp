@@ -10,7 +10,9 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
+#include "display/levels_view.h"
 #include "platform/machine.h"
 #include "state/app_state.h"
 #include "state_invariants.h"
@@ -49,6 +51,24 @@ TEST(StateInvariants, ALitPixelIsReportedBesideTheViewportOnly) {
   m.pixels[static_cast<std::size_t>(9) * m.width + 700] = 15;
   m.pixels[static_cast<std::size_t>(10) * m.width + 3] = 15;
   EXPECT_EQ(check_invariants(app), "pixel (700, 9) beside the viewport is lit");
+}
+
+// The second start copies the first one's screen: it must be the one drawing gives.
+TEST(StateInvariants, EveryStartShowsTheScreenDrawingGives) {
+  AppState app;
+  start_program(app);
+  start_program(app);
+  const std::vector<uint8_t> started = machine().pixels;
+  const DrawingState started_drawing = machine();
+  draw_levels(app);
+  EXPECT_TRUE(machine().pixels == started);
+  const auto fields = [](const DrawingState& d) {
+    return std::vector<int>{d.origin_x,    d.origin_y,    d.viewport.left, d.viewport.top, d.viewport.right,
+                            d.viewport.bottom, d.clip.left, d.clip.top,  d.clip.right,  d.clip.bottom,
+                            d.fill_colour, d.stroked,     d.text_size,   d.mult_x,      d.div_x,
+                            d.mult_y,      d.div_y,       d.justify_h,   d.justify_v};
+  };
+  EXPECT_EQ(fields(machine()), fields(started_drawing));
 }
 
 namespace fs = std::filesystem;

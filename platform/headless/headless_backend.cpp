@@ -3,6 +3,7 @@
 #include "platform/headless/headless_backend.h"
 
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -14,14 +15,23 @@
 
 namespace {
 
-// A text in the log's quotes, with " and \ escaped.
+// A text in the log's quotes, with " and \ escaped. Taken a run at a time: a
+// note or text is logged for nearly every key.
 std::string quoted(const char* text) {
-  std::string line = "\"";
-  for (const char* p = text; *p; ++p) {
-    if (*p == '"' || *p == '\\') line += '\\';
-    line += *p;
+  std::string line;
+  line.reserve(std::strlen(text) + 2);
+  line += '"';
+  for (const char* p = text; *p;) {
+    const std::size_t plain = std::strcspn(p, "\"\\");
+    line.append(p, plain);
+    p += plain;
+    if (*p) {
+      line += '\\';
+      line += *p++;
+    }
   }
-  return line + "\"";
+  line += '"';
+  return line;
 }
 
 struct ScriptEntry {
