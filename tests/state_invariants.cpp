@@ -1,5 +1,7 @@
 #include "state_invariants.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -10,8 +12,10 @@
 #include <numbers>
 #include <optional>
 #include <string_view>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "program/program.h"
 #include "display/levels_view.h"
@@ -270,21 +274,20 @@ mode_t made_mode(mode_t requested) {
 }
 
 // Whether entry `name` of the directory open as `at` is a regular file of the
-// mode put_text gives, holding `text`.
+// mode put_text gives, holding `text`. Non-blocking, so that a pipe there cannot
+// hold the open.
 bool holds_text(int at, const char* name, const std::string& text, mode_t mode) {
-  struct stat info {};
-  if (fstatat(at, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) || (info.st_mode & 07777) != mode ||
-      static_cast<std::size_t>(info.st_size) != text.size()) {
-    return false;
-  }
-  const int fd = openat(at, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = openat(at, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
-  std::string read_back(text.size() + 1, '\0');
+  struct stat info {};
+  bool same = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 07777) == mode &&
+              static_cast<std::size_t>(info.st_size) == text.size();
+  std::string read_back(same ? text.size() + 1 : 0, '\0');
   std::size_t got = 0;
-  for (ssize_t n; got < read_back.size() && (n = read(fd, read_back.data() + got, read_back.size() - got)) > 0;)
+  for (ssize_t n; same && got < read_back.size() && (n = read(fd, read_back.data() + got, read_back.size() - got)) > 0;)
     got += static_cast<std::size_t>(n);
   close(fd);
-  return got == text.size() && std::memcmp(read_back.data(), text.data(), got) == 0;
+  return same && got == text.size() && std::memcmp(read_back.data(), text.data(), got) == 0;
 }
 
 // Whether entry `name` of the directory open as `at` is an empty directory of `mode`.
@@ -330,6 +333,19 @@ bool holds_session_files(const std::filesystem::path& directory, std::span<const
   return same && entries == files.size() + 1;
 }
 
+// What can change a file or the list of a directory; reading changes nothing.
+constexpr uint32_t changes_watched = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO |
+                                     IN_CREATE | IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF;
+
+// Reads every event waiting on the watch; true when there was any.
+bool take_events(int watch) {
+  alignas(inotify_event) char events[4096];
+  bool any = false;
+  ssize_t got;
+  while ((got = read(watch, events, sizeof events)) > 0 || (got < 0 && errno == EINTR)) any = any || got > 0;
+  return any;
+}
+
 std::string signal_text(int16_t n, double (*sample)(int)) {
   SignalFileData data;
   data.signal_length = n;
@@ -366,6 +382,20 @@ void draw_first_screen(const AppState& app) {
   }
   draw_levels(app);
   first = FirstScreen{m.pixels, m};
+}
+
+// Whether the log without its note lines is `sounded`, compared as it is read: it
+// runs after every key.
+bool sounds_only(std::string_view log, std::string_view sounded) {
+  for (std::size_t at = 0; at < log.size();) {
+    const std::size_t end = std::min(log.find('\n', at), log.size() - 1) + 1;
+    const std::string_view line = log.substr(at, end - at);
+    at = end;
+    if (line.starts_with("note ")) continue;
+    if (!sounded.starts_with(line)) return false;
+    sounded.remove_prefix(line.size());
+  }
+  return sounded.empty();
 }
 
 }  // namespace
@@ -420,10 +450,8 @@ std::string check_invariants(const AppState& app) {
   return {};
 }
 
-std::string check_step(const AppState& app, const StateSnapshot& before, uint16_t key, const std::string& key_log) {
-  thread_local StateSnapshot after;
-  take_snapshot(app, after);
-  if (const std::string sounded = without_notes(key_log); sounded == one_beep || sounded == double_beep) {
+std::string check_step(const StateSnapshot& before, const StateSnapshot& after, uint16_t key, std::string_view key_log) {
+  if (sounds_only(key_log, one_beep) || sounds_only(key_log, double_beep)) {
     const std::string changed = snapshot_difference(before, after);
     return changed.empty() ? std::string() : "a refused key changed " + changed;
   }
@@ -459,9 +487,15 @@ ScratchDirectory::ScratchDirectory() {
   path_ = pattern;
   previous_ = std::filesystem::current_path();
   std::filesystem::current_path(path_);
+  watch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (watch_ >= 0 && inotify_add_watch(watch_, path_.c_str(), changes_watched) < 0) {
+    close(watch_);
+    watch_ = -1;
+  }
 }
 
 ScratchDirectory::~ScratchDirectory() {
+  if (watch_ >= 0) close(watch_);
   std::error_code ignored;
   std::filesystem::current_path(previous_, ignored);
   std::filesystem::remove_all(path_, ignored);
@@ -479,10 +513,14 @@ void ScratchDirectory::reset() const {
       signal_text(16, [](int i) { return i % 2 == 0 ? 1.7e308 : -1.7e308; }),
       "",
   };
-  if (holds_session_files(path_, files)) return;
+  if (watch_ >= 0 ? unchanged_ && !take_events(watch_) : holds_session_files(path_, files)) return;
   for (const auto& entry : std::filesystem::directory_iterator(path_)) std::filesystem::remove_all(entry.path());
   for (std::size_t i = 0; i < std::size(files); ++i) put_text(path_ / std::to_string(i + 1), files[i]);
   std::filesystem::create_directory(path_ / "9");
+  if (watch_ >= 0) {
+    unchanged_ = inotify_add_watch(watch_, (path_ / "9").c_str(), changes_watched) >= 0;
+    take_events(watch_);
+  }
 }
 
 void start_program(AppState& app) {
@@ -522,17 +560,24 @@ std::string run_checked_keys(const ScratchDirectory& directory, std::span<const 
     if (failed_at) *failed_at = 0;
     return "at start: " + fault;
   }
-  thread_local StateSnapshot before;
+  // The state after one key is the state before the next, once the quit request
+  // is withdrawn, so each key takes one snapshot.
+  thread_local StateSnapshot before, after;
+  take_snapshot(app, before);
   while (waiting() > 0) {
     const std::size_t index = total - waiting();
     if (progress) *progress = index;
-    take_snapshot(app, before);
     const uint16_t key = bioskey(0);
     headless_clear_log();
     handle_key(app, key);
     fault = check_invariants(app);
-    if (fault.empty()) fault = check_step(app, before, key, headless_log());
+    if (fault.empty()) {
+      take_snapshot(app, after);
+      fault = check_step(before, after, key, headless_log());
+    }
     app.quit_requested = false;
+    after.quit_requested = false;
+    std::swap(before, after);
     if (!fault.empty()) {
       if (failed_at) *failed_at = index;
       return fault + " after key " + std::to_string(index) + " " + key_name(key);
