@@ -312,8 +312,9 @@ bool empty_directory(int at, const char* name, mode_t mode) {
 }
 
 // Whether `directory` holds exactly what a reset leaves: `files` under the names 1,
-// 2, ... and an empty directory after them, nothing else. Reading them back costs a
-// fifth of writing them anew, and most key sequences write nothing.
+// 2, ... and an empty directory after them, nothing else. Where no watch tells of
+// changes, reading them back costs a fifth of writing them anew, and most key
+// sequences write nothing.
 bool holds_session_files(const std::filesystem::path& directory, std::span<const std::string> files) {
   static const mode_t file_mode = made_mode(0644), directory_mode = made_mode(0777);
   DIR* listing = opendir(directory.c_str());
