@@ -52,6 +52,19 @@ TEST_F(Headless, LogsEachEventOnOneLine) {
   EXPECT_EQ(headless_clock_ms(), 1050u);
 }
 
+TEST_F(Headless, BriefTextsAreTheWordAloneUntilTheNextInstall) {
+  headless_brief_texts(true);
+  outtextxy(0, 8, "0.5");
+  sound(500);
+  delay(50);
+  nosound();
+  EXPECT_EQ(headless_log(), "text\nbeep 500 50\n");
+
+  open_headless(adapter_vga);
+  outtextxy(0, 8, "0.5");
+  EXPECT_EQ(headless_log(), "text 0 8 bitmap \"0.5\"\n");
+}
+
 TEST_F(Headless, AnEmptyQueueEndsTheScriptWithStatus3) {
   EXPECT_EXIT(
       {

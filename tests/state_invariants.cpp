@@ -1,12 +1,21 @@
 #include "state_invariants.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <numbers>
+#include <optional>
+#include <string_view>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "program/program.h"
 #include "display/levels_view.h"
@@ -97,12 +106,16 @@ bool same_rect(const ClipRect& a, const ClipRect& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-// Whether `count` pixels from p are all dark, eight at a time: this runs after every
-// key of the soak and the fuzz targets. The rows read lie inside the framebuffer, so
-// the sanitizer's check of every load is left out.
-__attribute__((no_sanitize("address"))) bool all_dark(const uint8_t* p, int count) {
+// The scan of the screen's margins runs after every key of the soak and the fuzz
+// targets. It reads only inside the framebuffer, so the sanitizers' checks of
+// every load and every pointer step are left out, and it calls no function of the
+// standard library, which those checks would keep from being inlined.
+#define WAVEDEMO_UNCHECKED_SCAN __attribute__((no_sanitize("address", "undefined")))
+
+// Whether `count` pixels from p are all dark, eight at a time.
+WAVEDEMO_UNCHECKED_SCAN bool all_dark(const uint8_t* p, std::size_t count) {
   uint64_t lit = 0;
-  int x = 0;
+  std::size_t x = 0;
   for (; x + 8 <= count; x += 8) {
     uint64_t eight;
     std::memcpy(&eight, p + x, sizeof eight);
@@ -110,6 +123,27 @@ __attribute__((no_sanitize("address"))) bool all_dark(const uint8_t* p, int coun
   }
   for (; x < count; ++x) lit |= p[x];
   return lit == 0;
+}
+
+constexpr std::size_t none_lit = SIZE_MAX;
+
+// Where the first lit pixel outside columns left..right of rows top..bottom is in
+// `pixels`, a screen `width` pixels wide and `height` rows high, or none_lit. The
+// pixels outside lie in runs: up to the first row's left edge, from each row's right
+// edge to the next one's left edge, and from the last row's right edge on.
+WAVEDEMO_UNCHECKED_SCAN std::size_t first_lit_outside(const uint8_t* pixels, std::size_t width, std::size_t height,
+                                                      std::size_t left, std::size_t top, std::size_t right,
+                                                      std::size_t bottom) {
+  std::size_t from = 0;
+  for (std::size_t y = top; y <= bottom + 1; ++y) {
+    const std::size_t to = y <= bottom ? y * width + left : width * height;
+    if (!all_dark(pixels + from, to - from)) {
+      while (pixels[from] == 0) ++from;
+      return from;
+    }
+    from = y * width + right + 1;
+  }
+  return none_lit;
 }
 
 // The viewport stays where screen setup put it, nothing is drawn beside it, and
@@ -125,16 +159,16 @@ std::string check_screen(const AppState& app) {
   if (m.fill_colour != drawing_colour) return "the solid fill was not restored";
   if (m.justify_h != justify_left || m.justify_v != justify_top) return "the text justification was not restored";
   if (m.stroked != (!app.table_active)) return "the text font does not match the view";
-  for (int y = 0; y < m.height; ++y) {
-    const uint8_t* row = &m.pixels[static_cast<std::size_t>(y) * m.width];
-    const bool inside = y >= view.top && y <= view.bottom;
-    const std::pair<int, int> spans[] = {{0, inside ? view.left : m.width}, {inside ? view.right + 1 : m.width, m.width}};
-    for (const auto& [from, to] : spans) {
-      if (all_dark(row + from, to - from)) continue;
-      for (int x = from; x < to; ++x) {
-        if (row[x] != 0) return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") beside the viewport is lit";
-      }
-    }
+  if (view.left < 0 || view.top < 0 || view.right >= m.width || view.bottom >= m.height || view.empty() ||
+      m.pixels.size() != static_cast<std::size_t>(m.width) * static_cast<std::size_t>(m.height)) {
+    return "the viewport does not lie on the screen";
+  }
+  const auto width = static_cast<std::size_t>(m.width);
+  const std::size_t lit = first_lit_outside(m.pixels.data(), width, static_cast<std::size_t>(m.height),
+                                            static_cast<std::size_t>(view.left), static_cast<std::size_t>(view.top),
+                                            static_cast<std::size_t>(view.right), static_cast<std::size_t>(view.bottom));
+  if (lit != none_lit) {
+    return "pixel (" + std::to_string(lit % width) + ", " + std::to_string(lit / width) + ") beside the viewport is lit";
   }
   return {};
 }
@@ -232,6 +266,87 @@ void put_text(const std::filesystem::path& path, const std::string& text) {
   close(fd);
 }
 
+// The modes a session's files and its directory 9 are made with.
+mode_t made_mode(mode_t requested) {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return requested & ~mask;
+}
+
+// Whether entry `name` of the directory open as `at` is a regular file of the
+// mode put_text gives, holding `text`. Non-blocking, so that a pipe there cannot
+// hold the open.
+bool holds_text(int at, const char* name, const std::string& text, mode_t mode) {
+  const int fd = openat(at, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool same = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 07777) == mode &&
+              static_cast<std::size_t>(info.st_size) == text.size();
+  std::string read_back(same ? text.size() + 1 : 0, '\0');
+  std::size_t got = 0;
+  for (ssize_t n; same && got < read_back.size() && (n = read(fd, read_back.data() + got, read_back.size() - got)) > 0;)
+    got += static_cast<std::size_t>(n);
+  close(fd);
+  return same && got == text.size() && std::memcmp(read_back.data(), text.data(), got) == 0;
+}
+
+// Whether entry `name` of the directory open as `at` is an empty directory of `mode`.
+bool empty_directory(int at, const char* name, mode_t mode) {
+  struct stat info {};
+  if (fstatat(at, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode) || (info.st_mode & 07777) != mode) {
+    return false;
+  }
+  const int fd = openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  DIR* listing = fd < 0 ? nullptr : fdopendir(fd);
+  if (listing == nullptr) {
+    if (fd >= 0) close(fd);
+    return false;
+  }
+  bool empty = true;
+  while (const dirent* entry = readdir(listing)) {
+    const std::string_view entry_name = entry->d_name;
+    empty = empty && (entry_name == "." || entry_name == "..");
+  }
+  closedir(listing);
+  return empty;
+}
+
+// Whether `directory` holds exactly what a reset leaves: `files` under the names 1,
+// 2, ... and an empty directory after them, nothing else. Where no watch tells of
+// changes, reading them back costs a fifth of writing them anew, and most key
+// sequences write nothing.
+bool holds_session_files(const std::filesystem::path& directory, std::span<const std::string> files) {
+  static const mode_t file_mode = made_mode(0644), directory_mode = made_mode(0777);
+  DIR* listing = opendir(directory.c_str());
+  if (listing == nullptr) return false;
+  std::size_t entries = 0;
+  bool same = true;
+  while (const dirent* entry = same ? readdir(listing) : nullptr) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    ++entries;
+    const std::size_t index = name.size() == 1 && name[0] >= '1' ? static_cast<std::size_t>(name[0] - '1') : SIZE_MAX;
+    same = index < files.size()    ? holds_text(dirfd(listing), entry->d_name, files[index], file_mode)
+           : index == files.size() ? empty_directory(dirfd(listing), entry->d_name, directory_mode)
+                                   : false;
+  }
+  closedir(listing);
+  return same && entries == files.size() + 1;
+}
+
+// What can change a file or the list of a directory; reading changes nothing.
+constexpr uint32_t changes_watched = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO |
+                                     IN_CREATE | IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF;
+
+// Reads every event waiting on the watch; true when there was any.
+bool take_events(int watch) {
+  alignas(inotify_event) char events[4096];
+  bool any = false;
+  ssize_t got;
+  while ((got = read(watch, events, sizeof events)) > 0 || (got < 0 && errno == EINTR)) any = any || got > 0;
+  return any;
+}
+
 std::string signal_text(int16_t n, double (*sample)(int)) {
   SignalFileData data;
   data.signal_length = n;
@@ -249,6 +364,39 @@ std::string coef_text(int16_t n, int16_t levels, double alpha, double beta) {
     for (int16_t j = 0; j < band_entries(n, i); ++j) data.detail[i][j] = std::sin(0.3 * j + i);
   for (int16_t j = 0; j < band_entries(n, levels - 1); ++j) data.approximation[j] = 1.0 + 0.01 * j;
   return format_coef_file(data);
+}
+
+// What a fresh start draws is the same every time, so it is drawn once and copied
+// after that: the fuzz target starts the program for every input, and drawing the
+// first screen took a tenth of its time.
+void draw_first_screen(const AppState& app) {
+  struct FirstScreen {
+    std::vector<uint8_t> pixels;
+    DrawingState drawing;
+  };
+  static std::optional<FirstScreen> first;
+  Machine& m = machine();
+  if (first && first->pixels.size() == m.pixels.size()) {
+    std::memcpy(m.pixels.data(), first->pixels.data(), m.pixels.size());
+    static_cast<DrawingState&>(m) = first->drawing;
+    return;
+  }
+  draw_levels(app);
+  first = FirstScreen{m.pixels, m};
+}
+
+// Whether the log without its note lines is `sounded`, compared as it is read: it
+// runs after every key.
+bool sounds_only(std::string_view log, std::string_view sounded) {
+  for (std::size_t at = 0; at < log.size();) {
+    const std::size_t end = std::min(log.find('\n', at), log.size() - 1) + 1;
+    const std::string_view line = log.substr(at, end - at);
+    at = end;
+    if (line.starts_with("note ")) continue;
+    if (!sounded.starts_with(line)) return false;
+    sounded.remove_prefix(line.size());
+  }
+  return sounded.empty();
 }
 
 }  // namespace
@@ -303,10 +451,8 @@ std::string check_invariants(const AppState& app) {
   return {};
 }
 
-std::string check_step(const AppState& app, const StateSnapshot& before, uint16_t key, const std::string& key_log) {
-  thread_local StateSnapshot after;
-  take_snapshot(app, after);
-  if (const std::string sounded = without_notes(key_log); sounded == one_beep || sounded == double_beep) {
+std::string check_step(const StateSnapshot& before, const StateSnapshot& after, uint16_t key, std::string_view key_log) {
+  if (sounds_only(key_log, one_beep) || sounds_only(key_log, double_beep)) {
     const std::string changed = snapshot_difference(before, after);
     return changed.empty() ? std::string() : "a refused key changed " + changed;
   }
@@ -342,9 +488,15 @@ ScratchDirectory::ScratchDirectory() {
   path_ = pattern;
   previous_ = std::filesystem::current_path();
   std::filesystem::current_path(path_);
+  watch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (watch_ >= 0 && inotify_add_watch(watch_, path_.c_str(), changes_watched) < 0) {
+    close(watch_);
+    watch_ = -1;
+  }
 }
 
 ScratchDirectory::~ScratchDirectory() {
+  if (watch_ >= 0) close(watch_);
   std::error_code ignored;
   std::filesystem::current_path(previous_, ignored);
   std::filesystem::remove_all(path_, ignored);
@@ -362,9 +514,14 @@ void ScratchDirectory::reset() const {
       signal_text(16, [](int i) { return i % 2 == 0 ? 1.7e308 : -1.7e308; }),
       "",
   };
+  if (watch_ >= 0 ? unchanged_ && !take_events(watch_) : holds_session_files(path_, files)) return;
   for (const auto& entry : std::filesystem::directory_iterator(path_)) std::filesystem::remove_all(entry.path());
   for (std::size_t i = 0; i < std::size(files); ++i) put_text(path_ / std::to_string(i + 1), files[i]);
   std::filesystem::create_directory(path_ / "9");
+  if (watch_ >= 0) {
+    unchanged_ = inotify_add_watch(watch_, (path_ / "9").c_str(), changes_watched) >= 0;
+    take_events(watch_);
+  }
 }
 
 void start_program(AppState& app) {
@@ -380,7 +537,7 @@ void start_program(AppState& app) {
     std::abort();
   }
   init_state(app);
-  draw_levels(app);
+  draw_first_screen(app);
   headless_clear_log();
 }
 
@@ -389,6 +546,8 @@ std::string run_checked_keys(const ScratchDirectory& directory, std::span<const 
   directory.reset();
   AppState app;
   start_program(app);
+  // The checks read only what a key sounded.
+  headless_brief_texts(true);
   headless_on_queue_empty([] {
     std::fprintf(stderr, "wavedemo: an entry field found the key queue empty\n");
     std::abort();
@@ -402,17 +561,24 @@ std::string run_checked_keys(const ScratchDirectory& directory, std::span<const 
     if (failed_at) *failed_at = 0;
     return "at start: " + fault;
   }
-  thread_local StateSnapshot before;
+  // The state after one key is the state before the next, once the quit request
+  // is withdrawn, so each key takes one snapshot.
+  thread_local StateSnapshot before, after;
+  take_snapshot(app, before);
   while (waiting() > 0) {
     const std::size_t index = total - waiting();
     if (progress) *progress = index;
-    take_snapshot(app, before);
     const uint16_t key = bioskey(0);
     headless_clear_log();
     handle_key(app, key);
     fault = check_invariants(app);
-    if (fault.empty()) fault = check_step(app, before, key, headless_log());
+    if (fault.empty()) {
+      take_snapshot(app, after);
+      fault = check_step(before, after, key, headless_log());
+    }
     app.quit_requested = false;
+    after.quit_requested = false;
+    std::swap(before, after);
     if (!fault.empty()) {
       if (failed_at) *failed_at = index;
       return fault + " after key " + std::to_string(index) + " " + key_name(key);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "state/app_state.h"
@@ -40,7 +41,7 @@ std::string check_invariants(const AppState& app);
 // What one key may change: fields only by the keys that own them, angles typed by
 // A and B only within -pi..pi, and nothing at all when the key was refused (its
 // log is one beep or the double beep).
-std::string check_step(const AppState& app, const StateSnapshot& before, uint16_t key, const std::string& key_log);
+std::string check_step(const StateSnapshot& before, const StateSnapshot& after, uint16_t key, std::string_view key_log);
 
 // A directory made for one run and removed with it; while it lives it is the
 // current directory, so every file name typed without a slash stays inside it.
@@ -51,12 +52,17 @@ class ScratchDirectory {
   ScratchDirectory(const ScratchDirectory&) = delete;
   ScratchDirectory& operator=(const ScratchDirectory&) = delete;
   // Empties it and writes the files a session starts with: signal and coefficient
-  // files of several shapes under the names 1 to 8, and a directory 9.
+  // files of several shapes under the names 1 to 8, and a directory 9. Nothing is
+  // written when nothing changed since the last reset.
   void reset() const;
   const std::filesystem::path& path() const { return path_; }
 
  private:
   std::filesystem::path path_, previous_;
+  // Tells of every change to the directory and to 9, so that most resets need not
+  // even read the files back; -1 where no watch could be set.
+  int watch_ = -1;
+  mutable bool unchanged_ = false;  // since the last reset, as far as the watch tells
 };
 
 // `app` started afresh on the headless Hercules screen, whose margins beside

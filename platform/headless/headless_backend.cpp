@@ -3,6 +3,7 @@
 #include "platform/headless/headless_backend.h"
 
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -14,14 +15,23 @@
 
 namespace {
 
-// A text in the log's quotes, with " and \ escaped.
+// A text in the log's quotes, with " and \ escaped. Taken a run at a time: a
+// note or text is logged for nearly every key.
 std::string quoted(const char* text) {
-  std::string line = "\"";
-  for (const char* p = text; *p; ++p) {
-    if (*p == '"' || *p == '\\') line += '\\';
-    line += *p;
+  std::string line;
+  line.reserve(std::strlen(text) + 2);
+  line += '"';
+  for (const char* p = text; *p;) {
+    const std::size_t plain = std::strcspn(p, "\"\\");
+    line.append(p, plain);
+    p += plain;
+    if (*p) {
+      line += '\\';
+      line += *p++;
+    }
   }
-  return line + "\"";
+  line += '"';
+  return line;
 }
 
 struct ScriptEntry {
@@ -38,6 +48,7 @@ class Headless final : public Backend {
   bool fail_open = false;
   std::string log;
   bool keep_log = true;
+  bool brief_texts = false;
   std::FILE* sink = nullptr;
   std::function<void(const std::string&)> on_shot_failure;
   std::function<int(int)> on_exit;
@@ -45,6 +56,7 @@ class Headless final : public Backend {
   bool tone = false;
   uint16_t tone_hz = 0;
   uint64_t tone_start = 0;
+  const std::string text_word = "text";
   std::vector<uint8_t> view;
   int view_width = 0, view_height = 0;
   bool view_is_shown = false;
@@ -124,7 +136,10 @@ class Headless final : public Backend {
   void key_taken(uint16_t key) override { event("key " + key_name(key)); }
   void note(const char* text) override { event("note " + quoted(text)); }
   void text_drawn(int16_t x, int16_t y, bool stroked, const char* text) override {
-    event("text " + std::to_string(x) + " " + std::to_string(y) + (stroked ? " stroked " : " bitmap ") + quoted(text));
+    if (brief_texts)
+      event(text_word);
+    else
+      event("text " + std::to_string(x) + " " + std::to_string(y) + (stroked ? " stroked " : " bitmap ") + quoted(text));
   }
   void viewport_cleared() override { event("clear"); }
   int program_exiting(int status) override {
@@ -148,6 +163,7 @@ void headless_install(int16_t adapter) {
   h.fail_open = false;
   h.log.clear();
   h.keep_log = true;
+  h.brief_texts = false;
   h.sink = nullptr;
   h.on_shot_failure = nullptr;
   h.on_exit = nullptr;
@@ -184,6 +200,8 @@ void headless_keep_log(bool keep) {
   headless().keep_log = keep;
   if (!keep) headless().log.clear();
 }
+
+void headless_brief_texts(bool brief) { headless().brief_texts = brief; }
 
 void headless_on_shot_failure(std::function<void(const std::string&)> handler) {
   headless().on_shot_failure = std::move(handler);

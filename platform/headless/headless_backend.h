@@ -30,6 +30,10 @@ void headless_fail_image_alloc(bool fail);
 // happens when one is set.
 void headless_set_log_sink(std::FILE* sink);
 void headless_keep_log(bool keep);
+// Brief, a text drawn is logged as the word "text" alone: for a driver that reads
+// what the keys sounded and never what they drew, formatting every text cost it a
+// tenth of its time. Off again at headless_install.
+void headless_brief_texts(bool brief);
 const std::string& headless_log();
 void headless_clear_log();
 // A line of the front end's own in the log, between the program's events; the
