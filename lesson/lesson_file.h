@@ -47,11 +47,25 @@ struct LessonKeys {
   int line = 0, column = 0;  // where the script starts in the lesson
 };
 
+// An exercise's goal: conditions the screen must meet together (`and`), checked
+// after every command the student gives; each condition reads a figure the
+// screen shows, as an expect line does.
+struct LessonGoal {
+  std::vector<LessonExpect> conditions;
+  int line = 0;
+  std::string written;  // the line after `goal`, for messages and the handout
+};
+
 struct LessonStep {
   std::string title;
   std::vector<std::string> paragraphs;
   std::vector<LessonKeys> keys;     // kept as text, read as they are typed
   std::vector<LessonExpect> expects;
+  // An exercise: its goal, a hint for the student, and keys that reach the goal
+  // (never typed by the lesson; wavedemo-play checks that they reach it).
+  std::optional<LessonGoal> goal;
+  std::string hint;
+  std::vector<LessonKeys> answer;
   int line = 0;  // of its `step` line
 };
 
