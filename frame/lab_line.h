@@ -17,5 +17,10 @@ struct LabLine {
 inline constexpr std::size_t lab_line_width = 72;  // the strip's width at 640 pixels, less the prompt
 inline constexpr std::string_view lab_prompt = "LAB> ";
 
-// The strip's text for the open line: the prompt, the command and a cursor.
-std::string lab_line_text(const LabLine& line);
+struct Frame;
+// Opens the line on the strip: the prompt, the command and a cursor.
+void lab_line_open(Frame& frame);
+// A key for the line: while it is open it takes every key, its own opening key
+// included, and true is returned; while it is shut, the lab's last words leave
+// the strip at the next key, which goes on.
+bool lab_line_take(Frame& frame, uint16_t key);
