@@ -40,14 +40,12 @@ struct SidesAfter {
   WaveletAngles& of(Side side) { return side == Side::decomposition ? decomposition : reconstruction; }
 };
 
+// The side named: the current one's name when none was.
 std::string sides_phrase(LabSides sides, Side current) {
-  switch (sides) {
-    case LabSides::both: return "BOTH SIDES";
-    case LabSides::decomposition: return "THE DECOMPOSITION SIDE";
-    case LabSides::reconstruction: return "THE RECONSTRUCTION SIDE";
-    case LabSides::current: break;
-  }
-  return sides_phrase(current == Side::decomposition ? LabSides::decomposition : LabSides::reconstruction, current);
+  if (sides == LabSides::current)
+    sides = current == Side::decomposition ? LabSides::decomposition : LabSides::reconstruction;
+  const char* const phrases[] = {"", "BOTH SIDES", "THE DECOMPOSITION SIDE", "THE RECONSTRUCTION SIDE"};
+  return phrases[static_cast<int>(sides)];
 }
 
 // A and B typed on the current side, both, or the one named; another side is
@@ -83,8 +81,8 @@ void plan_angles(const LabCommand& c, const AppState& app, LabPlan& plan, SidesA
   plan_typed_angles("ANGLES", angle_text(c.alpha), angle_text(c.beta), c.sides, app, plan, after);
 }
 
-// Angles a rounding apart (pi and -pi, say) design the same wavelet: only a
-// difference that E could show counts.
+// Angles a rounding apart (pi and -pi, or an angle and its 15 digits in a
+// file) design the same wavelet: only a difference that E could show counts.
 bool wavelets_differ(const SidesAfter& after) {
   double d[6], r[6];
   design_wavelet(after.decomposition.alpha, after.decomposition.beta, d);
@@ -118,7 +116,7 @@ bool finite_or_refused(const std::string& file, int not_finite, const std::strin
   return false;
 }
 
-void plan_threshold(const LabCommand& c, const AppState& app, LabPlan& plan, SidesAfter& after) {
+void plan_threshold(const LabCommand& c, const AppState& app, LabPlan& plan) {
   const Pyramid& from = app.decomposition.pyramid;
   const int16_t n = app.signal_length, levels = app.levels;
   bool any = false;
@@ -145,9 +143,6 @@ void plan_threshold(const LabCommand& c, const AppState& app, LabPlan& plan, Sid
   const std::string what = std::string(c.mode == ThresholdMode::hard ? "HARD" : "SOFT") + " THRESHOLD " + figure(result.value);
   if (!finite_or_refused(c.file, values_not_finite(*data), what, plan)) return;
   plan.files.push_back({c.file, format_coef_file(*data)});
-  // R designs the side from the angles as the file holds them, to 15 digits.
-  if (!parse_coef_file(plan.files.back().text, *data)) return;
-  after.reconstruction = {data->alpha, data->beta};
 
   keys_to_allow(app, *key_for_char('R'), std::nullopt, plan.keys);
   type_field('R', c.file, plan.keys);
@@ -186,11 +181,13 @@ void plan_signal(const LabCommand& c, const AppState& app, LabPlan& plan) {
 
 LabPlan plan_lab_command(const LabCommand& command, const AppState& app) {
   LabPlan plan;
+  // Only A and B change a side's angles: R reads a threshold file's, which are
+  // the reconstruction side's own.
   SidesAfter after{{app.decomposition.alpha, app.decomposition.beta}, {app.reconstruction.alpha, app.reconstruction.beta}};
   switch (command.verb) {
     case LabVerb::wavelet: plan_wavelet(command, app, plan, after); break;
     case LabVerb::angles: plan_angles(command, app, plan, after); break;
-    case LabVerb::threshold: plan_threshold(command, app, plan, after); break;
+    case LabVerb::threshold: plan_threshold(command, app, plan); break;
     case LabVerb::signal: plan_signal(command, app, plan); break;
     case LabVerb::samples: plan_signal_file(command.samples, command.file, app, plan); break;
     case LabVerb::scale:
