@@ -1,8 +1,11 @@
 #include "lab/lab_command.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cmath>
+#include <iterator>
+#include <numbers>
 #include <vector>
 
 #include "engine/limits.h"
@@ -60,6 +63,14 @@ bool decimal_word(std::string_view word, double& value) {
   return std::isfinite(value);
 }
 
+// A value with a minus in front, as the fields take a negative one.
+bool signed_decimal_word(std::string_view word, double& value) {
+  const bool negative = word.starts_with('-');
+  if (!decimal_word(negative ? word.substr(1) : word, value)) return false;
+  if (negative) value = -value;
+  return true;
+}
+
 // A file the lab writes is someone else's to the user: the rule book says which
 // names it may take. The editor shows letters as capitals, so the name is stored
 // in capitals too.
@@ -88,9 +99,28 @@ bool take_file(std::vector<Word>& words, std::string& file, LabError& error) {
   return true;
 }
 
+constexpr std::string_view side_words[] = {"", "both", "decomposition", "reconstruction"};
+
+// The side word that may end a command at `at`, if there is one, and nothing after it.
+bool take_sides(const std::vector<Word>& w, std::size_t at, std::string_view after, LabSides& sides, LabError& error) {
+  if (at >= w.size()) return true;
+  const auto* found = std::find(std::begin(side_words) + 1, std::end(side_words), w[at].text);
+  if (found == std::end(side_words)) {
+    error = {w[at].column, "after " + std::string(after) + " only both, decomposition or reconstruction may follow"};
+    return false;
+  }
+  sides = static_cast<LabSides>(found - std::begin(side_words));
+  if (at + 1 < w.size()) {
+    error = {w[at + 1].column, "nothing may follow " + quoted(w[at].text)};
+    return false;
+  }
+  return true;
+}
+
 std::optional<LabCommand> parse_wavelet(const std::vector<Word>& w, LabError& error) {
   LabCommand c;
   c.verb = LabVerb::wavelet;
+  c.sides = LabSides::both;
   if (w.size() < 2) {
     error = {0, "wavelet needs a name: " + names_list()};
     return std::nullopt;
@@ -100,23 +130,32 @@ std::optional<LabCommand> parse_wavelet(const std::vector<Word>& w, LabError& er
     error = {w[1].column, "unknown wavelet " + quoted(w[1].text) + ": the names are " + names_list()};
     return std::nullopt;
   }
-  if (w.size() >= 3) {
-    const std::string_view which = w[2].text;
-    if (which == "both") {
-      c.sides = LabSides::both;
-    } else if (which == "decomposition") {
-      c.sides = LabSides::decomposition;
-    } else if (which == "reconstruction") {
-      c.sides = LabSides::reconstruction;
-    } else {
-      error = {w[2].column, "after the name only both, decomposition or reconstruction may follow"};
-      return std::nullopt;
-    }
+  if (!take_sides(w, 2, "the name", c.sides, error)) return std::nullopt;
+  return c;
+}
+
+// An angle as the fields take one: a finite number inside -pi .. pi.
+bool angle_word(const Word& word, std::string_view name, double& angle, LabError& error) {
+  if (!signed_decimal_word(word.text, angle)) {
+    error = {word.column, quoted(word.text) + " is not a finite number: " + std::string(name) + " is an angle in -pi .. pi"};
+    return false;
   }
-  if (w.size() > 3) {
-    error = {w[3].column, "nothing may follow " + quoted(w[2].text)};
+  if (std::fabs(angle) > std::numbers::pi) {
+    error = {word.column, quoted(word.text) + " lies outside -pi .. pi, where " + std::string(name) + " is taken"};
+    return false;
+  }
+  return true;
+}
+
+std::optional<LabCommand> parse_angles(const std::vector<Word>& w, LabError& error) {
+  LabCommand c;
+  c.verb = LabVerb::angles;
+  if (w.size() < 3) {
+    error = {0, "angles needs ALPHA and BETA, each in -pi .. pi, such as angles 1.36 -.78"};
     return std::nullopt;
   }
+  if (!angle_word(w[1], "ALPHA", c.alpha, error) || !angle_word(w[2], "BETA", c.beta, error)) return std::nullopt;
+  if (!take_sides(w, 3, "the angles", c.sides, error)) return std::nullopt;
   return c;
 }
 
@@ -212,13 +251,12 @@ std::optional<LabCommand> parse_samples(std::vector<Word> w, LabError& error) {
   for (std::size_t at = 0; at <= list.size();) {
     const std::size_t end = std::min(list.find(',', at), list.size());
     const std::string_view item = list.substr(at, end - at);
-    const bool negative = !item.empty() && item[0] == '-';
     double v = 0.0;
-    if (!decimal_word(negative ? item.substr(1) : item, v)) {
+    if (!signed_decimal_word(item, v)) {
       error = {w[1].column + static_cast<int>(at), quoted(item) + " is not a number"};
       return std::nullopt;
     }
-    c.samples.push_back(negative ? -v : v);
+    c.samples.push_back(v);
     at = end + 1;
   }
   if (c.samples.size() > static_cast<std::size_t>(max_samples)) {
@@ -240,6 +278,27 @@ std::optional<LabCommand> parse_scale(const std::vector<Word>& w, LabError& erro
   return c;
 }
 
+constexpr struct {
+  std::string_view word;
+  FamilyProperty property;
+} map_words[] = {
+    {"smoothness", FamilyProperty::smoothness},
+    {"stopband", FamilyProperty::stopband},
+    {"moments", FamilyProperty::moments},
+};
+
+std::optional<LabCommand> parse_map(const std::vector<Word>& w, LabError& error) {
+  LabCommand c;
+  c.verb = LabVerb::map;
+  for (const auto& m : map_words)
+    if (w.size() == 2 && w[1].text == m.word) {
+      c.property = m.property;
+      return c;
+    }
+  error = {w.size() >= 2 ? w[1].column : 0, "map takes smoothness, stopband or moments"};
+  return std::nullopt;
+}
+
 // The shortest text that the command reads back as the same double.
 std::string number_text(double v) {
   char text[32];
@@ -249,30 +308,40 @@ std::string number_text(double v) {
   }
 }
 
+// The sides' word, left out where it is the command's default.
+std::string sides_text(LabSides sides, LabSides by_default) {
+  std::string text;
+  if (sides != by_default) (text += ' ') += side_words[static_cast<int>(sides)];
+  return text;
+}
+
+constexpr const char* verbs = "wavelet, angles, threshold, signal, samples, scale or map";
+
 }  // namespace
 
 std::optional<LabCommand> parse_lab_command(std::string_view text, LabError& error, int first_column) {
   const std::vector<Word> w = words_of(text, first_column);
   if (w.empty()) {
-    error = {0, "no command: wavelet, threshold, signal, samples or scale"};
+    error = {0, std::string("no command: ") + verbs};
     return std::nullopt;
   }
   const std::string_view verb = w[0].text;
   if (verb == "wavelet") return parse_wavelet(w, error);
+  if (verb == "angles") return parse_angles(w, error);
   if (verb == "threshold") return parse_threshold(w, error);
   if (verb == "signal") return parse_signal(text, first_column, w, error);
   if (verb == "samples") return parse_samples(w, error);
   if (verb == "scale") return parse_scale(w, error);
-  error = {w[0].column, "unknown command " + quoted(verb) + ": wavelet, threshold, signal, samples or scale"};
+  if (verb == "map") return parse_map(w, error);
+  error = {w[0].column, "unknown command " + quoted(verb) + ": " + verbs};
   return std::nullopt;
 }
 
 std::string lab_command_text(const LabCommand& c) {
   switch (c.verb) {
-    case LabVerb::wavelet: {
-      const char* const sides[] = {"", " both", " decomposition", " reconstruction"};
-      return "wavelet " + std::string(c.wavelet->name) + sides[static_cast<int>(c.sides)];
-    }
+    case LabVerb::wavelet: return "wavelet " + std::string(c.wavelet->name) + sides_text(c.sides, LabSides::both);
+    case LabVerb::angles:
+      return "angles " + number_text(c.alpha) + " " + number_text(c.beta) + sides_text(c.sides, LabSides::current);
     case LabVerb::samples: {
       std::string s = "samples ";
       for (std::size_t k = 0; k < c.samples.size(); ++k) {
@@ -299,6 +368,10 @@ std::string lab_command_text(const LabCommand& c) {
       return s;
     }
     case LabVerb::scale: return std::string("scale ") + (c.common_scale ? "common" : "own");
+    case LabVerb::map:
+      for (const auto& m : map_words)
+        if (m.property == c.property) return "map " + std::string(m.word);
+      break;
   }
   return {};
 }

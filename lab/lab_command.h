@@ -1,14 +1,17 @@
 #pragma once
 // The lab's command language, one command a line, the same on every surface:
 //
-//   wavelet NAME [both|decomposition|reconstruction]
+//   wavelet NAME [both|decomposition|reconstruction]   both sides unless one is named
+//   angles ALPHA BETA [both|decomposition|reconstruction]   the current side unless named
 //   threshold hard|soft VALUE|universal [finest K] [to FILE]
 //   signal FORMULA [N] [to FILE]
 //   samples V,V,... [to FILE]
 //   scale common|own
+//   map smoothness|stopband|moments
 //
-// Words are separated by blanks; NAME is one of named_wavelets(); FILE is a name
-// the rule book lets someone else's file take (foreign_file_name_problem).
+// Words are separated by blanks; NAME is one of named_wavelets(); ALPHA and BETA
+// are numbers in -pi .. pi; FILE is a name the rule book lets someone else's file
+// take (foreign_file_name_problem).
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -18,15 +21,17 @@
 
 #include "engine/named_wavelets.h"
 #include "engine/threshold.h"
+#include "engine/wavelet_family.h"
 
-enum class LabVerb : int8_t { wavelet, threshold, signal, samples, scale };
-// Which sides `wavelet` sets: the current one, both, or one named.
+enum class LabVerb : int8_t { wavelet, angles, threshold, signal, samples, scale, map };
+// Which sides `wavelet` and `angles` set: the current one, both, or one named.
 enum class LabSides : int8_t { current, both, decomposition, reconstruction };
 
 struct LabCommand {
   LabVerb verb = LabVerb::scale;
   const NamedWavelet* wavelet = nullptr;
   LabSides sides = LabSides::current;
+  double alpha = 0.0, beta = 0.0;  // for angles: as written
   ThresholdMode mode = ThresholdMode::hard;
   bool universal = false;
   double value = 0.0;      // a threshold typed, in orthonormal units
@@ -36,6 +41,7 @@ struct LabCommand {
   int formula_column = 0;  // where the formula starts in the command, from 1
   int16_t length = 312;
   bool common_scale = false;
+  FamilyProperty property = FamilyProperty::smoothness;  // what the map shows
   std::string file;        // as typed, in capitals; the default when none was given
 };
 

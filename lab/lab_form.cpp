@@ -9,6 +9,8 @@ namespace {
 constexpr LabChoice sides[] = {{"decomposition", "Decomposition wavelet"}, {"reconstruction", "Reconstruction wavelet"}};
 constexpr LabChoice modes[] = {{"soft", "soft"}, {"hard", "hard"}};
 constexpr LabChoice scales[] = {{"own", "each on its own scale"}, {"common", "on one scale"}};
+constexpr LabChoice maps[] = {
+    {"smoothness", "smoothness"}, {"stopband", "stopband energy"}, {"moments", "distance to two vanishing moments"}};
 
 }  // namespace
 
@@ -21,6 +23,7 @@ const LabFormDefaults& lab_form_defaults() {
       .formula = lab_formula_examples().front(),
       .length = max_samples,
       .scales = scales,
+      .maps = maps,
       .drawn_file = drawn_file,
   };
   return defaults;
@@ -61,3 +64,14 @@ std::string lab_samples_form(std::span<const double> samples) {
 std::string lab_wavelet_form(std::string_view name, std::string_view side) { return words({"wavelet", name, side}); }
 
 std::string lab_scale_form(std::string_view word) { return words({"scale", word}); }
+
+std::string lab_map_form(std::string_view word) { return words({"map", word}); }
+
+std::string lab_angles_form(double alpha, double beta, std::string_view side) {
+  LabCommand c;
+  c.verb = LabVerb::angles;
+  c.alpha = alpha;
+  c.beta = beta;
+  const std::string text = lab_command_text(c);
+  return words({text, side});
+}

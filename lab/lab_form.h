@@ -22,6 +22,7 @@ struct LabFormDefaults {
   std::string_view formula;           // of signal
   int length = 0;                     // samples of signal
   std::span<const LabChoice> scales;  // the first is the view's at the start
+  std::span<const LabChoice> maps;    // what the view's map shows, the first at the start
   std::string_view drawn_file;        // where samples go
 };
 const LabFormDefaults& lab_form_defaults();
@@ -33,3 +34,7 @@ std::string lab_signal_form(std::string_view formula, std::string_view length);
 std::string lab_samples_form(std::span<const double> samples);
 std::string lab_wavelet_form(std::string_view name, std::string_view side);
 std::string lab_scale_form(std::string_view word);
+std::string lab_map_form(std::string_view word);
+// A point of the map as the command gives it, to every digit; `side` empty: the
+// current one.
+std::string lab_angles_form(double alpha, double beta, std::string_view side);

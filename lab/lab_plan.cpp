@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
+#include "engine/named_wavelets.h"
 #include "engine/threshold.h"
+#include "engine/wavelet.h"
 #include "files/coef_format.h"
 #include "files/name_resolve.h"
 #include "files/safe_write.h"
@@ -15,6 +18,7 @@
 #include "lab/threshold_file.h"
 #include "platform/keys.h"
 #include "program/field_rules.h"
+#include "program/number_text.h"
 
 namespace {
 
@@ -30,26 +34,71 @@ void type_field(char command, const std::string& value, std::vector<uint16_t>& k
   keys.push_back(key_enter);
 }
 
-void plan_wavelet(const LabCommand& c, const AppState& app, LabPlan& plan) {
-  const TypedWavelet typed = typed_named_wavelet(*c.wavelet);
-  const std::string &alpha = typed.alpha, &beta = typed.beta;
+// The two sides' angles once the plan's keys are typed, as the program will hold them.
+struct SidesAfter {
+  WaveletAngles decomposition, reconstruction;
+  WaveletAngles& of(Side side) { return side == Side::decomposition ? decomposition : reconstruction; }
+};
+
+// The side named: the current one's name when none was.
+std::string sides_phrase(LabSides sides, Side current) {
+  if (sides == LabSides::current)
+    sides = current == Side::decomposition ? LabSides::decomposition : LabSides::reconstruction;
+  const char* const phrases[] = {"", "BOTH SIDES", "THE DECOMPOSITION SIDE", "THE RECONSTRUCTION SIDE"};
+  return phrases[static_cast<int>(sides)];
+}
+
+// A and B typed on the current side, both, or the one named; another side is
+// reached with T and left again, so the current side stays.
+void plan_typed_angles(const std::string& what, const std::string& alpha, const std::string& beta, LabSides sides,
+                       const AppState& app, LabPlan& plan, SidesAfter& after) {
   const uint16_t toggle = *key_for_char('T');
-  // A named side is reached with T and left again, so the current side stays.
-  const bool named = c.sides == LabSides::decomposition || c.sides == LabSides::reconstruction;
-  const Side first = c.sides == LabSides::reconstruction ? Side::reconstruction
-                     : c.sides == LabSides::decomposition ? Side::decomposition
-                                                           : app.side;
+  const Side first = sides == LabSides::reconstruction ? Side::reconstruction
+                     : sides == LabSides::decomposition ? Side::decomposition
+                                                         : app.side;
+  const WaveletAngles typed{read_decimal(alpha.c_str()), read_decimal(beta.c_str())};
   keys_to_allow(app, *key_for_char('A'), first, plan.keys);
   type_field('A', alpha, plan.keys);
   type_field('B', beta, plan.keys);
-  if (c.sides == LabSides::both) {
+  after.of(first) = typed;
+  if (sides == LabSides::both) {
     plan.keys.push_back(toggle);
     type_field('A', alpha, plan.keys);
     type_field('B', beta, plan.keys);
+    after.of(first == Side::decomposition ? Side::reconstruction : Side::decomposition) = typed;
   }
-  if (c.sides == LabSides::both || (named && first != app.side)) plan.keys.push_back(toggle);
-  plan.note = "WAVELET " + std::string(c.wavelet->name) + ": ALPHA " + alpha + ", BETA " + beta;
+  if (sides == LabSides::both || first != app.side) plan.keys.push_back(toggle);
+  plan.note = what + " ON " + sides_phrase(sides, app.side) + ": ALPHA " + alpha + ", BETA " + beta;
   for (char& ch : plan.note) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+}
+
+void plan_wavelet(const LabCommand& c, const AppState& app, LabPlan& plan, SidesAfter& after) {
+  const TypedWavelet typed = typed_named_wavelet(*c.wavelet);
+  plan_typed_angles("WAVELET " + std::string(c.wavelet->name), typed.alpha, typed.beta, c.sides, app, plan, after);
+}
+
+void plan_angles(const LabCommand& c, const AppState& app, LabPlan& plan, SidesAfter& after) {
+  plan_typed_angles("ANGLES", angle_text(c.alpha), angle_text(c.beta), c.sides, app, plan, after);
+}
+
+// Angles a rounding apart (pi and -pi, or an angle and its 15 digits in a
+// file) design the same wavelet: only a difference that E could show counts.
+bool wavelets_differ(const SidesAfter& after) {
+  double d[6], r[6];
+  design_wavelet(after.decomposition.alpha, after.decomposition.beta, d);
+  design_wavelet(after.reconstruction.alpha, after.reconstruction.beta, r);
+  for (int k = 0; k < 6; ++k)
+    if (std::fabs(d[k] - r[k]) > 1e-12) return true;
+  return false;
+}
+
+std::string map_note(FamilyProperty property) {
+  switch (property) {
+    case FamilyProperty::smoothness: return "THE MAP SHOWS EACH WAVELET'S SMOOTHNESS";
+    case FamilyProperty::stopband: return "THE MAP SHOWS EACH WAVELET'S STOPBAND ENERGY";
+    case FamilyProperty::moments: return "THE MAP SHOWS EACH WAVELET'S DISTANCE TO TWO VANISHING MOMENTS";
+  }
+  return {};
 }
 
 std::string figure(double v) {
@@ -132,8 +181,12 @@ void plan_signal(const LabCommand& c, const AppState& app, LabPlan& plan) {
 
 LabPlan plan_lab_command(const LabCommand& command, const AppState& app) {
   LabPlan plan;
+  // Only A and B change a side's angles: R reads a threshold file's, which are
+  // the reconstruction side's own.
+  SidesAfter after{{app.decomposition.alpha, app.decomposition.beta}, {app.reconstruction.alpha, app.reconstruction.beta}};
   switch (command.verb) {
-    case LabVerb::wavelet: plan_wavelet(command, app, plan); break;
+    case LabVerb::wavelet: plan_wavelet(command, app, plan, after); break;
+    case LabVerb::angles: plan_angles(command, app, plan, after); break;
     case LabVerb::threshold: plan_threshold(command, app, plan); break;
     case LabVerb::signal: plan_signal(command, app, plan); break;
     case LabVerb::samples: plan_signal_file(command.samples, command.file, app, plan); break;
@@ -141,12 +194,18 @@ LabPlan plan_lab_command(const LabCommand& command, const AppState& app) {
       plan.common_scale = command.common_scale;
       plan.note = command.common_scale ? "THE VIEW'S GRAPHS SHARE ONE SCALE" : "EACH OF THE VIEW'S GRAPHS HAS ITS OWN SCALE";
       break;
+    case LabVerb::map:
+      plan.map_property = command.property;
+      plan.note = map_note(command.property);
+      break;
   }
   if (!plan.error.empty()) {
     plan.files.clear();
     plan.keys.clear();
     plan.note.clear();
+    return plan;
   }
+  if (wavelets_differ(after)) plan.note += "; SIDES DIFFER: E REBUILDS WITH ANOTHER WAVELET";
   return plan;
 }
 

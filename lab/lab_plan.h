@@ -19,7 +19,10 @@ struct LabPlan {
   std::vector<LabFile> files;  // written first
   std::vector<uint16_t> keys;  // then typed
   std::optional<bool> common_scale;  // set: the wavelet view's graphs change scale
-  std::string note;   // what the lab tells the user, such as how many coefficients it kept
+  std::optional<FamilyProperty> map_property;  // set: the wavelet view's map shows this
+  // What the lab tells the user, such as how many coefficients it kept, and
+  // whether the two sides' wavelets differ once the keys are typed.
+  std::string note;
   std::string error;  // not empty: nothing is written or typed
 };
 

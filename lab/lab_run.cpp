@@ -29,6 +29,7 @@ LabOutcome run_lab_command(std::string_view text, const AppState& app, const Lab
   out.files = plan.files;
   out.keys = plan.keys;
   out.common_scale = plan.common_scale;
+  out.map_property = plan.map_property;
   out.message = plan.note;
   return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // One lab command from its text to what a front end does with it: the files are
-// written here; the keys, and the view's scale, are the front end's to hand on.
+// written here; the keys, and the view's scale and map, are the front end's to
+// hand on.
 // Every surface (wavedemo-play, the window's LAB> line, the page) runs its
 // commands through this.
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/wavelet_family.h"
 #include "lab/lab_plan.h"
 #include "state/app_state.h"
 
@@ -18,6 +20,7 @@ struct LabOutcome {
   std::vector<uint16_t> keys;        // to be typed, in order, as a user would
   std::vector<LabFile> files;        // written, before the keys
   std::optional<bool> common_scale;  // set: the wavelet view's graphs change scale
+  std::optional<FamilyProperty> map_property;  // set: the wavelet view's map shows this
   std::string message;               // what to tell the user: the note, or why not
 };
 

@@ -28,7 +28,7 @@ printf '{F1}E{lab wavelet d6 both}E{lab threshold soft universal finest 2}E{shot
 "$play" --log run.log --view-shots view run.keys 2>run.err
 status=$?
 [ "$status" = 0 ] || fail "the lab run ended with status $status: $(cat run.err)"
-grep -q '^lab "WAVELET D6: ALPHA 1.3598037324418, BETA -.7821063847444"$' run.log || fail "no wavelet line in the log"
+grep -q '^lab "WAVELET D6 ON BOTH SIDES: ALPHA 1.3598037324418, BETA -.7821063847444"$' run.log || fail "no wavelet line in the log"
 grep -q '^lab "SOFT THRESHOLD .*: KEPT [0-9]* OF 244 DETAIL COEFFICIENTS IN THRESH.TXT; E REBUILDS FROM THEM"$' run.log ||
   fail "no threshold line in the log: $(grep '^lab' run.log)"
 [ "$(grep -c '^energy reconstruction ' run.log)" = 6 ] || fail "the shot should log 6 energy lines of the reconstruction side"

@@ -38,7 +38,8 @@ FrameRun run_in_frame(const std::string& script) {
 TEST(LabFrame, ScriptsWithLabStepsRunAsInWavedemoPlay) {
   for (const char* script : {"{F1}E{lab wavelet d6 both}E{lab threshold soft universal}E",
                              "{lab signal sin(2*pi*3*t) + 0.3*noise(2) 256}{lab wavelet c6 both}ETC{lab threshold hard 0.1 finest 2}E",
-                             "{PgDn}V{lab wavelet d4}E"}) {
+                             "{PgDn}V{lab wavelet d4}E",
+                             "{F1}E{lab angles 1.3598037324418142 -.78 reconstruction}{lab map moments}TCE"}) {
     TestDirectory dir;
     double expected_mse = -1.0, expected_sample = 0.0;
     run_lab_script(script, [&](const AppState& app) {
@@ -53,16 +54,26 @@ TEST(LabFrame, ScriptsWithLabStepsRunAsInWavedemoPlay) {
 }
 
 TEST(LabFrame, AScriptWithABadLabStepTypesNothing) {
-  headless_install(adapter_vga);
-  Frame frame;
-  frame_install(frame);
-  const std::optional<ScriptError> error = frame_type_script(frame, "{F1}E\n  {lab threshold soft sometimes}");
-  ASSERT_TRUE(error);
-  EXPECT_EQ(error->line, 2);
-  EXPECT_EQ(error->column, 23);
-  EXPECT_NE(error->message.find("a number of at least 0"), std::string::npos) << error->message;
-  EXPECT_TRUE(frame.runner.scripts.empty());
-  EXPECT_TRUE(machine().fed.empty());
+  const struct {
+    const char* script;
+    int column;
+    const char* says;
+  } cases[] = {
+      {"{F1}E\n  {lab threshold soft sometimes}", 23, "a number of at least 0"},
+      {"{F1}E\n  {lab angles 1 1e999}", 17, "'1e999' is not a finite number"},
+  };
+  for (const auto& c : cases) {
+    headless_install(adapter_vga);
+    Frame frame;
+    frame_install(frame);
+    const std::optional<ScriptError> error = frame_type_script(frame, c.script);
+    ASSERT_TRUE(error) << c.script;
+    EXPECT_EQ(error->line, 2);
+    EXPECT_EQ(error->column, c.column) << c.script;
+    EXPECT_NE(error->message.find(c.says), std::string::npos) << error->message;
+    EXPECT_TRUE(frame.runner.scripts.empty());
+    EXPECT_TRUE(machine().fed.empty());
+  }
 }
 
 }  // namespace

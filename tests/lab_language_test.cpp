@@ -170,6 +170,25 @@ TEST(LabCommand, ReadsEachCommand) {
   EXPECT_EQ(c.wavelet->name, "d6");
   EXPECT_EQ(c.sides, LabSides::both);
   EXPECT_EQ(parsed("wavelet haar reconstruction").sides, LabSides::reconstruction);
+  // Both sides unless one is named: a decomposition and a rebuild with one wavelet.
+  EXPECT_EQ(parsed("wavelet d6").sides, LabSides::both);
+
+  c = parsed("angles 1.36 -.78");
+  EXPECT_EQ(c.verb, LabVerb::angles);
+  EXPECT_EQ(c.alpha, 1.36);
+  EXPECT_EQ(c.beta, -0.78);
+  EXPECT_EQ(c.sides, LabSides::current);
+  c = parsed("angles -3.141592653589793 3.141592653589793 reconstruction");
+  EXPECT_EQ(c.alpha, -std::numbers::pi);
+  EXPECT_EQ(c.beta, std::numbers::pi);
+  EXPECT_EQ(c.sides, LabSides::reconstruction);
+  EXPECT_EQ(parsed("angles 0 -0 both").sides, LabSides::both);
+
+  EXPECT_EQ(parsed("map smoothness").property, FamilyProperty::smoothness);
+  EXPECT_EQ(parsed("map stopband").property, FamilyProperty::stopband);
+  c = parsed("map moments");
+  EXPECT_EQ(c.verb, LabVerb::map);
+  EXPECT_EQ(c.property, FamilyProperty::moments);
   c = parsed("samples 0.5,-1,.25,2e-3 to D.TXT");
   EXPECT_EQ(c.verb, LabVerb::samples);
   EXPECT_EQ(c.samples, (std::vector<double>{0.5, -1.0, 0.25, 0.002}));
@@ -200,10 +219,13 @@ TEST(LabCommand, ReadsEachCommand) {
 
   EXPECT_TRUE(parsed("scale common").common_scale);
   EXPECT_FALSE(parsed("  scale   own ").common_scale);
-  // What lab_command_text writes reads back the same.
-  for (const char* text : {"wavelet haar both", "wavelet c6 decomposition", "threshold hard 0.25 finest 3 to A.TXT",
-                           "signal t*t 64 to B.TXT", "samples 0.5,-1,0.25", "scale common"})
+  // What lab_command_text writes reads back the same, a default side left out.
+  for (const char* text : {"wavelet haar", "wavelet c6 decomposition", "threshold hard 0.25 finest 3 to A.TXT",
+                           "signal t*t 64 to B.TXT", "samples 0.5,-1,0.25", "scale common", "angles 0.3 -0.7",
+                           "angles -3.141592653589793 1e-20 both", "angles 1.3598037324418142 0 reconstruction",
+                           "map stopband", "map moments", "map smoothness"})
     EXPECT_EQ(lab_command_text(parsed(text)), text);
+  EXPECT_EQ(lab_command_text(parsed("wavelet haar both")), "wavelet haar");
 }
 
 TEST(LabCommand, ErrorsNameTheirColumn) {
@@ -212,7 +234,7 @@ TEST(LabCommand, ErrorsNameTheirColumn) {
     int column;
     const char* says;
   } cases[] = {
-      {"", 0, "no command"},
+      {"", 0, "no command: wavelet, angles, threshold, signal, samples, scale or map"},
       {"wavlet d4", 1, "unknown command 'wavlet'"},
       {"wavelet", 0, "needs a name: haar, d4, d6, c6"},
       {"wavelet db7", 9, "unknown wavelet 'db7'"},
@@ -241,6 +263,21 @@ TEST(LabCommand, ErrorsNameTheirColumn) {
       {"signal t 0", 10, "1 to 312"},
       {"scale big", 7, "common or own"},
       {"scale", 0, "common or own"},
+      {"angles", 0, "needs ALPHA and BETA"},
+      {"angles 1", 0, "needs ALPHA and BETA"},
+      // Angles the fields could not take: no number, none finite, outside -pi .. pi.
+      {"angles x 1", 8, "'x' is not a finite number: ALPHA is an angle in -pi .. pi"},
+      {"angles 1 nan", 10, "'nan' is not a finite number: BETA"},
+      {"angles 1e999 0", 8, "'1e999' is not a finite number"},
+      {"angles 0 -1e400", 10, "'-1e400' is not a finite number"},
+      {"angles 1 1.5.", 10, "not a finite number"},
+      {"angles 3.1416 0", 8, "'3.1416' lies outside -pi .. pi, where ALPHA is taken"},
+      {"angles 0 -4", 10, "outside -pi .. pi, where BETA"},
+      {"angles 1 1 all", 12, "after the angles only both, decomposition or reconstruction"},
+      {"angles 1 1 both x", 17, "nothing may follow 'both'"},
+      {"map", 0, "smoothness, stopband or moments"},
+      {"map colour", 5, "smoothness, stopband or moments"},
+      {"map moments stopband", 5, "smoothness, stopband or moments"},
   };
   for (const auto& c : cases) {
     LabError error;
@@ -293,6 +330,10 @@ TEST(LabForm, CommandsOfThePagesControls) {
       {lab_samples_form(drawn), "samples 0.1234,-1,1e-05"},
       {lab_wavelet_form("d4", "reconstruction"), "wavelet d4 reconstruction"},
       {lab_scale_form(d.scales[1].word), "scale common"},
+      {lab_map_form(d.maps[0].word), "map smoothness"},
+      {lab_map_form(d.maps[2].word), "map moments"},
+      {lab_angles_form(1.3598037324418142, -0.25, ""), "angles 1.3598037324418142 -0.25"},
+      {lab_angles_form(std::numbers::pi, 0, "reconstruction"), "angles 3.141592653589793 0 reconstruction"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.made, c.expected);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,11 @@
 #include "files/coef_format.h"
 #include "files/signal_format.h"
 #include "files_test_dir.h"
+#include "engine/named_wavelets.h"
+#include "lab/angle_text.h"
 #include "lab/formula.h"
 #include "lab_support.h"
+#include "program/number_text.h"
 #include "waveview/energy_column.h"
 
 namespace {
@@ -76,14 +80,160 @@ TEST(LabProgram, NamedWaveletsFromAnyModeDesignPyWaveletsFilters) {
   }
 }
 
-TEST(LabProgram, WaveletOfOneSideLeavesTheOther) {
+// Both sides unless one is named, and the current side stays.
+TEST(LabProgram, WaveletSetsBothSidesUnlessOneIsNamed) {
   TestDirectory dir;
   run_lab_script("{F1}T{lab wavelet d4}", [](const AppState& app) {
+    EXPECT_EQ(app.side, Side::reconstruction);
+    EXPECT_NEAR(app.reconstruction.alpha, 1.0471975511966, 1e-15);
+    EXPECT_EQ(app.decomposition.alpha, app.reconstruction.alpha);
+    EXPECT_EQ(app.decomposition.filter_length, 4);
+  });
+  run_lab_script("{F1}T{lab wavelet d4 reconstruction}", [](const AppState& app) {
     EXPECT_EQ(app.side, Side::reconstruction);
     EXPECT_NEAR(app.reconstruction.alpha, 1.0471975511966, 1e-15);
     EXPECT_EQ(app.decomposition.alpha, 0.0);
     EXPECT_EQ(app.decomposition.filter_length, 2);
   });
+}
+
+// The natural sequence, the side left unnamed, rebuilds with the wavelet it
+// decomposed with; named on one side only, the rebuild is another wavelet's and
+// the lab says so.
+TEST(LabProgram, WaveletThenThresholdRebuildsWithTheSameWavelet) {
+  const auto mse_of = [](const std::string& wavelet, std::vector<std::string>* messages = nullptr) {
+    TestDirectory dir;
+    double mse = -1.0;
+    const LabScriptRun run = run_lab_script("{F1}{lab " + wavelet + "}E{lab threshold soft universal}E",
+                                            [&](const AppState& app) { mse = app.signal_mse; });
+    if (messages) *messages = run.messages;
+    return mse;
+  };
+  std::vector<std::string> said, said_both, said_one;
+  const double plain = mse_of("wavelet d6", &said), both = mse_of("wavelet d6 both", &said_both);
+  EXPECT_EQ(plain, both);
+  EXPECT_LT(plain, 1e-6);
+  EXPECT_EQ(said, said_both);
+  for (const std::string& m : said) EXPECT_EQ(m.find("SIDES DIFFER"), std::string::npos) << m;
+  EXPECT_EQ(said.at(0), "WAVELET D6 ON BOTH SIDES: ALPHA 1.3598037324418, BETA -.7821063847444");
+
+  const double one = mse_of("wavelet d6 decomposition", &said_one);
+  EXPECT_GT(one, 1.0);
+  EXPECT_EQ(said_one.at(0),
+            "WAVELET D6 ON THE DECOMPOSITION SIDE: ALPHA 1.3598037324418, BETA -.7821063847444; "
+            "SIDES DIFFER: E REBUILDS WITH ANOTHER WAVELET");
+  EXPECT_TRUE(said_one.at(1).ends_with("E REBUILDS FROM THEM; SIDES DIFFER: E REBUILDS WITH ANOTHER WAVELET"))
+      << said_one.at(1);
+}
+
+// Whatever the command, and however the sides came to differ (typed by hand, a
+// file read with R, a command), its line says so exactly when the wavelets the
+// program then holds differ.
+TEST(LabProgram, TheLineSaysWhenTheSidesDiffer) {
+  const char* scripts[] = {
+      "{F1}{lab wavelet c6}",
+      "{F1}{lab wavelet c6 reconstruction}",
+      "{F1}{lab wavelet c6 reconstruction}{lab wavelet c6 decomposition}",
+      "{F1}T{lab wavelet haar decomposition}",
+      "{F1}TA.3{Enter}T{lab scale common}",
+      "{F1}TA.3{Enter}T{lab map stopband}",
+      "{F1}TA.3{Enter}{lab wavelet d4}",
+      "{F1}E{lab angles .3 .7}",
+      "{F1}E{lab angles .3 .7 both}",
+      "{F1}TA.3{Enter}B.7{Enter}{lab angles .3 .7 decomposition}",
+      "{F1}T{PgDn}{lab signal t*t 64}",
+      // R keeps the reconstruction side's angles: after a hand-typed one, they differ.
+      "{F1}TA.3{Enter}TE{lab threshold hard 0.01}",
+      "{F1}{lab wavelet d4}E{lab threshold hard 0.01}",
+      // A file read with R brings its own angles to the reconstruction side.
+      "{F1}A.5{Enter}EWA5.TXT{Enter}{lab wavelet haar}TRA5.TXT{Enter}TE{lab threshold soft .1}",
+  };
+  for (const char* script : scripts) {
+    TestDirectory dir;
+    bool differ = false;
+    const LabScriptRun run = run_lab_script(script, [&](const AppState& app) {
+      differ = !std::equal(app.decomposition.wavelet, app.decomposition.wavelet + 6, app.reconstruction.wavelet);
+    });
+    ASSERT_FALSE(run.messages.empty()) << script;
+    EXPECT_EQ(run.messages.back().ends_with("; SIDES DIFFER: E REBUILDS WITH ANOTHER WAVELET"), differ)
+        << script << ": " << run.messages.back();
+    EXPECT_EQ(headless_log().find("beep"), std::string::npos) << script << " was refused a key";
+  }
+}
+
+// The angles are typed as the 15-character fields take them, on the side asked
+// for, from any mode, and the side and the page are left as the lab found them.
+TEST(LabProgram, AnglesTypeAAndBOnTheSideAsked) {
+  const double alpha = 1.3598037324418142, beta = -0.7821063847444014;
+  const double typed_alpha = read_decimal(angle_text(alpha).c_str()), typed_beta = read_decimal(angle_text(beta).c_str());
+  const struct {
+    const char* keys;
+    const char* side;
+    Side current;
+    bool decomposition, reconstruction;  // which sides take the angles
+  } cases[] = {
+      {"", "", Side::decomposition, true, false},
+      {"{F1}V{PgDn}", "", Side::decomposition, true, false},
+      {"{PgDn}{PgDn}{PgDn}", "reconstruction", Side::decomposition, false, true},
+      {"M", "", Side::decomposition, true, false},
+      {"T", "", Side::reconstruction, false, true},
+      {"{F1}T{PgDn}V{Down}", "decomposition", Side::reconstruction, true, false},
+      {"{F1}E", "both", Side::decomposition, true, true},
+  };
+  for (const auto& c : cases) {
+    TestDirectory dir;
+    const std::string script = std::string(c.keys) + "{lab angles 1.3598037324418142 -0.7821063847444014 " + c.side + "}";
+    bool checked = false;
+    const LabScriptRun run = run_lab_script(script, [&](const AppState& app) {
+      checked = true;
+      EXPECT_EQ(app.side, c.current) << script;
+      EXPECT_EQ(app.help_page, 0);
+      EXPECT_EQ(app.top_level, 0);
+      EXPECT_FALSE(app.table_active);
+      EXPECT_EQ(app.decomposition.alpha, c.decomposition ? typed_alpha : 0.0) << script;
+      EXPECT_EQ(app.decomposition.beta, c.decomposition ? typed_beta : 0.0) << script;
+      EXPECT_EQ(app.reconstruction.alpha, c.reconstruction ? typed_alpha : 0.0) << script;
+      EXPECT_EQ(app.reconstruction.beta, c.reconstruction ? typed_beta : 0.0) << script;
+      // The typed angles design the six-tap wavelet with three moments.
+      const TransformSide& set = c.decomposition ? app.decomposition : app.reconstruction;
+      for (int k = 0; k < 6; ++k) EXPECT_NEAR(set.wavelet[k], find_named_wavelet("d6")->wavelet[k], 1e-13) << k;
+    });
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(headless_log().find("beep"), std::string::npos) << script << " was refused a key";
+    // The panel shows the value as typed.
+    const std::string shown = "stroked \"" + angle_text(alpha) + '"';
+    EXPECT_NE(headless_log().find(shown), std::string::npos) << script;
+    const char* sides = c.decomposition && c.reconstruction ? "BOTH SIDES"
+                        : c.decomposition                  ? "THE DECOMPOSITION SIDE"
+                                                           : "THE RECONSTRUCTION SIDE";
+    EXPECT_TRUE(run.messages.at(0).starts_with("ANGLES ON " + std::string(sides) + ": ALPHA 1.3598037324418, BETA -.7821063847444"))
+        << run.messages.at(0);
+  }
+}
+
+// The map's property goes to the front end, with nothing typed or written.
+TEST(LabProgram, MapChangesOnlyWhatTheViewShows) {
+  TestDirectory dir;
+  const auto app = std::make_unique<AppState>();
+  const struct {
+    const char* command;
+    FamilyProperty property;
+    const char* says;
+  } cases[] = {
+      {"map smoothness", FamilyProperty::smoothness, "THE MAP SHOWS EACH WAVELET'S SMOOTHNESS"},
+      {"map stopband", FamilyProperty::stopband, "THE MAP SHOWS EACH WAVELET'S STOPBAND ENERGY"},
+      {"map moments", FamilyProperty::moments, "THE MAP SHOWS EACH WAVELET'S DISTANCE TO TWO VANISHING MOMENTS"},
+  };
+  for (const auto& c : cases) {
+    const LabOutcome out = run_lab_command(c.command, *app);
+    EXPECT_TRUE(out.done) << c.command;
+    EXPECT_EQ(out.map_property, c.property) << c.command;
+    EXPECT_FALSE(out.common_scale);
+    EXPECT_TRUE(out.keys.empty());
+    EXPECT_EQ(out.message, c.says);
+  }
+  EXPECT_FALSE(run_lab_command("scale common", *app).map_property);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 struct ThresholdCase {

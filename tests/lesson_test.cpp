@@ -144,8 +144,8 @@ const BadLesson bad_lessons[] = {
     {"title T\nstep S\nexpect SIGNAL MSE 1e400\n", 3, 19, "1e400 is not a finite number"},
     {"title T\nstep S\nexpect SIGNAL MSE -1e999 within 1\n", 3, 19, "-1e999 is not a finite number"},
     // An empty lab command, and one inside a keys line's braces.
-    {"title T\nstep S\nkeys {F1}{lab }E\n", 3, 10, "no command: wavelet, threshold, signal, samples or scale"},
-    {"title T\nstep S\nkeys {F1}{lab    }E\n", 3, 10, "no command: wavelet, threshold, signal, samples or scale"},
+    {"title T\nstep S\nkeys {F1}{lab }E\n", 3, 10, "no command: wavelet, angles, threshold, signal, samples, scale or map"},
+    {"title T\nstep S\nkeys {F1}{lab    }E\n", 3, 10, "no command: wavelet, angles, threshold, signal, samples, scale or map"},
     // Text that is not UTF-8, or holds a NUL, never reaches the strip or the handout.
     {std::string_view("title T\nstep S\nA\0B\n", 17), 3, 2, "a NUL byte: a lesson is text"},
     {"title T\nstep \xff\n", 2, 6, "this byte is not UTF-8: save the lesson as UTF-8"},

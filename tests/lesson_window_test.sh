@@ -217,7 +217,7 @@ printf 'title T\nstep S\nkeys {F1}{Nope}\n' >bad.lesson
 { printf 'title T\nstep One\n'; head -c 17000000 /dev/zero | tr '\0' 'w'; printf '\n'; } >huge.lesson
 printf '{F1}{lab }E' >empty-lab.keys
 refusals=(
-  "--keys empty-lab.keys|wavedemo: empty-lab.keys:1:5: no command: wavelet, threshold, signal, samples or scale"
+  "--keys empty-lab.keys|wavedemo: empty-lab.keys:1:5: no command: wavelet, angles, threshold, signal, samples, scale or map"
   "--lesson long.lesson --step 3|wavedemo: the lesson has 2 steps"
   "--lesson huge.lesson|wavedemo: huge.lesson:1:1: a lesson holds at most 16 MiB: this one is larger"
   "--lesson bad.lesson|wavedemo: bad.lesson:3:10: unknown key name {Nope}"

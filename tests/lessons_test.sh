@@ -79,7 +79,7 @@ bad_lessons=(
   'step S\n|1:1: a lesson starts with a line '"'"'title TEXT'"'"''
   'title T\n|1:1: a lesson needs at least one '"'"'step'"'"''
   '|1:1: a lesson starts with a line '"'"'title TEXT'"'"''
-  'title T\nstep S\nkeys {F1}{lab }E\n|3:10: no command: wavelet, threshold, signal, samples or scale'
+  'title T\nstep S\nkeys {F1}{lab }E\n|3:10: no command: wavelet, angles, threshold, signal, samples, scale or map'
   'title T\nstep S\nexpect SIGNAL MSE 0e400\n|3:19: 0e400 is not a finite number'
   'title T\nstep S\nA\0B\n|3:2: a NUL byte: a lesson is text'
   'title T\nstep \377\n|2:6: this byte is not UTF-8: save the lesson as UTF-8'

@@ -40,7 +40,7 @@ grep -q 'bad.keys:2:2: unknown key name {Bogus}' "$work/err" || fail "the script
 
 # Lab commands that do not read are errors before anything runs, an empty one too.
 bad_labs=(
-  '{F1}{lab }E|1:5: no command: wavelet, threshold, signal, samples or scale'
+  '{F1}{lab }E|1:5: no command: wavelet, angles, threshold, signal, samples, scale or map'
   'E\n  {lab wavelet d7}|2:16: unknown wavelet '"'"'d7'"'"': the names are haar, d4, d6, c6'
 )
 for c in "${bad_labs[@]}"; do

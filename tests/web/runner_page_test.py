@@ -25,7 +25,7 @@ SCRIPT = ('{F1}{lab signal sin(2*pi*3*t) + 0.2*noise(4) 256 to WAVE.TXT}{F12}{la
 # Lessons the reader refuses, and where; each is a file of the site's copy.
 BAD_LESSONS = {
     'empty-lab': ('title T\nstep S\nkeys {F1}{lab }E\n',
-                  'line 3, column 10: no command: wavelet, threshold, signal, samples or scale'),
+                  'line 3, column 10: no command: wavelet, angles, threshold, signal, samples, scale or map'),
     'outside': ('title T\nstep S\nkeys {F1}{lab signal t 64 to ../UP7.TXT}E\n',
                 'line 3, column 30: ../UP7.TXT: a file name may not hold a path'),
     'typed-path': ('title T\nstep S\nkeys {F1}TO../OUT.TXT{Enter}\n',
