@@ -328,7 +328,11 @@ const std::vector<uint8_t>& FamilyMap::picture(FamilyProperty property, int size
 void FamilyMap::draw(RenderTarget& target, const AppState& state, FamilyProperty property) {
   const MapBox box = map_box(target.width, target.height);
   const PanelLayout panel = panel_of(box, target.width);
-  std::fill(target.pixels.begin(), target.pixels.end(), black);
+  {
+    // Cleared as a drawing call, so that what watches the view's texts forgets the last page's.
+    DrawingInto into(target);
+    clearviewport();
+  }
 
   const std::vector<uint8_t>& shown = picture(property, box.size);
   for (int y = 0; y < box.size; ++y)
