@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <numbers>
 #include <set>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/named_wavelets.h"
+#include "engine/response.h"
 #include "engine/wavelet.h"
 #include "frontends/view_hook.h"
 #include "platform/grey_levels.h"
@@ -126,6 +128,32 @@ TEST(FamilyMap, LevelsFollowEachScale) {
       {FamilyProperty::moments, {.distance = 10.0}, 15},
   };
   for (const Case& c : cases) EXPECT_EQ(map_level(c.property, c.p), c.level) << static_cast<int>(c.property);
+}
+
+// The two points with three moments, and each named wavelet at the angles that
+// design it, labelled as the lab names it.
+TEST(FamilyMap, MarksThePointsWithThreeMomentsAndTheNamedWavelets) {
+  std::vector<std::pair<double, double>> three;
+  std::set<std::string> labels;
+  for (const MapMark& m : map_marks()) {
+    double h[6];
+    design_wavelet(m.alpha, m.beta, h);
+    if (m.kind == MapMark::three_moments) {
+      EXPECT_EQ(vanishing_moments(h), 3) << m.alpha << " " << m.beta;
+      three.emplace_back(m.alpha, m.beta);
+      continue;
+    }
+    labels.insert(m.label);
+    std::string name = m.label;
+    for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const NamedWavelet* named = find_named_wavelet(name);
+    ASSERT_NE(named, nullptr) << m.label;
+    for (int k = 0; k < 6; ++k) EXPECT_NEAR(h[k], named->wavelet[k], 1e-12) << m.label << " " << k;
+  }
+  EXPECT_EQ(labels, (std::set<std::string>{"HAAR", "D4", "D6", "C6"}));
+  ASSERT_EQ(three.size(), 2u);
+  EXPECT_NEAR(three[0].first, -three[1].first, 1e-12);
+  EXPECT_NEAR(three[0].second, -three[1].second, 1e-12);
 }
 
 AppState state_at(double d_alpha, double d_beta, double r_alpha, double r_beta) {

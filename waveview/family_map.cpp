@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <numbers>
 #include <string>
+#include <utility>
 
 #include "engine/named_wavelets.h"
 #include "engine/response.h"
@@ -93,13 +94,11 @@ struct Canvas {
   }
 };
 
-enum class Mark { named, three_moments };
-
 // On a black square, so that it shows on every grey: a plus for a named wavelet,
 // a cross for a point with three vanishing moments.
-void draw_mark(const Canvas& c, int x, int y, Mark mark) {
+void draw_mark(const Canvas& c, int x, int y, MapMark::Kind kind) {
   for (int i = -2; i <= 2; ++i) {
-    if (mark == Mark::named) {
+    if (kind == MapMark::named) {
       c.put(x + i, y, white);
       c.put(x, y + i, white);
     } else {
@@ -145,29 +144,6 @@ std::string upper(std::string_view s) {
   std::string out(s);
   for (char& ch : out) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   return out;
-}
-
-struct MarkedPoint {
-  double alpha, beta;
-  Mark mark;
-  std::string name;  // empty: no label
-};
-
-// The named wavelets, and every point with three vanishing moments: each named
-// wavelet that has three, and its mirror, the same coefficients reversed.
-std::vector<MarkedPoint> marked_points() {
-  std::vector<MarkedPoint> points;
-  for (const NamedWavelet& w : named_wavelets()) {
-    const WaveletAngles at = angles_for_wavelet(w.wavelet);
-    points.push_back({at.alpha, at.beta, Mark::named, upper(w.name)});
-    if (vanishing_moments(w.wavelet) < 3) continue;
-    double reversed[wavelet_size];
-    std::reverse_copy(w.wavelet, w.wavelet + wavelet_size, reversed);
-    const WaveletAngles mirror = angles_for_wavelet(reversed);
-    points.push_back({at.alpha, at.beta, Mark::three_moments, ""});
-    points.push_back({mirror.alpha, mirror.beta, Mark::three_moments, ""});
-  }
-  return points;
 }
 
 // Where the figures and the scale go: beside the map, the two sides side by side
@@ -218,9 +194,9 @@ void draw_legend_pixels(const Canvas& c, const PanelLayout& p) {
     c.fill(p.left + v * cell, y, p.left + (v + 1) * cell - 1, y + line_h - 2, static_cast<uint8_t>(v));
   const int key_y = y + 2 * line_h + 4;
   draw_mark_ground(c, p.left + 3, key_y);
-  draw_mark(c, p.left + 3, key_y, Mark::named);
+  draw_mark(c, p.left + 3, key_y, MapMark::named);
   draw_mark_ground(c, p.left + 3, key_y + line_h);
-  draw_mark(c, p.left + 3, key_y + line_h, Mark::three_moments);
+  draw_mark(c, p.left + 3, key_y + line_h, MapMark::three_moments);
   c.fill(p.left, key_y + 2 * line_h, p.left + 6, key_y + 2 * line_h, white);
 }
 
@@ -266,6 +242,23 @@ uint8_t map_level(FamilyProperty property, const WaveletProperties& p) {
   const double at = (scaled_value(property, p) - s.low) / (s.high - s.low) * grey_levels;
   if (std::isnan(at)) return 0;
   return static_cast<uint8_t>(std::clamp(std::floor(at), 0.0, grey_levels - 1.0));
+}
+
+// The named wavelets, and every point with three vanishing moments: each named
+// wavelet that has three, and its mirror, the same coefficients reversed.
+std::vector<MapMark> map_marks() {
+  std::vector<MapMark> marks;
+  for (const NamedWavelet& w : named_wavelets()) {
+    const WaveletAngles at = angles_for_wavelet(w.wavelet);
+    marks.push_back({at.alpha, at.beta, MapMark::named, upper(w.name)});
+    if (vanishing_moments(w.wavelet) < 3) continue;
+    double reversed[wavelet_size];
+    std::reverse_copy(w.wavelet, w.wavelet + wavelet_size, reversed);
+    const WaveletAngles mirror = angles_for_wavelet(reversed);
+    marks.push_back({at.alpha, at.beta, MapMark::three_moments, ""});
+    marks.push_back({mirror.alpha, mirror.beta, MapMark::three_moments, ""});
+  }
+  return marks;
 }
 
 std::vector<CurvePixel> two_moment_curve(int size) {
@@ -343,14 +336,14 @@ void FamilyMap::draw(RenderTarget& target, const AppState& state, FamilyProperty
   auto at = [&](double alpha, double beta) {
     return std::pair(box.left + map_column(alpha, box.size), box.top + map_row(beta, box.size));
   };
-  const std::vector<MarkedPoint> points = marked_points();
-  for (const MarkedPoint& m : points) {
+  if (marks_.empty()) marks_ = map_marks();
+  for (const MapMark& m : marks_) {
     const auto [x, y] = at(m.alpha, m.beta);
     draw_mark_ground(on_map, x, y);
   }
-  for (const MarkedPoint& m : points) {
+  for (const MapMark& m : marks_) {
     const auto [x, y] = at(m.alpha, m.beta);
-    draw_mark(on_map, x, y, m.mark);
+    draw_mark(on_map, x, y, m.kind);
   }
   const TransformSide* sides[2] = {&state.decomposition, &state.reconstruction};
   for (int s = 0; s < 2; ++s) {
@@ -361,17 +354,18 @@ void FamilyMap::draw(RenderTarget& target, const AppState& state, FamilyProperty
 
   DrawingInto into(target);
   const MapScale& scale = scale_of(property);
-  const std::string title = std::string("MAP OF THE TWO-ANGLE FAMILY: ") + scale.title;
-  text(0, 0, title.c_str());
+  char title[64];
+  std::snprintf(title, sizeof title, "MAP OF THE TWO-ANGLE FAMILY: %s", scale.title);
+  text(0, 0, title);
   text_right(i16(target.width), 0, "ALPHA RIGHT, BETA UP");
   draw_axes(box);
   // Beyond the sides' marks, away from the map's middle, where the named wavelets crowd.
-  for (const MarkedPoint& m : points)
-    if (!m.name.empty()) {
+  for (const MapMark& m : marks_)
+    if (!m.label.empty()) {
       const auto [x, y] = at(m.alpha, m.beta);
-      const int16_t width = textwidth(m.name.c_str());
+      const int16_t width = textwidth(m.label.c_str());
       label(i16(m.alpha > 0.0 ? x + side_mark_reach + 2 : x - side_mark_reach - 2 - width), i16(y - text_h / 2),
-            m.name.c_str());
+            m.label.c_str());
     }
   for (int s = 0; s < 2; ++s) draw_side_figures(panel, s, *sides[s]);
   draw_legend_text(panel, scale, property);

@@ -5,6 +5,7 @@
 // with three, the named wavelets and both sides' angles marked on it, and beside
 // it the figures of both sides' wavelets and the scale.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/wavelet_family.h"
@@ -37,8 +38,18 @@ struct CurvePixel {
 };
 std::vector<CurvePixel> two_moment_curve(int size);
 
-// The map page's pieces that do not change with the state: the grid, computed at
-// the first draw and kept, and each property's picture at the view's size.
+// A point the map marks whatever the state: a named wavelet (with its label) or
+// one with three vanishing moments.
+struct MapMark {
+  enum Kind : int8_t { named, three_moments };
+  double alpha, beta;
+  Kind kind;
+  std::string label;  // empty: none
+};
+std::vector<MapMark> map_marks();
+
+// The map page's pieces that do not change with the state, made at the first
+// draw and kept: the grid, each property's picture at the view's size, the marks.
 class FamilyMap {
  public:
   void draw(RenderTarget& target, const AppState& state, FamilyProperty property);
@@ -48,4 +59,5 @@ class FamilyMap {
 
   std::vector<WaveletProperties> grid_;
   std::vector<uint8_t> pictures_[3];
+  std::vector<MapMark> marks_;
 };
