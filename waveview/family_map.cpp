@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <numbers>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "engine/named_wavelets.h"
@@ -282,9 +283,13 @@ std::vector<CurvePixel> two_moment_curve(int size) {
       add(-alpha, centre);
     }
   }
-  auto place = [](const CurvePixel& p) { return std::pair(p.y, p.x); };
-  std::stable_sort(curve.begin(), curve.end(), [&](const CurvePixel& a, const CurvePixel& b) { return place(a) < place(b); });
-  curve.erase(std::unique(curve.begin(), curve.end(), [&](const CurvePixel& a, const CurvePixel& b) { return place(a) == place(b); }),
+  // A pixel both ways keeps the point of lower alpha, then beta: the same on any
+  // library's sort.
+  std::sort(curve.begin(), curve.end(), [](const CurvePixel& a, const CurvePixel& b) {
+    return std::tie(a.y, a.x, a.alpha, a.beta) < std::tie(b.y, b.x, b.alpha, b.beta);
+  });
+  curve.erase(std::unique(curve.begin(), curve.end(),
+                          [](const CurvePixel& a, const CurvePixel& b) { return a.x == b.x && a.y == b.y; }),
               curve.end());
   return curve;
 }
