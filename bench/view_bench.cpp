@@ -1,5 +1,7 @@
 // Drawing the wavelet view after a key: the goal is under 1 ms, so that typing
-// stays instant with the view open.
+// stays instant with the view open. The map page's first draw computes the
+// family's grid (aim: well under 100 ms on one core); after it, a redraw copies
+// the kept picture and draws the marks and figures.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -57,6 +59,40 @@ void e_key_with_view(benchmark::State& state) {
   graphics_shutdown();
 }
 
+ViewSettings map_page(int64_t property) {
+  return {.page = ViewPage::map, .map_property = static_cast<FamilyProperty>(property)};
+}
+
+void map_first_draw(benchmark::State& state) {
+  AppState app;
+  if (!prepare(state, app, adapter_vga)) return;
+  const ViewSettings settings = map_page(state.range(0));
+  for (auto _ : state) {
+    WaveletView view(machine().width, machine().height);
+    view.draw(app, settings);
+    benchmark::DoNotOptimize(view.frame().pixels);
+  }
+  graphics_shutdown();
+}
+
+void map_redraw(benchmark::State& state) {
+  AppState app;
+  if (!prepare(state, app, static_cast<int16_t>(state.range(0)))) return;
+  WaveletView view(machine().width, machine().height);
+  const ViewSettings settings = map_page(state.range(1));
+  view.draw(app, settings);
+  for (auto _ : state) {
+    view.draw(app, settings);
+    benchmark::DoNotOptimize(view.frame().pixels);
+  }
+  graphics_shutdown();
+}
+
+BENCHMARK(map_first_draw)->ArgName("property")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(map_redraw)
+    ->ArgNames({"adapter", "property"})
+    ->ArgsProduct({{adapter_vga, adapter_cga}, {0, 1, 2}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(view_draw)->ArgName("adapter")->Arg(adapter_vga)->Arg(adapter_cga)->Unit(benchmark::kMicrosecond);
 BENCHMARK(e_key_with_view)->Unit(benchmark::kMicrosecond);
 

@@ -16,8 +16,7 @@ inline std::function<void(const AppState&)> wavelet_view_between_commands(const 
   return [view = std::optional<WaveletView>(), settings](const AppState& app) mutable {
     const Machine& m = machine();
     if (!view) view.emplace(m.width, m.height);
-    if (settings) view->set_common_scale(settings->common_scale);
-    view->draw(app);
+    view->draw(app, settings ? *settings : ViewSettings{});
     machine_present_view(view->frame());
   };
 }

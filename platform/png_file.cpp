@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include "platform/grey_levels.h"
+
 bool write_grey_png(const std::string& path, const uint8_t* grey, int width, int height) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -32,7 +34,7 @@ bool write_screen_png(const std::string& path, const uint8_t* pixels, int width,
   for (std::size_t row = 0; row < grey.size() / out_width; ++row) {
     const uint8_t* source = pixels + row / static_cast<std::size_t>(scale) * static_cast<std::size_t>(width);
     uint8_t* out = grey.data() + row * out_width;
-    for (std::size_t x = 0; x < out_width; ++x) out[x] = source[x / static_cast<std::size_t>(scale)] ? 255 : 0;
+    for (std::size_t x = 0; x < out_width; ++x) out[x] = grey_of(source[x / static_cast<std::size_t>(scale)]);
   }
   return write_grey_png(path, grey.data(), width * scale, height * scale);
 }

@@ -5,7 +5,7 @@
 
 // 8-bit grey PNG files, `width` bytes a row.
 bool write_grey_png(const std::string& path, const uint8_t* grey, int width, int height);
-// The machine's screen, one colour index a pixel, black or white; each pixel
-// becomes `scale` by `scale` pixels of the picture, for crisp slides.
+// The machine's screen or the view, one value 0..15 a pixel, each shown as its
+// grey (platform/grey_levels.h) in `scale` by `scale` pixels, for crisp slides.
 bool write_screen_png(const std::string& path, const uint8_t* pixels, int width, int height, int scale = 1);
 bool read_grey_png(const std::string& path, std::vector<uint8_t>& grey, int& width, int& height);

@@ -9,7 +9,7 @@
 
 struct RenderTarget {
   int width = 0, height = 0;
-  std::vector<uint8_t> pixels;  // one byte a pixel, 0 black, 15 white
+  std::vector<uint8_t> pixels;  // one byte a pixel, 0 black to 15 white (platform/grey_levels.h)
 
   RenderTarget(int w, int h)
       : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0) {}

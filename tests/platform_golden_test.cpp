@@ -4,7 +4,8 @@
 // screen it ends on with tests/data/golden/screens/NAME-ADAPTER.png. On a mismatch
 // the actual picture and a diff (white: differs, grey: lit in both) are written
 // to golden-failures/ in the working folder. The view cases compare the wavelet
-// view with tests/data/golden/view/NAME-ADAPTER.png. To record the images anew:
+// view with tests/data/golden/view/NAME-ADAPTER.png, its map page with
+// tests/data/golden/view/map-PROPERTY-ADAPTER.png. To record the images anew:
 //   WAVEDEMO_REGOLD=1 build/release/tests/wavedemo_tests --gtest_filter='Golden*'
 #include <sys/wait.h>
 
@@ -15,8 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/named_wavelets.h"
+#include "platform/grey_levels.h"
 #include "platform/png_file.h"
 #include "platform_support.h"
+#include "state/app_state.h"
+#include "waveview/wavelet_view.h"
 
 namespace {
 
@@ -140,6 +145,39 @@ TEST(Golden, DrawingsMatchTheirRecordedImages) {
     open_headless(adapter_vga);
     c.draw();
     expect_golden(c.name, crop(c.width, c.height), c.width, c.height);
+  }
+}
+
+// The map page in each of its greys, with the decomposition side on the six-tap
+// wavelet with three moments and the reconstruction side on the coiflet, whose
+// marks then cover two named ones.
+TEST(Golden, ViewMapPageMatchesItsRecordedImages) {
+  const std::pair<const char*, int16_t> adapters[] = {
+      {"vga", adapter_vga}, {"ega-mono", adapter_ega_mono}, {"hercules", adapter_hercules}, {"cga", adapter_cga}};
+  const std::pair<const char*, FamilyProperty> properties[] = {{"smoothness", FamilyProperty::smoothness},
+                                                               {"stopband", FamilyProperty::stopband},
+                                                               {"moments", FamilyProperty::moments}};
+  for (const auto& [adapter_name, adapter] : adapters) {
+    open_headless(adapter);
+    AppState app;
+    init_state(app);
+    app.decomposition.alpha = 1.3598037324418;
+    app.decomposition.beta = -0.7821063847444;
+    redesign_side(app, app.decomposition);
+    const WaveletAngles coiflet = angles_for_wavelet(find_named_wavelet("c6")->wavelet);
+    app.reconstruction.alpha = coiflet.alpha;
+    app.reconstruction.beta = coiflet.beta;
+    redesign_side(app, app.reconstruction);
+    WaveletView view(headless_screen_width(), headless_screen_height());
+    for (const auto& [property_name, property] : properties) {
+      const std::string name = std::string("view/map-") + property_name + "-" + adapter_name;
+      SCOPED_TRACE(name);
+      view.draw(app, {.page = ViewPage::map, .map_property = property});
+      const Framebuffer f = view.frame();
+      std::vector<uint8_t> grey(f.pixels, f.pixels + static_cast<std::size_t>(f.width) * f.height);
+      for (uint8_t& g : grey) g = grey_of(g);
+      expect_golden(name, grey, f.width, f.height);
+    }
   }
 }
 

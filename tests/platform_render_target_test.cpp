@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "program/program.h"
+#include "platform/grey_levels.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/render_target.h"
@@ -14,6 +16,17 @@
 #include "state/app_state.h"
 
 namespace {
+
+// A target's pixel as every surface shows it: 16 even greys, the screen's black
+// and white at the ends, and nothing brighter than white.
+TEST(GreyLevels, ShowEachValueAsItsGrey) {
+  const std::pair<uint8_t, uint32_t> cases[] = {
+      {0, 0xFF000000u}, {1, 0xFF111111u}, {8, 0xFF888888u}, {14, 0xFFEEEEEEu}, {15, 0xFFFFFFFFu}, {200, 0xFFFFFFFFu}};
+  for (const auto& [pixel, argb] : cases) {
+    EXPECT_EQ(opaque_grey_of(pixel), argb) << int{pixel};
+    EXPECT_EQ(grey_of(pixel), argb & 0xFFu) << int{pixel};
+  }
+}
 
 // Every drawing-state field, for comparison.
 std::vector<int> drawing_state() {

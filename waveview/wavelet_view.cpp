@@ -291,7 +291,8 @@ WaveletView::WaveletView(int width, int height) : target_(width, height) {
   shapes_.work.assign(most, 0.0);
 }
 
-void WaveletView::draw(const AppState& state) {
+void WaveletView::draw(const AppState& state, const ViewSettings& settings) {
+  if (settings.page == ViewPage::map) return map_.draw(target_, state, settings.map_property);
   DrawingInto into(target_);
   const ViewLayout l = place(target_.width, target_.height);
   clearviewport();
@@ -304,5 +305,5 @@ void WaveletView::draw(const AppState& state) {
   draw_responses(l.response, l.axis_y, pairs);
   draw_pair_figure(l, state);
   draw_facts(l, state, pairs);
-  draw_graphs(l, state, common_scale_);
+  draw_graphs(l, state, settings.common_scale);
 }

@@ -1,16 +1,24 @@
 #pragma once
 // The wavelet view: a second screen beside the program's, drawn from its state and
-// never changing it. It shows both sides' scaling functions and wavelets, their
-// filters' responses, the figures that tell the wavelets apart, and the current
-// side's signal and levels stretched to the full width.
+// never changing it. Its first page shows both sides' scaling functions and
+// wavelets, their filters' responses, the figures that tell the wavelets apart,
+// and the current side's signal and levels stretched to the full width; its map
+// page shows the whole family the two angles design (waveview/family_map.h).
+#include <cstdint>
 #include <vector>
 
+#include "engine/wavelet_family.h"
 #include "platform/render_target.h"
 #include "state/app_state.h"
+#include "waveview/family_map.h"
 
-// What the lab may change in the view, read at every draw.
+enum class ViewPage : int8_t { wavelets, map };
+
+// What the lab and the frame may change in the view, read at every draw.
 struct ViewSettings {
   bool common_scale = false;  // the full-width graphs on one vertical scale
+  ViewPage page = ViewPage::wavelets;
+  FamilyProperty map_property = FamilyProperty::smoothness;  // what the map's greys show
 };
 
 class WaveletView {
@@ -18,12 +26,10 @@ class WaveletView {
   // The adapter's screen size: the view keeps its pixels.
   WaveletView(int width, int height);
 
-  // Draws the whole view into its framebuffer. Call it only between commands.
-  void draw(const AppState& state);
+  // Draws the page the settings ask for into its framebuffer. Call it only between
+  // commands.
+  void draw(const AppState& state, const ViewSettings& settings = {});
   Framebuffer frame() const { return target_.frame(); }
-  // The full-width graphs on one vertical scale, or each on its own (the start).
-  void set_common_scale(bool common) { common_scale_ = common; }
-  bool common_scale() const { return common_scale_; }
 
   // The cascade's samples for both sides, kept so that a draw allocates nothing.
   struct ShapeBuffers {
@@ -33,5 +39,5 @@ class WaveletView {
  private:
   RenderTarget target_;
   ShapeBuffers shapes_;
-  bool common_scale_ = false;
+  FamilyMap map_;  // kept: the family does not change with the state
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/font_data.h"
+#include "platform/grey_levels.h"
 #include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/renderer_choice.h"
 #include "platform/screen_fit.h"
@@ -196,7 +197,7 @@ void write_texture(SDL_Texture* texture, const uint8_t* pixels, int width, int h
   for (int y = 0; y < height; ++y) {
     const uint8_t* from = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
     auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target) + static_cast<std::size_t>(y) * pitch);
-    for (int x = 0; x < width; ++x) to[x] = from[x] ? 0xFFFFFFFFu : 0xFF000000u;
+    for (int x = 0; x < width; ++x) to[x] = opaque_grey_of(from[x]);
   }
   SDL_UnlockTexture(texture);
 }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/grey_levels.h"
+
 namespace {
 
-uint32_t argb_of(uint8_t pixel) { return pixel ? 0xFFFFFFFFu : 0xFF000000u; }
+uint32_t argb_of(uint8_t pixel) { return opaque_grey_of(pixel); }
 uint32_t argb_of(uint32_t pixel) { return pixel; }
 
 bool inside(const ScreenRect& r, const SDL_Surface* surface) {

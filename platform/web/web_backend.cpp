@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/grey_levels.h"
 #include "platform/machine.h"
 #include "platform/note_clock.h"
 #include "platform/keys.h"
@@ -80,8 +81,7 @@ class CanvasFrame {
     const std::size_t from = static_cast<std::size_t>(changed.first) * width;
     const std::size_t to = from + static_cast<std::size_t>(changed.count) * width;
     std::copy(frame.pixels + from, frame.pixels + to, shown_.begin() + static_cast<std::ptrdiff_t>(from));
-    // Little-endian RGBA: white, or black with full alpha.
-    for (std::size_t i = from; i < to; ++i) rgba_[i] = shown_[i] ? 0xFFFFFFFFu : 0xFF000000u;
+    for (std::size_t i = from; i < to; ++i) rgba_[i] = opaque_grey_of(shown_[i]);
     return changed;
   }
   const uint32_t* rgba() const { return rgba_.data(); }
