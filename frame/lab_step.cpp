@@ -17,8 +17,9 @@ LabOutcome frame_run_lab(Frame& frame, const ScriptStep& step, bool foreign) {
   const LabOutcome outcome = run_lab_step(step.lab, frame.waiting, may_write);
   if (foreign)
     for (const LabFile& file : outcome.files) keeper_wrote(frame.keeper, resolve_name(file.name), file.text);
-  if (outcome.common_scale) {
-    frame.view_settings.common_scale = *outcome.common_scale;
+  if (outcome.common_scale || outcome.map_property) {
+    if (outcome.common_scale) frame.view_settings.common_scale = *outcome.common_scale;
+    if (outcome.map_property) frame.view_settings.map_property = *outcome.map_property;
     if (frame.view && frame.waiting) frame.view(*frame.waiting);
   }
   if (outcome.done) machine().backend->script_step_typed("{lab " + step.lab + "}", outcome.keys.size());

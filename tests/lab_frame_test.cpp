@@ -53,6 +53,18 @@ TEST(LabFrame, ScriptsWithLabStepsRunAsInWavedemoPlay) {
   }
 }
 
+// What the view shows is the frame's: the lab's scale and map commands change it.
+TEST(LabFrame, ScaleAndMapChangeTheViewsSettings) {
+  headless_install(adapter_vga);
+  Frame frame;
+  frame_install(frame);
+  ASSERT_FALSE(frame_type_script(frame, "{lab scale common}{lab map stopband}"));
+  headless_on_queue_empty([] { headless_queue_key(key_esc); });
+  EXPECT_EQ(program_main(frame_watch(frame, {})), 0);
+  EXPECT_TRUE(frame.view_settings.common_scale);
+  EXPECT_EQ(frame.view_settings.map_property, FamilyProperty::stopband);
+}
+
 TEST(LabFrame, AScriptWithABadLabStepTypesNothing) {
   const struct {
     const char* script;
