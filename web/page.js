@@ -277,25 +277,33 @@ const wavedemoPage = (() => {
   // files they name that the site does not ship; too long for mail, the same as
   // a lesson file to download instead.
   const longestLink = 8000;
-  async function copyLink() {
-    if (!current) return;
+  async function currentLink() {
+    if (!current) return null;
     const typing = current;
     const view = rules.frameKeys.find((k) => k.command === 'view');
     const keys = typing.typedKeys() + (viewShown && view ? view.script : '');
     const files = await wavedemoLinkFiles.named(keys, typing);
     let address = wavedemoAddress.link(typing.adapter, keys);
     if (Object.keys(files).length) address += '&files=' + await wavedemoLinkFiles.pack(files);
+    const lesson = typing.lessonText('Keys typed on the page', keys, files);
+    const download = () => {
+      if (lesson.startsWith('!')) typing.showNote(lesson.slice(1).toUpperCase());
+      else wavedemoFiles.download(new Blob([lesson], { type: 'text/plain' }), 'wavedemo.lesson');
+    };
+    return { address, download };
+  }
+
+  async function copyLink() {
+    const link = await currentLink();
+    if (!link) return;
+    const { address } = link;
     const field = $('link');
     const tooLong = address.length > longestLink;
     $('link-too-long').hidden = !tooLong;
     field.hidden = tooLong;
     if (tooLong) {
       $('link-length').textContent = String(address.length);
-      const lesson = typing.lessonText('Keys typed on the page', keys, files);
-      $('link-lesson').onclick = () => {
-        if (lesson.startsWith('!')) typing.showNote(lesson.slice(1).toUpperCase());
-        else wavedemoFiles.download(new Blob([lesson], { type: 'text/plain' }), 'wavedemo.lesson');
-      };
+      $('link-lesson').onclick = link.download;
       return;
     }
     field.value = address;
@@ -364,6 +372,7 @@ const wavedemoPage = (() => {
     onUse('save-picture', 'click', () => pageControls.savePicture(current, rules));
     onUse('picture-scale', 'change', () => {});
     onUse('copy-link', 'click', copyLink);
+    wavedemoQr.setUp(currentLink);
     onUse('toggle-view', 'click', () => pageKeys.pressFrameKey('view'));
     wavedemoScreenWords.setUp(() => { fit(); focusScreen(); });
     wavedemoLab.setUp({

@@ -54,5 +54,17 @@ foreach(source ${WEB_PAGE_FILES} ${WEB_EXAMPLES} ${WEB_LESSONS})
   add_custom_command(OUTPUT ${target} COMMAND ${CMAKE_COMMAND} -E copy ${source} ${target} DEPENDS ${source})
   list(APPEND site_files ${target})
 endforeach()
+# The QR code library's JavaScript edition, pinned, from npm at build time: the
+# one file the page's QR control loads, so that the site stays static.
+set(WAVEDEMO_QR_VERSION 1.8.0)
+find_program(NPM npm REQUIRED)
+set(qr_npm ${PROJECT_BINARY_DIR}/npm)
+add_custom_command(OUTPUT ${WAVEDEMO_SITE_DIR}/qrcodegen.js
+  COMMAND ${NPM} install --no-save --no-audit --no-fund --silent --prefix ${qr_npm}
+    nayuki-qr-code-generator@${WAVEDEMO_QR_VERSION}
+  COMMAND ${CMAKE_COMMAND} -E copy ${qr_npm}/node_modules/nayuki-qr-code-generator/index.js
+    ${WAVEDEMO_SITE_DIR}/qrcodegen.js
+  DEPENDS ${CMAKE_CURRENT_LIST_FILE})
+list(APPEND site_files ${WAVEDEMO_SITE_DIR}/qrcodegen.js)
 add_custom_target(wavedemo_site ALL DEPENDS ${site_files} wavedemo_web)
 include(${PROJECT_SOURCE_DIR}/bench/web_bench.cmake)
