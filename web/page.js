@@ -157,12 +157,13 @@ const wavedemoPage = (() => {
       },
       async openStorage(fs) {
         instance.ready = true;
-        // The module reads the titles of the Lessons list, once: the start that
-        // runs when they have come.
-        wavedemoLessons.list((text) => (current && current.ready ? current.lessonTitle(text) : ''));
         storage = fs;
         try {
           await wavedemoStore.open(fs);
+          // The module reads the titles of the Lessons list, once: the start
+          // that runs when they have come. After the files: on a first visit
+          // the screen waits for those.
+          wavedemoLessons.list((text) => (current && current.ready ? current.lessonTitle(text) : ''));
           if (linkFiles) {
             const brought = wavedemoLinkFiles.bring(linkFiles, instance, (name) => window.confirm(`The link brings ${name}. This `
               + 'browser has a file of that name that holds something else. Replace it with the link\'s?'));
