@@ -24,7 +24,6 @@ foreach(part wavedemo_machine wavedemo_state wavedemo_files wavedemo_display wav
     wavedemo_program wavedemo_lab wavedemo_frame wavedemo_web)
   target_compile_options(${part} PRIVATE -Oz)
 endforeach()
-target_link_options(wavedemo_web PRIVATE -Oz)
 
 file(GLOB WEB_PAGE_FILES CONFIGURE_DEPENDS ${WEB_DIR}/*.html ${WEB_DIR}/*.js ${WEB_DIR}/*.css)
 file(GLOB WEB_EXAMPLES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*.txt)
