@@ -231,6 +231,9 @@ const wavedemoPage = (() => {
       arguments: [adapter, script, viewShown ? 'view' : ''].concat(lesson ? [lesson.text, String(lesson.steps)] : []),
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
+      instantiateWasm: (imports, done) => wavedemoModuleFile.instantiate(imports, done, (error) => {
+        if (!gone) failed('The demonstration cannot start: ' + (error && error.message ? error.message : error));
+      }),
     };
     createWavedemo(module).catch((error) => {
       if (!gone) failed('The demonstration cannot start: ' + (error && error.message ? error.message : error));
