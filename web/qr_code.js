@@ -27,11 +27,18 @@ const wavedemoQr = (() => {
       $('qr-length').textContent = String(link.address.length);
       $('qr-lesson').onclick = link.download;
     } else {
-      const { QrCode } = await library();
-      const made = QrCode.encodeText(link.address, QrCode.Ecc.LOW);
-      code = Array.from({ length: made.size }, (_, y) => Array.from({ length: made.size }, (__, x) => made.getModule(x, y)));
       $('qr-link').textContent = link.address;
       $('qr-code').alt = 'QR code of the link ' + link.address;
+      $('qr-failed').textContent = '';
+      code = null;
+      try {
+        const { QrCode } = await library();
+        const made = QrCode.encodeText(link.address, QrCode.Ecc.LOW);
+        code = Array.from({ length: made.size }, (_, y) => Array.from({ length: made.size }, (__, x) => made.getModule(x, y)));
+      } catch (error) {
+        $('qr-failed').textContent = 'The code cannot be drawn: qrcodegen.js could not be loaded from this site.';
+      }
+      $('qr-code').hidden = !code;
     }
     if (!$('qr').open) $('qr').showModal();
     draw();

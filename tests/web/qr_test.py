@@ -5,6 +5,7 @@ link gives, at a laptop's size and a phone's; a link too long for a code says so
     WAVEDEMO_ENGINE=firefox /usr/bin/python3 tests/web/qr_test.py SITE_DIR WAVEDEMO_PLAY [unittest options]
 """
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -132,6 +133,26 @@ class QrTest(unittest.TestCase):
                     self.assertIn(keys, lesson)
                 b.keys(['Esc'])
                 ws.wait_for(lambda: not b.run('return document.getElementById("qr").open'), 'the code to close')
+
+    def test_a_site_without_the_code_library_still_shows_the_link(self):
+        with tempfile.TemporaryDirectory() as folder:
+            site = os.path.join(folder, 'site')
+            shutil.copytree(SITE, site)
+            os.remove(os.path.join(site, 'qrcodegen.js'))
+            server = ws.Server(site)
+            b = self.browsers['laptop']
+            try:
+                b.open(server.url('index.html?adapter=cga#keys=' + urllib.parse.quote(SCRIPT)), *SIZES['laptop'][0])
+                ws.wait_idle(b)
+                link = self.copied(b)
+                self.show_code(b)
+                self.assertEqual(b.text('#qr-link'), link)
+                self.assertFalse(b.shown('#qr-code'))
+                self.assertIn('The code cannot be drawn', b.text('#qr-failed'))
+                b.keys(['Esc'])
+                ws.wait_for(lambda: not b.run('return document.getElementById("qr").open'), 'the code to close')
+            finally:
+                server.stop()
 
 
 if __name__ == '__main__':
