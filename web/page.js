@@ -157,12 +157,13 @@ const wavedemoPage = (() => {
       },
       async openStorage(fs) {
         instance.ready = true;
-        // The module reads the titles of the Lessons list, once: the start that
-        // runs when they have come.
-        wavedemoLessons.list((text) => (current && current.ready ? current.lessonTitle(text) : ''));
         storage = fs;
         try {
           await wavedemoStore.open(fs);
+          // The module reads the titles of the Lessons list, once: the start
+          // that runs when they have come. After the files: on a first visit
+          // the screen waits for those.
+          wavedemoLessons.list((text) => (current && current.ready ? current.lessonTitle(text) : ''));
           if (linkFiles) {
             const brought = wavedemoLinkFiles.bring(linkFiles, instance, (name) => window.confirm(`The link brings ${name}. This `
               + 'browser has a file of that name that holds something else. Replace it with the link\'s?'));
@@ -236,6 +237,9 @@ const wavedemoPage = (() => {
       preRun: lesson ? [(m) => m.FS.writeFile(lessonPath, lesson.text)] : [],
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
+      instantiateWasm: (imports, done) => wavedemoModuleFile.instantiate(imports, done, (error) => {
+        if (!gone) failed('The demonstration cannot start: ' + (error && error.message ? error.message : error));
+      }),
     };
     createWavedemo(module).catch((error) => {
       if (!gone) failed('The demonstration cannot start: ' + (error && error.message ? error.message : error));
@@ -283,25 +287,33 @@ const wavedemoPage = (() => {
   // files they name that the site does not ship; too long for mail, the same as
   // a lesson file to download instead.
   const longestLink = 8000;
-  async function copyLink() {
-    if (!current) return;
+  async function currentLink() {
+    if (!current) return null;
     const typing = current;
     const view = rules.frameKeys.find((k) => k.command === 'view');
     const keys = typing.typedKeys() + (viewShown && view ? view.script : '');
     const files = await wavedemoLinkFiles.named(keys, typing);
     let address = wavedemoAddress.link(typing.adapter, keys);
     if (Object.keys(files).length) address += '&files=' + await wavedemoLinkFiles.pack(files);
+    const lesson = typing.lessonText('Keys typed on the page', keys, files);
+    const download = () => {
+      if (lesson.startsWith('!')) typing.showNote(lesson.slice(1).toUpperCase());
+      else wavedemoFiles.download(new Blob([lesson], { type: 'text/plain' }), 'wavedemo.lesson');
+    };
+    return { address, download };
+  }
+
+  async function copyLink() {
+    const link = await currentLink();
+    if (!link) return;
+    const { address } = link;
     const field = $('link');
     const tooLong = address.length > longestLink;
     $('link-too-long').hidden = !tooLong;
     field.hidden = tooLong;
     if (tooLong) {
       $('link-length').textContent = String(address.length);
-      const lesson = typing.lessonText('Keys typed on the page', keys, files);
-      $('link-lesson').onclick = () => {
-        if (lesson.startsWith('!')) typing.showNote(lesson.slice(1).toUpperCase());
-        else wavedemoFiles.download(new Blob([lesson], { type: 'text/plain' }), 'wavedemo.lesson');
-      };
+      $('link-lesson').onclick = link.download;
       return;
     }
     field.value = address;
@@ -370,6 +382,7 @@ const wavedemoPage = (() => {
     onUse('save-picture', 'click', () => pageControls.savePicture(current, rules));
     onUse('picture-scale', 'change', () => {});
     onUse('copy-link', 'click', copyLink);
+    wavedemoQr.setUp(currentLink);
     onUse('toggle-view', 'click', () => pageKeys.pressFrameKey('view'));
     wavedemoScreenWords.setUp(() => { fit(); focusScreen(); });
     wavedemoLab.setUp({

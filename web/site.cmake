@@ -18,6 +18,13 @@ target_link_options(wavedemo_web PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_web_text,_web_key_down,_web_press_named,_web_layout,_web_typed_keys,_web_note_shown,_web_picture_name,_web_import,_web_lab,_web_bring_link_file,_web_same_file,_web_keys_name_file,_web_import_name,_web_lesson_file,_web_lesson_text,_web_lesson_title,_web_lab_threshold,_web_lab_signal,_web_lab_samples,_web_lab_wavelet,_web_lab_scale,_web_words,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,HEAPU8,FS)
 
+# On a hall's Wi-Fi the first visit waits for the module's bytes: all but the
+# numeric kernels, which keep the release build's speed, are built for size.
+foreach(part wavedemo_machine wavedemo_state wavedemo_files wavedemo_display wavedemo_table wavedemo_waveview
+    wavedemo_program wavedemo_lab wavedemo_frame wavedemo_web)
+  target_compile_options(${part} PRIVATE -Oz)
+endforeach()
+
 file(GLOB WEB_PAGE_FILES CONFIGURE_DEPENDS ${WEB_DIR}/*.html ${WEB_DIR}/*.js ${WEB_DIR}/*.css)
 file(GLOB WEB_EXAMPLES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*.txt)
 # The shipped lessons, named for the page's Lessons list; the module reads their
@@ -70,6 +77,19 @@ file(GLOB WEB_DOC_PICTURES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.png)
 copy_into_site(docs/ ${WEB_DOC_PICTURES})
 file(GLOB WEB_ICONS CONFIGURE_DEPENDS ${WEB_DIR}/icons/*.png)
 copy_into_site(icons/ ${WEB_ICONS})
+
+# The QR code library's JavaScript edition, pinned, from npm at build time: the
+# one file the page's QR control loads, so that the site stays static.
+set(WAVEDEMO_QR_VERSION 1.8.0)
+find_program(NPM npm REQUIRED)
+set(qr_npm ${PROJECT_BINARY_DIR}/npm)
+add_custom_command(OUTPUT ${WAVEDEMO_SITE_DIR}/qrcodegen.js
+  COMMAND ${NPM} install --no-save --no-audit --no-fund --silent --prefix ${qr_npm}
+    nayuki-qr-code-generator@${WAVEDEMO_QR_VERSION}
+  COMMAND ${CMAKE_COMMAND} -E copy ${qr_npm}/node_modules/nayuki-qr-code-generator/index.js
+    ${WAVEDEMO_SITE_DIR}/qrcodegen.js
+  DEPENDS ${CMAKE_CURRENT_LIST_FILE})
+list(APPEND site_files ${WAVEDEMO_SITE_DIR}/qrcodegen.js)
 
 # The worker that keeps the site for use offline, and last the list of every file
 # it keeps, with a version from their contents.

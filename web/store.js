@@ -193,15 +193,31 @@ const wavedemoStore = (() => {
     if (channel) channel.postMessage({ path });
   }
 
+  // The examples, all at once, asked for as the page loads on a first visit: on
+  // a slow network they come while the module does, not a latency each after it.
+  let examples = null;
+  function fetchExamples() {
+    examples = examples || (async () => {
+      const names = await (await fetch('examples/index.json')).json();
+      return [names, await Promise.all(names.map(async (name) => {
+        const response = await fetch('examples/' + name);
+        if (!response.ok) throw new Error('examples/' + name + ' is missing on the server');
+        return new Uint8Array(await response.arrayBuffer());
+      }))];
+    })();
+    examples.catch(() => { examples = null; });  // asked for again at the next start
+    return examples;
+  }
+  try {
+    if (!localStorage.getItem(seededKey)) fetchExamples();
+  } catch (error) { /* no local storage: the start says so */ }
+
   async function seed() {
-    const names = await (await fetch('examples/index.json')).json();
-    const entries = [];
-    for (const name of names) {
-      const response = await fetch('examples/' + name);
-      if (!response.ok) throw new Error('examples/' + name + ' is missing on the server');
-      FS.writeFile(pathOf(name), new Uint8Array(await response.arrayBuffer()));
-      entries.push([pathOf(name), entryOf(pathOf(name))]);
-    }
+    const [names, contents] = await fetchExamples();
+    const entries = names.map((name, k) => {
+      FS.writeFile(pathOf(name), contents[k]);
+      return [pathOf(name), entryOf(pathOf(name))];
+    });
     await committed('readwrite', (files) => {
       for (const [path, entry] of entries) files.put(entry, path);
     });

@@ -73,12 +73,16 @@ class PageAccessTest(ws.ChromiumCase):
 
     def test_axe_finds_nothing_on_the_page_at_each_screen(self):
         for screen in (LAPTOP, PHONE, PHONE_TURNED):
-            for view in (False, True):
-                with self.subTest(screen=screen, view=view):
+            for shown in ('QR code', 'screen', 'view'):
+                with self.subTest(screen=screen, shown=shown):
                     self.open(screen)
-                    if view:
+                    if shown == 'view':
                         self.d.find_element(By.ID, 'toggle-view').click()
                         ws.wait_idle(self.d)
+                    if shown == 'QR code':
+                        self.d.find_element(By.ID, 'show-qr').click()
+                        ws.wait_for(lambda: self.d.execute_script(
+                            'return document.getElementById("qr-code").naturalWidth > 0'), 'the code')
                     self.d.execute_script(self.axe)
                     self.assertEqual(self.d.execute_script('return axe.version'), AXE_VERSION)
                     violations = self.d.execute_async_script(

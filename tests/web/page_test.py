@@ -465,6 +465,10 @@ class StartFailureTest(EngineTest):
          'Object.defineProperty(window, "indexedDB", {get() {'
          '  throw new DOMException("The user denied permission to access the database.", "SecurityError"); }});',
          'refuses the page its storage'),
+        ('module missing',
+         'const fetched = window.fetch; window.fetch = (address, options) => String(address).endsWith(".wasm")'
+         '  ? Promise.resolve(new Response("", {status: 404})) : fetched(address, options);',
+         'cannot start: wavedemo.wasm is missing on the server'),
     ]
 
     def test_a_start_that_fails_says_why_in_one_line(self):
