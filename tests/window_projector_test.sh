@@ -117,4 +117,9 @@ ae=$(compare -metric AE greek-line.png marks-line.png null: 2>&1)
 
 xdotool key Escape
 finish 0 "Esc"
+
+WAVEDEMO_FILL=maybe "$window" >out.txt 2>err.txt
+status=$?
+[ "$status" = 2 ] && grep -q WAVEDEMO_FILL err.txt && pass "WAVEDEMO_FILL=maybe refused: $(cat err.txt)" ||
+  fail "WAVEDEMO_FILL=maybe: status $status, said '$(cat err.txt)'"
 end_checks "the window on a projector"
