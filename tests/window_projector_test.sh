@@ -3,7 +3,7 @@
 # Greek and accented Latin on the strip, where the bitmap font has no glyphs;
 # the screen above it keeps every row and column in the window, fullscreen
 # (filled, where whole steps would leave it at 1:1) and with whole steps
-# (Shift+Alt+Enter); F9 keeps the one window fullscreen.
+# (Shift+Alt+Enter); F9 and F8 keep the one window fullscreen, and its place.
 . "$(dirname "$0")/script_preamble.sh"
 on_virtual_display 1366x768
 . "$(dirname "$0")/window_support.sh"
@@ -99,17 +99,38 @@ xdotool key shift+alt+Return
 shows filled.png "${fw}x$fh+$fx+$fy" "Shift+Alt+Enter again: filled"
 
 # Next keeps the one window, fullscreen; step 2's question marks are not the
-# Greek letters.
+# Greek letters (their line is compared once the window is back in its place).
 xdotool key F9
 sdl_scale twin/step2.png "${fw}x$fh" filled2.png
 shows filled2.png "${fw}x$fh+$fx+$fy" "F9: step 2 typed, the screen filled"
 [ "$(box)" = "0 0 1366 768" ] && pass "F9: still fullscreen" || fail "F9: the window is $(box)"
 count=$(xdotool search --name "$title" 2>/dev/null | wc -l)
 [ "$count" = 1 ] && pass "F9: one window" || fail "F9: $count windows"
+
+# Back starts the program again: its window opens where the last one stood,
+# fullscreen, and step 1 is typed again.
+old=$wid
+xdotool key F8
+for _ in $(seq 100); do
+  wid=$(xdotool search --name "$title" 2>/dev/null | head -1)
+  [ -n "$wid" ] && [ "$wid" != "$old" ] && break
+  sleep 0.1
+done
+shows filled.png "${fw}x$fh+$fx+$fy" "F8: step 1 typed again, the screen filled"
+[ "$(box)" = "0 0 1366 768" ] && pass "F8: still fullscreen" || fail "F8: the window is $(box)"
+count=$(xdotool search --name "$title" 2>/dev/null | wc -l)
+[ "$count" = 1 ] && pass "F8: one window" || fail "F8: $count windows"
 xdotool key alt+Return
 for _ in $(seq 50); do [ "$(box)" = "$x $y $w $h" ] && break; sleep 0.1; done
-import -window root marks.png
-convert marks.png -crop "$text_line" +repage marks-line.png
+[ "$(box)" = "$x $y $w $h" ] && pass "F8, then Alt+Enter: the window's own place and size ($x $y $w $h)" ||
+  fail "F8, then Alt+Enter: the window is $(box), not $x $y $w $h"
+xdotool key F9
+for _ in $(seq 40); do
+  import -window root marks.png
+  convert marks.png -crop "$text_line" +repage marks-line.png
+  [ "$(compare -metric AE greek-line.png marks-line.png null: 2>&1)" != 0 ] && break
+  sleep 0.25
+done
 ae=$(compare -metric AE greek-line.png marks-line.png null: 2>&1)
 [ "$ae" != 0 ] && [ "$(lit marks-line.png 640x15+0+0)" -gt 100 ] &&
   pass "the Greek letters are glyphs of their own, not question marks ($ae pixels differ)" ||

@@ -1,7 +1,9 @@
 #include "platform/sdl/sdl_window.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/renderer_choice.h"
@@ -11,6 +13,12 @@
 namespace {
 
 constexpr const char* window_title = "WAVELET TRANSFORM DEMO";
+constexpr const char* carried_place_variable = "WAVEDEMO_WINDOW_PLACE";
+
+struct CarriedPlace {
+  SDL_Rect box{};  // the window's when not fullscreen
+  enum { windowed, fullscreen, covering } mode = windowed;
+};
 constexpr const char* no_display_text = "No display found: wavedemo-play runs the demonstration without one";
 
 bool driver_asked_for() {
@@ -66,6 +74,18 @@ void initial_size(const ScreenShape& shape, int frame_w, bool strip, StripText& 
   h = shape.height_for(w) + strip_h;
 }
 
+std::optional<CarriedPlace> carried_place() {
+  const char* text = SDL_getenv(carried_place_variable);
+  CarriedPlace carried;
+  char mode = 0;
+  if (!text || std::sscanf(text, "%d %d %d %d %c", &carried.box.x, &carried.box.y, &carried.box.w, &carried.box.h,
+                           &mode) != 5 ||
+      carried.box.w <= 0 || carried.box.h <= 0 || (mode != 'w' && mode != 'f' && mode != 'c'))
+    return std::nullopt;
+  carried.mode = mode == 'w' ? CarriedPlace::windowed : mode == 'f' ? CarriedPlace::fullscreen : CarriedPlace::covering;
+  return carried;
+}
+
 }  // namespace
 
 bool SdlWindow::open(int width, int height, const FrameSetup& setup, bool strip, std::string& error) {
@@ -74,7 +94,7 @@ bool SdlWindow::open(int width, int height, const FrameSetup& setup, bool strip,
   note_.clear();
   strip_lines_.clear();
   strip_stale_ = true;
-  if (kept_) {
+  if (window_) {
     // The window the program had before it closed its graphics, as it stands.
     kept_ = false;
     if (width != width_ || height != height_) {
@@ -103,11 +123,13 @@ bool SdlWindow::open(int width, int height, const FrameSetup& setup, bool strip,
   height_ = height;
   int w, h;
   initial_size(shape_, width, strip_, text_, paragraphs(), w, h);
+  const std::optional<CarriedPlace> carried = carried_place();
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (carried) x = carried->box.x, y = carried->box.y, w = carried->box.w, h = carried->box.h;
   const bool on_processor = renderer_probe.choose();
   {
     QuietStderr quiet;
-    window_ = SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = SDL_CreateWindow(window_title, x, y, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ && on_processor) {
       surface_ = std::make_unique<SurfaceScreen>();
       if (!surface_->open(window_)) surface_.reset();
@@ -128,8 +150,30 @@ bool SdlWindow::open(int width, int height, const FrameSetup& setup, bool strip,
   shown_.assign(static_cast<std::size_t>(width) * height, 0);
   have_frame_ = false;
   upload();
+  if (carried && carried->mode != CarriedPlace::windowed) toggle_fullscreen();
   redraw();
   return true;
+}
+
+// A window manager puts a new window's frame where it is asked to: asked for
+// this, a window stands where this one does.
+SDL_Rect SdlWindow::place_asked() const {
+  SDL_Rect box = window_box(window_);
+  int top = 0, left = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) box.x -= left, box.y -= top;
+  return box;
+}
+
+// The window's place, size and fullscreen ride in the process's environment,
+// which a program started again in the same process (exec) inherits.
+void SdlWindow::remember_place() {
+  if (!window_) return;
+  const SDL_Rect box = windowed() ? place_asked() : windowed_;
+  if (box.w <= 0 || box.h <= 0) return;
+  const char mode = covering_ ? 'c' : windowed() ? 'w' : 'f';
+  const std::string place = std::to_string(box.x) + " " + std::to_string(box.y) + " " + std::to_string(box.w) + " " +
+                            std::to_string(box.h) + " " + mode;
+  SDL_setenv(carried_place_variable, place.c_str(), 1);
 }
 
 void SdlWindow::close() {
@@ -421,6 +465,7 @@ void SdlWindow::toggle_fullscreen() {
   } else if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
     SDL_SetWindowFullscreen(window_, 0);
   } else if (window_manager_present(window_)) {
+    windowed_ = place_asked();
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   } else {
     // Nobody would act on a fullscreen request: the window itself covers the
@@ -432,6 +477,7 @@ void SdlWindow::toggle_fullscreen() {
     SDL_SetWindowSize(window_, display.w, display.h);
     covering_ = true;
   }
+  remember_place();
   redraw();
 }
 

@@ -40,6 +40,10 @@ class SdlWindow {
   // Where the pieces stand now, in the window's pixels.
   WindowLayout layout();
   SDL_Window* sdl_window() const { return window_; }
+  // Keeps the window's place, size and fullscreen for a program started again
+  // by exec in this process, whose window opens as this one stands; called as
+  // the window moves or changes size.
+  void remember_place();
   // Writes the text on the note strip (UTF-8, in a scalable font); an empty
   // text clears it. Without a strip, nothing happens.
   void show_note(const std::string& text);
@@ -92,6 +96,7 @@ class SdlWindow {
   std::vector<std::string> paragraphs() const;
   WindowLayout layout_for(int out_w, int out_h, bool with_view);
   bool windowed() const;
+  SDL_Rect place_asked() const;
   void strip_changed();
   void draw_strip(const ScreenRect& at);
   // Shows the pieces; unless `everything`, only what changed where the path can tell.
