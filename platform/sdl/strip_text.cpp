@@ -33,6 +33,8 @@ std::string font_file_of(const char* family) {
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pattern);
+  // The name is all this program asks of fontconfig: its caches go.
+  FcFini();
   return file;
 }
 
