@@ -96,8 +96,15 @@ bool StripText::has_glyph(uint32_t code_point) const {
 }
 
 int StripText::height_for(const std::vector<std::string>& paragraphs, int width) {
+  // Asked at every frame shown, for the same text at a width or two.
+  if (paragraphs != measured_ || px_ != measured_px_) {
+    measured_ = paragraphs;
+    measured_px_ = px_;
+    heights_.clear();
+  }
+  if (const auto known = heights_.find(width); known != heights_.end()) return known->second;
   const auto lines = wrap_lines(paragraphs, width - 2 * margin(), [this](const std::string& s) { return measure(s); });
-  return static_cast<int>(lines.size()) * line_height() + 2 * margin();
+  return heights_[width] = static_cast<int>(lines.size()) * line_height() + 2 * margin();
 }
 
 std::vector<uint32_t> StripText::draw(const std::vector<std::string>& paragraphs, int width, int height) {

@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ class StripText {
   bool tried_ = false;
   int px_ = 0;      // the font's size in pixels
   int scale_ = 1;   // the bitmap font's, without a scalable one
+  // The heights of the text last measured, by width.
+  std::vector<std::string> measured_;
+  int measured_px_ = 0;
+  std::map<int, int> heights_;
 
   int margin() const { return line_height() / 4; }
   int measure(const std::string& utf8) const;
