@@ -20,7 +20,7 @@ ensure_packages() {
 }
 
 BUILD_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libx11-dev libpng-dev zlib1g-dev
-  hershey-fonts-data console-setup-linux)
+  hershey-fonts-data console-setup-linux libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick
   x11-utils clang libclang-rt-14-dev dpkg-dev file groff-base python3 python3-numpy python3-pywt lintian
   desktop-file-utils openbox cmark-gfm)

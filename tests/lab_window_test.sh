@@ -26,17 +26,18 @@ xdotool windowmove "$wid" 0 0
 sleep 0.3
 
 # On help page 1 every letter but T and M would beep: none may reach the program.
-# The strip takes a second line for the lab's, above the note's.
+# The strip takes a second line for the lab's, above the note's: the window
+# grows for it, and the screen keeps its rows.
 xdotool key F2
 xdotool type --delay 30 'wavelet d6 bothx'
 xdotool key BackSpace
 sleep 0.4
 import -window root typing.png
-[ "$(lit typing.png 640x12+0+468)" -gt 100 ] && pass "the strip shows the LAB> line" || fail "the strip is dark"
+[ "$(lit typing.png 640x15+0+483)" -gt 100 ] && pass "the strip shows the LAB> line" || fail "the strip is dark"
 xdotool key Return
 sleep 0.5
 import -window root ran.png
-[ "$(lit ran.png 640x12+0+468)" -gt 100 ] && pass "the strip shows what the command did" ||
+[ "$(lit ran.png 640x15+0+483)" -gt 100 ] && pass "the strip shows what the command did" ||
   fail "no message on the strip"
 [ -s audio.raw ] && [ "$(od -An -v -t d2 audio.raw | tr -s ' ' '\n' | grep -cv '^0*$')" -gt 0 ] &&
   fail "a key of the LAB> line or of the command was refused" || pass "no key of the line reached the program"

@@ -69,36 +69,40 @@ lit() {  # lit IMAGE GEOMETRY: white pixels in that part of the image
   convert "$1" -crop "$2" +repage -colorspace gray -threshold 50% -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 
-# The strip under the screen: the window keeps its size and the 4:3 screen,
-# centred above the strip, narrows as the strip grows. The screen's leftmost lit
-# column (its first box) gives its width, hence the strip's rows, and the strip's
-# picture is kept as strip.png.
-strip() {
-  local geometry ww wh box left
+# The strip under the screen: the window grows to hold it, and the 4:3 screen
+# above it keeps every row and column, the twin's shot scaled (screen_ae, the
+# pixels that differ). The strip's picture is kept as strip.png.
+strip() {  # strip TWIN_SHOT
+  local geometry ww wh
   geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
   ww=${geometry%x*} wh=${geometry#*x}
   import -window "$wid" window.png
-  box=$(convert window.png -crop "${ww}x$((wh / 2))+0+0" +repage -threshold 50% -format '%@' info:)
-  left=$(echo "$box" | cut -d+ -f2)
-  strip_rows=$((wh - (ww - 2 * left) * 3 / 4))
-  convert window.png -crop "${ww}x${strip_rows}+0+$((wh - strip_rows))" +repage strip.png
+  strip_rows=$((wh - ww * 3 / 4))
+  convert window.png -crop "${ww}x${strip_rows}+0+$((ww * 3 / 4))" +repage strip.png
   strip_lit=$(lit strip.png "${ww}x${strip_rows}+0+0")
+  convert window.png -crop "${ww}x$((ww * 3 / 4))+0+0" +repage shown.png
+  convert "twin/$1.png" -sample "${ww}x$((ww * 3 / 4))!" expected.png
+  screen_ae=$(compare -metric AE shown.png expected.png null: 2>&1)
 }
 
 lesson=$source_dir/lessons/first-run.lesson
 twin '{F1}{shot step1}E{shot step2}'
 start --lesson "$lesson" && {
   screen_is step1 "--lesson: step 1 typed"
-  strip
-  # One line of text is 12 rows of the window's scale; a step's text needs several.
-  [ "$strip_rows" -gt 48 ] && [ "$strip_lit" -gt 1000 ] &&
+  strip step1
+  # A line of text is 15 rows at the window's first size; a step's text needs several.
+  [ "$strip_rows" -gt 60 ] && [ "$strip_lit" -gt 1000 ] &&
     pass "--lesson: the strip holds the step's text ($strip_rows rows, $strip_lit lit pixels)" ||
     fail "--lesson: the strip is $strip_rows rows with $strip_lit lit pixels"
+  [ "$screen_ae" = 0 ] && pass "--lesson: the screen above the strip keeps every row and column" ||
+    fail "--lesson: the screen above the strip differs from the twin's in $screen_ae pixels"
   mv strip.png strip1.png
   xdotool key F9
   sleep 0.5
   screen_is step2 "F9: step 2 typed"
-  strip
+  strip step2
+  [ "$screen_ae" = 0 ] && pass "F9: the screen above the strip keeps every row and column" ||
+    fail "F9: the screen above the strip differs from the twin's in $screen_ae pixels"
   [ "$(compare -metric AE strip.png strip1.png null: 2>&1)" != 0 ] && [ "$strip_lit" -gt 1000 ] &&
     pass "F9: the strip shows the next step's text" || fail "F9: the strip is unchanged"
   # Back starts again: the window is made anew, with step 1 typed.
@@ -131,8 +135,10 @@ start --lesson "$lesson" --step 3 && {
   xdotool key F9
   sleep 0.5
   screen_is step4 "F9: a threshold by the lab, then E"
-  strip
-  [ "$strip_rows" -gt 48 ] && [ "$strip_lit" -gt 1000 ] &&
+  strip step4
+  [ "$screen_ae" = 0 ] && pass "F9 after a lab command: the screen above the strip keeps every row and column" ||
+    fail "F9 after a lab command: the screen above the strip differs from the twin's in $screen_ae pixels"
+  [ "$strip_rows" -gt 60 ] && [ "$strip_lit" -gt 1000 ] &&
     pass "F9: the strip holds the step's text after the lab's words ($strip_rows rows)" ||
     fail "F9: the strip is $strip_rows rows with $strip_lit lit pixels"
   finish "--lesson with lab commands"

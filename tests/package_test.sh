@@ -27,7 +27,10 @@ for library in libc6 libstdc++6 libpng16-16 zlib1g; do
   [[ ", $depends," == *", $library"[\ ,]* ]] || fail "Depends should name $library: $depends"
 done
 if [ -x "$window" ]; then
-  [[ "$depends" == *libsdl2-2.0-0* ]] || fail "Depends should name libsdl2-2.0-0: $depends"
+  # The strip's font is found at run time, so no library names it.
+  for package in libsdl2-2.0-0 libsdl2-ttf-2.0-0 fonts-dejavu-core; do
+    [[ "$depends" == *"$package"* ]] || fail "Depends should name $package: $depends"
+  done
 fi
 
 # Installed by dpkg into a scratch root with a database of its own; the

@@ -26,12 +26,13 @@ wid=$(find_window)
 xdotool windowmove "$wid" 0 0
 sleep 0.3
 
-# The screen has the note strip's 12 rows below it.
-[ "$(geometry)" = 640x492 ] && pass "the view starts hidden: window 640x492" || fail "window $(geometry) at the start"
+# The screen has the note strip's line below it.
+tall=$((480 + $(strip_height 640 500 1)))
+[ "$(geometry)" = 640x$tall ] && pass "the view starts hidden: window 640x$tall" || fail "window $(geometry) at the start"
 xdotool key --delay 30 F1 e t c e
 xdotool key F12
 sleep 0.5
-[ "$(geometry)" = 1288x492 ] && pass "F12 widens the window to 1288x492" || fail "window $(geometry) after F12"
+[ "$(geometry)" = 1288x$tall ] && pass "F12 widens the window to 1288x$tall" || fail "window $(geometry) after F12"
 import -window root shown.png
 headless '{F1}ETCE'
 same shown.png 640x480+0+0 twin/final.png "the screen stays as it was beside the view"
@@ -45,7 +46,7 @@ same followed.png 640x480+648+0 twin/view/final.png "the view follows the next c
 
 xdotool key F12
 sleep 0.5
-[ "$(geometry)" = 640x492 ] && pass "F12 again hides it: window 640x492" || fail "window $(geometry) after the second F12"
+[ "$(geometry)" = 640x$tall ] && pass "F12 again hides it: window 640x$tall" || fail "window $(geometry) after the second F12"
 import -window root hidden.png
 same hidden.png 640x480+0+0 twin/final.png "the screen alone again"
 

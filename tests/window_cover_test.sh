@@ -2,7 +2,8 @@
 # The window covering a 1920x1080 display, where the screen is scaled: what it
 # shows is the headless screen scaled by whole columns and SDL's nearest rows,
 # pixel for pixel, after keys that change many rows and few, with the note
-# strip lit and cleared, with the view beside it and after going back to the
+# strip lit and cleared, with the view beside it (both filling the display) and
+# after going back to the window.
 # window.
 . "$(dirname "$0")/script_preamble.sh"
 on_virtual_display 1920x1080
@@ -48,8 +49,11 @@ strip_becomes() {
     fail "$3: $n lit pixels on the strip"
 }
 
-# Covering the display, the screen stands at 1280x960 with the strip's 24 rows
+# Covering the display, the screen stands at 1280x960 with the strip's line
 # below it, centred: the VGA's rows doubled, the CGA's 200 rows 4.8 times each.
+# The strip's room is the display's: the screen keeps every row and column.
+read -r px py _ _ <<<"$(screen_box 1920 1080 640 "$(strip_height 1920 1080 1)")"
+picture=1280x960+$px+$py strip=1280x$((1080 - 960 - py))+$px+$((py + 960))
 #        adapter  rows
 adapters='vga      480
           cga      200'
@@ -66,7 +70,6 @@ while read -r adapter rows; do
   for _ in $(seq 50); do [ "$(box)" = "0 0 1920 1080" ] && break; sleep 0.1; done
   [ "$(box)" = "0 0 1920 1080" ] && pass "$adapter: Alt+Enter covers the display" ||
     fail "$adapter: after Alt+Enter the window is $(box)"
-  picture=1280x960+320+48 strip=1280x24+320+1008
 
   # A refused key's note on the strip, the screen unchanged.
   xdotool key e
@@ -83,15 +86,23 @@ while read -r adapter rows; do
   shows expected.png "$picture" "$adapter: after E and scrolling"
 
   if [ "$adapter" = vga ]; then
-    # The view beside the screen leaves each of them 640 columns, at their own size.
+    # Beside the view, whole steps would leave each of them 640 of 956 columns:
+    # they fill the display, each pixel one or two pixels wide.
+    read -r _ vy vw vh <<<"$(screen_box $(((1920 - 8) / 2)) 1080 640 "$(strip_height 1920 1080 1)")"
+    pair_x=$(((1920 - 2 * vw - 8) / 2))
+    side="${vw}x$vh+$pair_x+$vy" view="${vw}x$vh+$((pair_x + vw + 8))+$vy"
     xdotool key F12
-    shows twin/final.png 640x480+316+294 "the screen beside the view, at 640x480"
-    shows twin/view/final.png 640x480+964+294 "the view beside the screen"
+    sdl_scale twin/final.png "${vw}x$vh" side.png
+    sdl_scale twin/view/final.png "${vw}x$vh" view.png
+    shows side.png "$side" "the screen beside the view, filled to ${vw}x$vh"
+    shows view.png "$view" "the view beside the screen, filled alike"
     xdotool key --delay 40 Next Prior
     keys="$keys{PgDn}{PgUp}"
     headless vga "$keys"
-    shows twin/view/final.png 640x480+964+294 "the view after two more keys"
-    shows twin/final.png 640x480+316+294 "the screen after two more keys"
+    sdl_scale twin/final.png "${vw}x$vh" side.png
+    sdl_scale twin/view/final.png "${vw}x$vh" view.png
+    shows view.png "$view" "the view after two more keys"
+    shows side.png "$side" "the screen after two more keys"
     xdotool key F12
     shows expected.png "$picture" "the view hidden again"
   fi

@@ -61,32 +61,58 @@ TEST(WindowFit, ViewStandsBesideTheScreenAtTheSameSize) {
   EXPECT_EQ(alone.view.w, 0);
 }
 
-// The note strip: 12 rows of the framebuffer below the screen, at the screen's
-// column width. The window opens with room for it; resized, the strip stays
-// under the screen, in the bars.
-TEST(WindowFit, NoteStripBelowTheScreenAtItsColumnWidth) {
+// The strip: its height in the window's pixels, given by its text, below the
+// screen and the view. Its room is the window's: the screen keeps every row
+// and column wherever the window has them, and shrinks only where it has not.
+TEST(WindowFit, StripBelowTheScreenInRoomOfItsOwn) {
   struct StripCase {
-    int out_w, out_h, frame_w;
+    int out_w, out_h, frame_w, strip_h;
     ScreenRect picture, strip;
   };
   const StripCase cases[] = {
-      {640, 492, 640, {0, 0, 640, 480}, {0, 480, 640, 12}},          // the window as it opens
-      {1280, 984, 640, {0, 0, 1280, 960}, {0, 960, 1280, 24}},       // twice
-      {720, 552, 720, {0, 0, 720, 540}, {0, 540, 720, 12}},          // Hercules
-      {640, 480, 640, {8, 0, 624, 468}, {8, 468, 624, 11}},          // no room: shrunk a little
-      {1920, 1080, 640, {320, 48, 1280, 960}, {320, 1008, 1280, 24}},  // fullscreen: in the bars
-      {1280, 1200, 640, {0, 108, 1280, 960}, {0, 1068, 1280, 24}},   // taller: the pair centred
+      {640, 500, 640, 20, {0, 0, 640, 480}, {0, 480, 640, 20}},              // the window as it opens
+      {640, 600, 640, 120, {0, 0, 640, 480}, {0, 480, 640, 120}},            // grown for a step's text
+      {1280, 1000, 640, 40, {0, 0, 1280, 960}, {0, 960, 1280, 40}},          // twice
+      {720, 560, 720, 20, {0, 0, 720, 540}, {0, 540, 720, 20}},              // Hercules
+      {640, 480, 640, 12, {8, 0, 624, 468}, {8, 468, 624, 12}},              // no room: shrunk a little
+      {1920, 1080, 640, 40, {320, 40, 1280, 960}, {320, 1000, 1280, 40}},    // fullscreen: in the bars
+      {1366, 768, 640, 100, {363, 94, 640, 480}, {363, 574, 640, 100}},      // a projector: whole steps
+      {1280, 1200, 640, 24, {0, 108, 1280, 960}, {0, 1068, 1280, 24}},       // taller: the pair centred
   };
   for (const StripCase& c : cases) {
-    const WindowLayout got = window_layout(shape, c.out_w, c.out_h, c.frame_w, false, 12);
+    const WindowLayout got = window_layout(shape, c.out_w, c.out_h, c.frame_w, false, c.strip_h);
     EXPECT_EQ(got.picture, c.picture) << c.out_w << "x" << c.out_h << " for " << c.frame_w << " columns";
     EXPECT_EQ(got.strip, c.strip) << c.out_w << "x" << c.out_h << " for " << c.frame_w << " columns";
   }
-  // With the view, the strip stays under the screen on the left.
-  const WindowLayout both = window_layout(shape, 1288, 492, 640, true, 12);
+  // With the view, the strip runs under both.
+  const WindowLayout both = window_layout(shape, 1288, 500, 640, true, 20);
   EXPECT_EQ(both.picture, (ScreenRect{0, 0, 640, 480}));
   EXPECT_EQ(both.view, (ScreenRect{648, 0, 640, 480}));
-  EXPECT_EQ(both.strip, (ScreenRect{0, 480, 640, 12}));
+  EXPECT_EQ(both.strip, (ScreenRect{0, 480, 1288, 20}));
+}
+
+// Filling: the largest picture that fits, whole steps or not; and the display
+// where whole steps leave the screen under four fifths of that.
+TEST(WindowFit, FillTakesTheLargestPictureWhereWholeStepsLeaveItSmall) {
+  struct FillCase {
+    int out_w, out_h, frame_w, strip_h;
+    ScreenRect filled;
+    bool small;
+  };
+  const FillCase cases[] = {
+      {1366, 768, 640, 100, {238, 0, 890, 667}, true},     // 640 of 890 columns
+      {1920, 1080, 640, 40, {267, 0, 1386, 1039}, false},  // 1280 of 1386
+      {640, 500, 640, 20, {0, 0, 640, 480}, false},        // the window as it opens
+      {1024, 768, 320, 28, {19, 0, 986, 739}, false},      // CGA: 960 of 986
+      {1366, 768, 720, 100, {238, 0, 890, 667}, false},    // Hercules: 720 of 890, just over
+  };
+  for (const FillCase& c : cases) {
+    const WindowLayout got = window_layout(shape, c.out_w, c.out_h, c.frame_w, false, c.strip_h, true);
+    EXPECT_EQ(got.picture, c.filled) << c.out_w << "x" << c.out_h << " for " << c.frame_w << " columns";
+    EXPECT_EQ(got.strip, (ScreenRect{c.filled.x, c.filled.h, c.filled.w, c.strip_h})) << c.out_w << "x" << c.out_h;
+    EXPECT_EQ(whole_steps_leave_it_small(shape, c.out_w, c.out_h, c.frame_w, c.strip_h), c.small)
+        << c.out_w << "x" << c.out_h << " for " << c.frame_w << " columns";
+  }
 }
 
 }  // namespace

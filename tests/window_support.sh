@@ -95,3 +95,49 @@ box() {  # the window's inside on the display: X Y WIDTH HEIGHT
   xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
     /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
 }
+
+# strip_height WIDTH HEIGHT LINES: a window's strip pixels for that many lines
+# of text: lines of 5/4 the font's size, a fortieth of the window's height or a
+# 53rd of its width where that is less (12 at least), and a quarter line above
+# and below.
+strip_height() {
+  local px=$(($2 / 40))
+  [ $(($1 / 53)) -lt "$px" ] && px=$(($1 / 53))
+  [ "$px" -lt 12 ] && px=12
+  local line=$((px * 5 / 4))
+  echo $(($3 * line + 2 * (line / 4)))
+}
+
+# sdl_scale IN WxH OUT: IN (black and white) scaled to WxH as SDL's nearest
+# scaling places pixels: steps of from/to in 16.16 fixed point, each sampled at
+# its middle.
+sdl_scale() {
+  convert "$1" -threshold 50% -compress none pbm:- | tr -s ' \n' '\n\n' | awk -v size="$2" '
+    function source(i, from, to,   step) { step = int(from * 65536 / to); return int((int(step / 2) + i * step) / 65536) }
+    NR == 1 { next }
+    NR == 2 { fw = $1; next }
+    NR == 3 { fh = $1; split(size, s, "x"); tw = s[1]; th = s[2]; n = 0; next }
+    $1 != "" { p[n++] = $1 }
+    END {
+      print "P1"; print tw, th
+      for (x = 0; x < tw; x++) col[x] = source(x, fw, tw)
+      for (y = 0; y < th; y++) {
+        row = source(y, fh, th) * fw; line = ""
+        for (x = 0; x < tw; x++) line = line p[row + col[x]] " "
+        print line
+      }
+    }' | convert pbm:- "$3"
+}
+
+# screen_box WIDTH HEIGHT FRAME_WIDTH STRIP_HEIGHT [whole|fill|auto]: where a
+# window of that size shows the 4:3 screen, as X Y W H: a whole multiple of the
+# framebuffer's width, or filling the room (auto, the default: where whole
+# steps leave under four fifths of it), centred with the strip below it.
+screen_box() {
+  awk -v ow="$1" -v oh="$2" -v fw="$3" -v sh="$4" -v mode="${5:-auto}" 'BEGIN {
+    most = int((oh - sh) * 4 / 3); if (ow < most) most = ow
+    whole = int(most / fw) >= 1 ? int(most / fw) * fw : most
+    w = (mode == "fill" || (mode == "auto" && whole * 5 < most * 4)) ? most : whole
+    h = int(w * 3 / 4); y = int((oh - h - sh) / 2); if (y < 0) y = 0
+    print int((ow - w) / 2), y, w, h }'
+}

@@ -66,11 +66,11 @@ adapters='vga      640   480    0        160
 while read -r adapter fw fh left band; do
   start WAVEDEMO_ADAPTER=$adapter || continue
   geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
-  # The screen at 4:3, and below it the note strip of 12 rows at the column width.
+  # The screen at 4:3, and below it the note strip's line.
   ww=${geometry%x*} wh=$((${geometry%x*} * 3 / 4))
-  [ "${geometry#*x}" = $((wh + 12 * ww / fw)) ] && [ $((ww % fw)) = 0 ] &&
+  [ "${geometry#*x}" = $((wh + $(strip_height "$ww" "${geometry#*x}" 1))) ] && [ $((ww % fw)) = 0 ] &&
     pass "$adapter: window $geometry is a 4:3 screen and the note strip" ||
-    fail "$adapter: window $geometry is not 4:3 at a whole multiple of $fw columns with a strip of 12 rows"
+    fail "$adapter: window $geometry is not 4:3 at a whole multiple of $fw columns with the strip's line below"
   xdotool key --delay 30 F1 e t c e
   sleep 0.5
   import -window root screen.png
@@ -101,18 +101,19 @@ while read -r adapter fw fh left band; do
   finish 0 "$adapter: Esc"
 done <<<"$adapters"
 
-# shows_twin X Y WHAT [alone]: the display holds the twin's screen at X, Y; alone:
-# and nothing else (a window manager's frame lights pixels around a window).
+# shows_twin X Y WHAT [alone [SHOT SIZE]]: the display holds the twin's screen
+# (or twin/SHOT.png, SIZE large) at X, Y; alone: and nothing else (a window
+# manager's frame lights pixels around a window).
 shows_twin() {
   import -window root screen.png
-  local ae
-  convert screen.png -crop "640x480+$1+$2" +repage shown.png
-  ae=$(compare -metric AE shown.png twin/screen.png null: 2>&1)
+  local ae size=${6:-640x480}
+  convert screen.png -crop "$size+$1+$2" +repage shown.png
+  ae=$(compare -metric AE shown.png "twin/${5:-screen}.png" null: 2>&1)
   [ "$ae" = 0 ] && pass "$3: the whole screen at $1,$2" || fail "$3: the screen at $1,$2 differs from the headless one in $ae pixels"
   [ "${4:-}" = alone ] || return 0
   local all inside
   all=$(lit screen.png 1024x768+0+0)
-  inside=$(lit screen.png "640x480+$1+$2")
+  inside=$(lit screen.png "$size+$1+$2")
   [ "$all" = "$inside" ] || fail "$3: $((all - inside)) pixels lit outside the screen"
 }
 
@@ -285,9 +286,9 @@ signal_after_name() {
 }
 signal_after_name INT nosuchfile "SIGINT during a message pause" 600
 
-# Alt+Enter and back: fullscreen shows the whole screen where it fits, 1:1 and
-# centred with the note strip's 12 rows below it on the 1024x768 display, with
-# nothing lit around it; the second
+# Alt+Enter and back: fullscreen fills the 1024x768 display, where whole steps
+# would leave the screen at 1:1, each pixel 1 or 2 pixels wide, centred with the
+# note strip's line below it, with nothing lit around it; the second
 # Alt+Enter gives the window its place and size back. Without a window manager
 # nobody acts on a fullscreen request, so the window covers the display itself.
 fullscreen_round_trip() {  # fullscreen_round_trip WHAT
@@ -300,7 +301,9 @@ fullscreen_round_trip() {  # fullscreen_round_trip WHAT
   xdotool key alt+Return
   sleep 1
   [ "$(box)" = "0 0 1024 768" ] && pass "$1: Alt+Enter fills the display" || fail "$1: after Alt+Enter the window is $(box)"
-  shows_twin 192 138 "$1: fullscreen" alone
+  read -r fx fy fw fh <<<"$(screen_box 1024 768 640 "$(strip_height 1024 768 1)")"
+  sdl_scale twin/screen.png "${fw}x$fh" twin/filled.png
+  shows_twin "$fx" "$fy" "$1: fullscreen, filled" alone filled "${fw}x$fh"
   xdotool key alt+Return
   sleep 1
   [ "$(box)" = "$windowed" ] && pass "$1: Alt+Enter again gives the window back ($windowed)" ||

@@ -27,10 +27,17 @@ constexpr uint64_t title_note_ms = 4000;
 class SdlBackend final : public Backend {
  public:
   bool open_screen(int width, int height, std::string& error) override {
-    return window_.open(width, height, setup_, options_.notes, error);
+    if (!window_.open(width, height, setup_, options_.notes, error)) return false;
+    window_.set_fill(options_.fill);
+    return true;
   }
 
-  void close_screen() override { shut_down(); }
+  // The window stays for graphics opened again; it goes as the program ends.
+  void close_screen() override {
+    tone_.stop();
+    tone_.release();
+    window_.close();
+  }
 
   void present(const Framebuffer& frame) override {
     frame_ = frame;
@@ -156,7 +163,7 @@ class SdlBackend final : public Backend {
   void shut_down() {
     tone_.stop();
     tone_.release();
-    window_.close();
+    window_.end();
   }
 
   // The window's close button, and SIGINT and SIGTERM, which SDL turns into the
@@ -173,6 +180,8 @@ class SdlBackend final : public Backend {
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           window_.redraw();
+        if (event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          window_.remember_place();
         break;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
@@ -198,6 +207,7 @@ class SdlBackend final : public Backend {
     if (press.key) machine_press_key(*press.key, event.repeat != 0);
     if (event.repeat) return;
     if (press.window == WindowKey::toggle_fullscreen) window_.toggle_fullscreen();
+    if (press.window == WindowKey::toggle_fill) window_.toggle_fill();
     if (press.window == WindowKey::save_screen && frame_.pixels) {
       const std::string problem = save_screen_shot(frame_, options_.picture_scale, setup_);
       if (!problem.empty()) {
@@ -235,6 +245,16 @@ bool window_options_from_environment(WindowOptions& options, const FrameSetup& s
     return false;
   }
   if (options.picture_scale == 0) options.picture_scale = setup.picture_scales.front();
+  const char* fill = std::getenv("WAVEDEMO_FILL");
+  const std::string_view fill_wanted(fill ? fill : "");
+  if (fill_wanted == "on") {
+    options.fill = FillMode::always;
+  } else if (fill_wanted == "off") {
+    options.fill = FillMode::never;
+  } else if (!fill_wanted.empty() && fill_wanted != "auto") {
+    std::fprintf(stderr, "wavedemo: WAVEDEMO_FILL=%s is not on, off or auto\n", fill);
+    return false;
+  }
   const char* notes = std::getenv("WAVEDEMO_NOTES");
   const std::string_view notes_wanted(notes ? notes : "");
   if (notes_wanted == "off") {

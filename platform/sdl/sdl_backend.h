@@ -4,11 +4,15 @@
 #include <cstdint>
 
 #include "platform/frame_setup.h"
+#include "platform/screen_fit.h"
 
 // What the environment asks of the window, beside the emulated screen.
 struct WindowOptions {
   int picture_scale = 1;  // WAVEDEMO_PICTURE_SCALE: picture pixels a screen pixel, one of the frame's scales
   bool notes = true;      // WAVEDEMO_NOTES: off leaves the note strip out of the window
+  // WAVEDEMO_FILL: on fills the display, off keeps whole steps, auto (the
+  // default) fills where whole steps leave the screen small.
+  FillMode fill = FillMode::where_small;
 };
 
 // Reads the options from the environment; false after saying on standard error

@@ -40,7 +40,10 @@ KeyPress translate_key_press(const SDL_Keysym& keysym) {
   const SDL_Keycode sym = keysym.sym;
   const bool alt = keysym.mod & KMOD_ALT;
   const bool ctrl = keysym.mod & KMOD_CTRL;
-  if (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)) return {std::nullopt, WindowKey::toggle_fullscreen, true};
+  // Shift+Alt+Enter beside Alt+Enter: both are the window's, and neither is a
+  // key the program has.
+  if (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))
+    return {std::nullopt, (keysym.mod & KMOD_SHIFT) ? WindowKey::toggle_fill : WindowKey::toggle_fullscreen, true};
   if (sym == SDLK_PRINTSCREEN) return {std::nullopt, WindowKey::save_screen, true};
   if (auto key = named_key(sym, named_keys)) return {key, WindowKey::none, true};
   if (!(keysym.mod & KMOD_NUM))

@@ -10,7 +10,7 @@
 
 // The window's own keys; the frame's (F12 for the view) come as key words and the
 // frame takes them (machine_press_key).
-enum class WindowKey { none, toggle_fullscreen, save_screen };
+enum class WindowKey { none, toggle_fullscreen, toggle_fill, save_screen };
 
 struct KeyPress {
   std::optional<uint16_t> key;

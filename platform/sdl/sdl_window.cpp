@@ -1,9 +1,10 @@
 #include "platform/sdl/sdl_window.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <optional>
 
-#include "platform/font_data.h"
 #include "platform/grey_levels.h"
 #include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/renderer_choice.h"
@@ -13,7 +14,12 @@
 namespace {
 
 constexpr const char* window_title = "WAVELET TRANSFORM DEMO";
-constexpr int note_margin = 8;
+constexpr const char* carried_place_variable = "WAVEDEMO_WINDOW_PLACE";
+
+struct CarriedPlace {
+  SDL_Rect box{};  // the window's when not fullscreen
+  enum { windowed, fullscreen, covering } mode = windowed;
+};
 constexpr const char* no_display_text = "No display found: wavedemo-play runs the demonstration without one";
 
 bool driver_asked_for() {
@@ -48,34 +54,83 @@ bool start_video(std::string& error) {
 }
 
 // The window size: the screen at the largest whole multiple of the framebuffer's
-// width that leaves some of the desktop free, and the strip below.
-void initial_size(const ScreenShape& shape, int frame_w, int strip_rows, int& w, int& h) {
+// width that leaves some of the desktop free, and the strip below, whose font
+// follows the window's height.
+void initial_size(const ScreenShape& shape, int frame_w, bool strip, StripText& text,
+                  const std::vector<std::string>& paragraphs, int& w, int& h) {
   SDL_Rect usable{0, 0, 1024, 768};
   SDL_GetDisplayUsableBounds(0, &usable);
-  const int fit_w = window_layout(shape, usable.w * 9 / 10, usable.h * 9 / 10, frame_w, false, strip_rows).picture.w;
-  w = std::max(1, fit_w / frame_w) * frame_w;
-  h = shape.height_for(w) + strip_rows * w / frame_w;
+  const int room_w = usable.w * 9 / 10, room_h = usable.h * 9 / 10;
+  int strip_h = 0;
+  for (int round = 0; round < 4; ++round) {
+    const int fit_w = whole_screen_width(shape, room_w, room_h, frame_w, strip_h);
+    w = std::max(1, fit_w / frame_w) * frame_w;
+    h = shape.height_for(w) + strip_h;
+    if (!strip) return;
+    text.size_for(w, h);
+    const int needed = text.height_for(paragraphs, w);
+    if (needed == strip_h) return;
+    strip_h = needed;
+  }
+  h = shape.height_for(w) + strip_h;
+}
+
+std::optional<CarriedPlace> carried_place() {
+  const char* text = SDL_getenv(carried_place_variable);
+  CarriedPlace carried;
+  char mode = 0;
+  if (!text || std::sscanf(text, "%d %d %d %d %c", &carried.box.x, &carried.box.y, &carried.box.w, &carried.box.h,
+                           &mode) != 5 ||
+      carried.box.w <= 0 || carried.box.h <= 0 || (mode != 'w' && mode != 'f' && mode != 'c'))
+    return std::nullopt;
+  carried.mode = mode == 'w' ? CarriedPlace::windowed : mode == 'f' ? CarriedPlace::fullscreen : CarriedPlace::covering;
+  return carried;
 }
 
 }  // namespace
 
 bool SdlWindow::open(int width, int height, const FrameSetup& setup, bool strip, std::string& error) {
+  shape_ = setup.shape;
+  strip_ = strip;
+  note_.clear();
+  strip_lines_.clear();
+  strip_stale_ = true;
+  if (window_) {
+    // The window the program had before it closed its graphics, as it stands.
+    kept_ = false;
+    if (width != width_ || height != height_) {
+      width_ = width;
+      height_ = height;
+      if (!surface_) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = nullptr;
+        if (!make_texture()) {
+          error = std::string("No window could be opened (") + SDL_GetError() +
+                  "): wavedemo-play runs the demonstration without a display";
+          end();
+          return false;
+        }
+      }
+    }
+    shown_.assign(static_cast<std::size_t>(width) * height, 0);
+    have_frame_ = false;
+    upload();
+    redraw();
+    return true;
+  }
   RendererProbe renderer_probe;
   if (!start_video(error)) return false;
   width_ = width;
   height_ = height;
-  shape_ = setup.shape;
-  line_rows_ = strip ? setup.strip_line_rows : 0;
-  strip_rows_ = line_rows_;
-  note_.clear();
-  strip_lines_.clear();
   int w, h;
-  initial_size(shape_, width, strip_rows_, w, h);
+  initial_size(shape_, width, strip_, text_, paragraphs(), w, h);
+  const std::optional<CarriedPlace> carried = carried_place();
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (carried) x = carried->box.x, y = carried->box.y, w = carried->box.w, h = carried->box.h;
   const bool on_processor = renderer_probe.choose();
   {
     QuietStderr quiet;
-    window_ = SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = SDL_CreateWindow(window_title, x, y, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ && on_processor) {
       surface_ = std::make_unique<SurfaceScreen>();
       if (!surface_->open(window_)) surface_.reset();
@@ -85,23 +140,51 @@ bool SdlWindow::open(int width, int height, const FrameSetup& setup, bool strip,
       if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
   }
-  if (surface_) {
-    upload_note();
-  } else if (!renderer_ || !make_texture()) {
+  if (!surface_ && (!renderer_ || !make_texture())) {
     error = std::string("No window could be opened (") + SDL_GetError() +
             "): wavedemo-play runs the demonstration without a display";
-    close();
+    end();
     return false;
   }
+  sized_h_ = h;
   SDL_StartTextInput();
   shown_.assign(static_cast<std::size_t>(width) * height, 0);
   have_frame_ = false;
   upload();
+  if (carried && carried->mode != CarriedPlace::windowed) toggle_fullscreen();
   redraw();
   return true;
 }
 
+// A window manager puts a new window's frame where it is asked to: asked for
+// this, a window stands where this one does.
+SDL_Rect SdlWindow::place_asked() const {
+  SDL_Rect box = window_box(window_);
+  int top = 0, left = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) box.x -= left, box.y -= top;
+  return box;
+}
+
+// The window's place, size and fullscreen ride in the process's environment,
+// which a program started again in the same process (exec) inherits.
+void SdlWindow::remember_place() {
+  if (!window_) return;
+  const SDL_Rect box = windowed() ? place_asked() : windowed_;
+  if (box.w <= 0 || box.h <= 0) return;
+  const char mode = covering_ ? 'c' : windowed() ? 'w' : 'f';
+  const std::string place = std::to_string(box.x) + " " + std::to_string(box.y) + " " + std::to_string(box.w) + " " +
+                            std::to_string(box.h) + " " + mode;
+  SDL_setenv(carried_place_variable, place.c_str(), 1);
+}
+
 void SdlWindow::close() {
+  if (!window_) return;
+  kept_ = true;
+  set_view_shown(false);
+}
+
+void SdlWindow::end() {
+  kept_ = false;
   if (strip_texture_) SDL_DestroyTexture(strip_texture_);
   if (view_texture_) SDL_DestroyTexture(view_texture_);
   view_texture_ = nullptr;
@@ -109,34 +192,36 @@ void SdlWindow::close() {
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   surface_.reset();
+  const bool had_window = window_ != nullptr;
   if (window_) SDL_DestroyWindow(window_);
   texture_ = nullptr;
   strip_texture_ = nullptr;
+  strip_w_ = strip_h_ = 0;
   renderer_ = nullptr;
   window_ = nullptr;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (had_window || SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool SdlWindow::make_texture() {
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
-  if (texture_ && strip_rows_ > 0) {
-    strip_texture_ =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, strip_rows_);
-    if (!strip_texture_) return false;
-    upload_note();
-  }
+  strip_stale_ = true;
   return texture_ != nullptr;
 }
 
+std::vector<std::string> SdlWindow::paragraphs() const {
+  std::vector<std::string> all = strip_lines_;
+  all.push_back(note_);
+  return all;
+}
+
 void SdlWindow::show_note(const std::string& text) {
-  if (!window_ || !(strip_texture_ || surface_) || text == note_) return;
+  if (!window_ || !strip_ || text == note_) return;
   note_ = text;
-  upload_note();
-  present(false);
+  strip_changed();
 }
 
 void SdlWindow::show_strip_text(const std::string& text) {
-  if (!window_ || line_rows_ == 0) return;
+  if (!window_ || !strip_) return;
   std::vector<std::string> lines;
   for (std::size_t from = 0; from < text.size();) {
     const std::size_t end = std::min(text.find('\n', from), text.size());
@@ -145,36 +230,95 @@ void SdlWindow::show_strip_text(const std::string& text) {
   }
   if (lines == strip_lines_) return;
   strip_lines_ = std::move(lines);
-  // The strip grows by a line for each line of text, above the note's.
-  strip_rows_ = line_rows_ * (1 + static_cast<int>(strip_lines_.size()));
-  if (!surface_) {
-    if (strip_texture_) SDL_DestroyTexture(strip_texture_);
-    strip_texture_ =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, strip_rows_);
+  strip_changed();
+}
+
+bool SdlWindow::windowed() const {
+  return !covering_ &&
+         !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED));
+}
+
+// A strip that grew would take rows from the screen: a window of its own size
+// grows instead, as far as the desktop has room, so that the screen keeps its
+// scale, and shrinks again as the strip does while no one has resized it;
+// fullscreen, the strip's room was the display's to begin with.
+void SdlWindow::strip_changed() {
+  strip_stale_ = true;
+  if (windowed() && shown_layout_.picture.w > 0) {
+    const WindowLayout& before = shown_layout_;
+    int w, h;
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_Rect usable{0, 0, w, 1 << 14};
+    SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable);
+    int wanted = before.picture.h;
+    for (int round = 0; round < 4; ++round) {
+      text_.size_for(w, wanted);
+      const int needed = std::min(before.picture.h + text_.height_for(paragraphs(), before.strip.w), usable.h);
+      if (needed == wanted) break;
+      wanted = needed;
+    }
+    const bool squeezed = wanted > h && layout_for(w, h, before.view.w > 0).picture.w < before.picture.w;
+    if (squeezed || (wanted < h && h == sized_h_)) {
+      SDL_SetWindowSize(window_, w, wanted);
+      sized_h_ = wanted;
+    }
   }
-  if (surface_ || strip_texture_) upload_note();
   redraw();
 }
 
-void SdlWindow::upload_note() {
-  std::vector<uint32_t> strip(static_cast<std::size_t>(width_) * static_cast<std::size_t>(strip_rows_), 0xFF000000u);
-  const int fit = (width_ - 2 * note_margin) / 8;
-  auto line = [&](const std::string& text, int at) {
-    const int top = at * line_rows_ + (line_rows_ - 8) / 2;
-    for (int i = 0; i < static_cast<int>(text.size()) && i < fit; ++i) {
-      const uint8_t* glyph = bitmap_glyphs[static_cast<unsigned char>(text[static_cast<std::size_t>(i)])];
-      for (int row = 0; row < 8; ++row)
-        for (int bit = 0; bit < 8; ++bit)
-          if (glyph[row] & (0x80 >> bit))
-            strip[static_cast<std::size_t>((top + row) * width_ + note_margin + 8 * i + bit)] = 0xFFFFFFFFu;
-    }
-  };
-  for (std::size_t i = 0; i < strip_lines_.size(); ++i) line(strip_lines_[i], static_cast<int>(i));
-  line(note_, static_cast<int>(strip_lines_.size()));
+WindowLayout SdlWindow::layout() {
+  int out_w = 0, out_h = 0;
+  if (!window_) return {};
   if (surface_)
-    surface_->set_strip(strip.data(), width_, strip_rows_);
+    surface_->output_size(out_w, out_h);
   else
-    SDL_UpdateTexture(strip_texture_, nullptr, strip.data(), width_ * static_cast<int>(sizeof(uint32_t)));
+    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  const bool with_view = view_shown_ && (surface_ ? view_w_ > 0 : view_texture_ != nullptr);
+  return layout_for(out_w, out_h, with_view);
+}
+
+// The strip's height follows its width, which follows the room the strip
+// leaves: taller strips only narrow the screen, so a few rounds settle it.
+WindowLayout SdlWindow::layout_for(int out_w, int out_h, bool with_view) {
+  const auto fill = [&](int strip_h) {
+    return fill_ == FillMode::always ||
+           (fill_ == FillMode::where_small &&
+            whole_steps_leave_it_small(shape_, with_view ? std::max(1, (out_w - shape_.view_gap) / 2) : out_w, out_h,
+                                       width_, strip_h));
+  };
+  if (!strip_) return window_layout(shape_, out_w, out_h, width_, with_view, 0, fill(0));
+  text_.size_for(out_w, out_h);
+  const std::vector<std::string> all = paragraphs();
+  int strip_h = text_.height_for(all, out_w);
+  WindowLayout layout = window_layout(shape_, out_w, out_h, width_, with_view, strip_h, fill(strip_h));
+  for (int round = 0; round < 8; ++round) {
+    const int needed = text_.height_for(all, layout.strip.w);
+    if (needed <= strip_h) break;
+    strip_h = needed;
+    layout = window_layout(shape_, out_w, out_h, width_, with_view, strip_h, fill(strip_h));
+  }
+  return layout;
+}
+
+void SdlWindow::draw_strip(const ScreenRect& at) {
+  if (!strip_ || at.w <= 0 || at.h <= 0) return;
+  if (!strip_stale_ && at.w == strip_w_ && at.h == strip_h_) return;
+  strip_pixels_ = text_.draw(paragraphs(), at.w, at.h);
+  strip_stale_ = false;
+  if (surface_) {
+    strip_w_ = at.w;
+    strip_h_ = at.h;
+    surface_->set_strip(strip_pixels_.data(), at.w, at.h);
+    return;
+  }
+  if (!strip_texture_ || at.w != strip_w_ || at.h != strip_h_) {
+    if (strip_texture_) SDL_DestroyTexture(strip_texture_);
+    strip_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, at.w, at.h);
+  }
+  strip_w_ = at.w;
+  strip_h_ = at.h;
+  if (strip_texture_)
+    SDL_UpdateTexture(strip_texture_, nullptr, strip_pixels_.data(), at.w * static_cast<int>(sizeof(uint32_t)));
 }
 
 void SdlWindow::show(const Framebuffer& frame) {
@@ -258,6 +402,7 @@ void SdlWindow::reload() {
   if (!window_ || surface_) return redraw();
   if (strip_texture_) SDL_DestroyTexture(strip_texture_);
   strip_texture_ = nullptr;
+  strip_w_ = strip_h_ = 0;
   if (texture_) SDL_DestroyTexture(texture_);
   if (make_texture()) upload();
   // The view comes back with its next frame.
@@ -276,7 +421,9 @@ void SdlWindow::present(bool everything) {
   else
     SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
   const bool with_view = view_shown_ && (surface_ ? view_w_ > 0 : view_texture_ != nullptr);
-  const WindowLayout layout = window_layout(shape_, out_w, out_h, width_, with_view, strip_rows_);
+  const WindowLayout layout = layout_for(out_w, out_h, with_view);
+  shown_layout_ = layout;
+  draw_strip(layout.strip);
   if (surface_) return surface_->show(layout, with_view, everything);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   if (with_view) {
@@ -301,7 +448,7 @@ void SdlWindow::present(bool everything) {
   };
   copy(texture_, width_, layout.picture);
   if (with_view) copy(view_texture_, view_w_, layout.view);
-  if (strip_texture_) copy(strip_texture_, width_, layout.strip);
+  if (strip_texture_ && layout.strip.h > 0) copy(strip_texture_, layout.strip.w, layout.strip);
   SDL_RenderPresent(renderer_);
 }
 
@@ -319,6 +466,7 @@ void SdlWindow::toggle_fullscreen() {
   } else if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
     SDL_SetWindowFullscreen(window_, 0);
   } else if (window_manager_present(window_)) {
+    windowed_ = place_asked();
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   } else {
     // Nobody would act on a fullscreen request: the window itself covers the
@@ -330,5 +478,17 @@ void SdlWindow::toggle_fullscreen() {
     SDL_SetWindowSize(window_, display.w, display.h);
     covering_ = true;
   }
+  remember_place();
   redraw();
+}
+
+void SdlWindow::set_fill(FillMode fill) {
+  fill_ = fill;
+  if (window_) redraw();
+}
+
+void SdlWindow::toggle_fill() {
+  const bool filling =
+      fill_ == FillMode::always || (fill_ == FillMode::where_small && layout().picture.w % width_ != 0);
+  set_fill(filling ? FillMode::never : FillMode::always);
 }

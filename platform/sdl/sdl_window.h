@@ -9,6 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/frame_setup.h"
+#include "platform/sdl/strip_text.h"
 #include "platform/sdl/surface_screen.h"
 
 class SdlWindow {
@@ -16,8 +17,14 @@ class SdlWindow {
   // Starts SDL's video and opens the window for a framebuffer of this size, in
   // the frame's shape, with room for the note strip below it when `strip` is
   // true; on failure `error` says why, in one line for the user.
+  // A window kept by close() is taken up again, with its size, place and
+  // fullscreen, for a framebuffer of any size.
   bool open(int width, int height, const FrameSetup& setup, bool strip, std::string& error);
+  // Keeps the window for the next open(), showing what it showed, so that a
+  // program that closes its graphics and opens them again stays in one window.
   void close();
+  // Closes the window itself, as the program ends.
+  void end();
   bool is_open() const { return window_ != nullptr; }
 
   // Shows the frame; does nothing when it is what the window already shows.
@@ -27,11 +34,22 @@ class SdlWindow {
   // The texture may be lost with the render device; upload the frame again.
   void reload();
   void toggle_fullscreen();
-  // Writes the text on the note strip, in the machine's bitmap font; an empty
+  // Between filling the display and keeping to whole steps.
+  void set_fill(FillMode fill);
+  void toggle_fill();
+  // Where the pieces stand now, in the window's pixels.
+  WindowLayout layout();
+  SDL_Window* sdl_window() const { return window_; }
+  // Keeps the window's place, size and fullscreen for a program started again
+  // by exec in this process, whose window opens as this one stands; called as
+  // the window moves or changes size.
+  void remember_place();
+  // Writes the text on the note strip (UTF-8, in a scalable font); an empty
   // text clears it. Without a strip, nothing happens.
   void show_note(const std::string& text);
-  // The frame's text above the note on the strip, a line for each line of it
-  // (ended by '\n'); an empty text leaves the note's line alone.
+  // The frame's text above the note on the strip, a paragraph for each line of
+  // it (ended by '\n'), wrapped; an empty text leaves the note's line alone. The
+  // window grows to keep the screen at its scale where it may.
   void show_strip_text(const std::string& text);
   // The title, followed by the note when it is not empty.
   void set_title_note(const std::string& note);
@@ -53,10 +71,17 @@ class SdlWindow {
   std::unique_ptr<SurfaceScreen> surface_;
   int width_ = 0, height_ = 0;
   ScreenShape shape_;
-  int line_rows_ = 0;   // a line of the strip; 0: no strip
-  int strip_rows_ = 0;  // the whole strip
+  bool strip_ = false;
+  StripText text_;
   std::string note_;
   std::vector<std::string> strip_lines_;
+  std::vector<uint32_t> strip_pixels_;  // as last drawn, strip_w_ x strip_h_
+  int strip_w_ = 0, strip_h_ = 0;
+  bool strip_stale_ = true;
+  FillMode fill_ = FillMode::where_small;
+  bool kept_ = false;
+  WindowLayout shown_layout_{};  // as last presented
+  int sized_h_ = 0;              // the height the window was last given here  // closed, the window kept for the next open
   std::vector<uint8_t> shown_;  // the framebuffer as last uploaded
   bool have_frame_ = false;
   bool covering_ = false;  // sized to the display, for want of a window manager
@@ -68,7 +93,12 @@ class SdlWindow {
 
   bool make_texture();
   void upload();
-  void upload_note();
+  std::vector<std::string> paragraphs() const;
+  WindowLayout layout_for(int out_w, int out_h, bool with_view);
+  bool windowed() const;
+  SDL_Rect place_asked() const;
+  void strip_changed();
+  void draw_strip(const ScreenRect& at);
   // Shows the pieces; unless `everything`, only what changed where the path can tell.
   void present(bool everything);
   void resize_for_view();
