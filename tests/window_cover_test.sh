@@ -22,20 +22,6 @@ headless() {
   "$play" --adapter "$1" --shots twin --view-shots twin/view script.txt >/dev/null
 }
 
-# shows EXPECTED GEOMETRY WHAT: that part of the display becomes EXPECTED; the
-# display is read again until it does, for a loaded machine, or 10 s have passed.
-shows() {
-  local ae
-  for _ in $(seq 40); do
-    import -window root screen.png
-    convert screen.png -crop "$2" +repage shown.png
-    ae=$(compare -metric AE shown.png "$1" null: 2>&1)
-    [ "$ae" = 0 ] && break
-    sleep 0.25
-  done
-  [ "$ae" = 0 ] && pass "$3" || fail "$3: differs from the headless screen in $ae pixels"
-}
-
 # strip_becomes lit|dark GEOMETRY WHAT: the note strip has a note on it, or none.
 strip_becomes() {
   local n

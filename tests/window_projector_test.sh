@@ -37,20 +37,6 @@ LESSON
 printf '%s' '{F1}{shot step1}{F1}{shot step2}' >script.txt
 "$play" --shots twin script.txt >/dev/null
 
-# shows EXPECTED GEOMETRY WHAT: that part of the display becomes EXPECTED
-# within 10 s (a loaded machine draws late).
-shows() {
-  local ae
-  for _ in $(seq 40); do
-    import -window root screen.png
-    convert screen.png -crop "$2" +repage shown.png
-    ae=$(compare -metric AE shown.png "$1" null: 2>&1)
-    [ "$ae" = 0 ] && break
-    sleep 0.25
-  done
-  [ "$ae" = 0 ] && pass "$3" || fail "$3: differs from the headless screen in $ae pixels"
-}
-
 if ! launch "env SDL_AUDIODRIVER=dummy \"\$window\" --lesson greek.lesson >out.txt 2>err.txt"; then
   no_window "--lesson"
   end_checks "the window on a projector"

@@ -141,3 +141,17 @@ screen_box() {
     h = int(w * 3 / 4); y = int((oh - h - sh) / 2); if (y < 0) y = 0
     print int((ow - w) / 2), y, w, h }'
 }
+
+# shows EXPECTED GEOMETRY WHAT: that part of the display becomes EXPECTED; the
+# display is read again until it does, for a loaded machine, or 10 s have passed.
+shows() {
+  local ae
+  for _ in $(seq 40); do
+    import -window root screen.png
+    convert screen.png -crop "$2" +repage shown.png
+    ae=$(compare -metric AE shown.png "$1" null: 2>&1)
+    [ "$ae" = 0 ] && break
+    sleep 0.25
+  done
+  [ "$ae" = 0 ] && pass "$3" || fail "$3: differs from the headless screen in $ae pixels"
+}
