@@ -26,13 +26,15 @@ bool read_grey_png(const std::string& path, std::vector<uint8_t>& grey, int& wid
   return true;
 }
 
-bool write_screen_png(const std::string& path, const uint8_t* pixels, int width, int height, int scale) {
+bool write_screen_png(const std::string& path, const uint8_t* pixels, int width, int height, int scale,
+                      ScreenInk ink) {
+  const uint8_t lit = ink == ScreenInk::print ? 0 : 255;
   const auto out_width = static_cast<std::size_t>(width) * static_cast<std::size_t>(scale);
   std::vector<uint8_t> grey(out_width * static_cast<std::size_t>(height) * static_cast<std::size_t>(scale));
   for (std::size_t row = 0; row < grey.size() / out_width; ++row) {
     const uint8_t* source = pixels + row / static_cast<std::size_t>(scale) * static_cast<std::size_t>(width);
     uint8_t* out = grey.data() + row * out_width;
-    for (std::size_t x = 0; x < out_width; ++x) out[x] = source[x / static_cast<std::size_t>(scale)] ? 255 : 0;
+    for (std::size_t x = 0; x < out_width; ++x) out[x] = source[x / static_cast<std::size_t>(scale)] ? lit : static_cast<uint8_t>(255 - lit);
   }
   return write_grey_png(path, grey.data(), width * scale, height * scale);
 }
