@@ -212,5 +212,20 @@ grep -q 'early.lesson:2: step 1: the program ended here' "$work/err" || fail "th
 [ "$(status_of "$play" --handout "$work/h" "$work/x.keys")" = 2 ] || fail "--handout without --lesson should give status 2"
 [ "$(status_of "$play" --lesson "$work/ends.lesson" "$work/x.keys")" = 2 ] || fail "--lesson with a SCRIPT should give status 2"
 [ "$(status_of "$play" --lesson "$work/ends.lesson" --shots "$work/s")" = 2 ] || fail "--lesson with --shots should give status 2"
+# The handout's own options, and a site a printed code could not open.
+while IFS='|' read -r options why; do
+  read -ra words <<<"$options"
+  [ "$(status_of "$play" --lesson "$work/ends.lesson" "${words[@]}")" = 2 ] && grep -q -- "$why" "$work/err" ||
+    fail "$options should give status 2 and '$why': $(head -1 "$work/err")"
+done <<'CASES'
+--answers|--answers needs --handout
+--site https://example.org/|--site needs --handout
+--handout h --site example.org/wavedemo|from http:// or https://
+CASES
+[ "$(status_of "$play" --lesson "$work/ends.lesson" --handout "$work/h" --site $'https://example.org/a\tb')" = 2 ] &&
+  grep -q 'without blanks or control characters' "$work/err" || fail "a site with a tab should be refused"
+long="https://example.org/$(printf 'a%.0s' $(seq 400))"
+[ "$(status_of "$play" --lesson "$work/ends.lesson" --handout "$work/h" --site "$long")" = 2 ] &&
+  grep -q 'at most 400 characters' "$work/err" || fail "a site of 420 characters should be refused"
 
 end_checks "lessons"
