@@ -120,6 +120,9 @@ std::optional<std::string> bad_site(const std::string& site) {
   if (site.size() > longest) return "takes an address of at most " + std::to_string(longest) + " characters";
   for (const char c : site)
     if (static_cast<unsigned char>(c) <= ' ' || c == 127) return "takes an address without blanks or control characters";
+  // After a '#' the page reads a lesson or keys; a code can only add a step to a lesson.
+  if (const std::size_t hash = site.find('#'); hash != std::string::npos && site.compare(hash, 8, "#lesson=") != 0)
+    return "takes no '#' but for #lesson=NAME";
   return std::nullopt;
 }
 

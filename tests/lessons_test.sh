@@ -221,6 +221,7 @@ done <<'CASES'
 --answers|--answers needs --handout
 --site https://example.org/|--site needs --handout
 --handout h --site example.org/wavedemo|from http:// or https://
+--handout h --site https://example.org/#keys=E|takes no '#' but for #lesson=NAME
 CASES
 [ "$(status_of "$play" --lesson "$work/ends.lesson" --handout "$work/h" --site $'https://example.org/a\tb')" = 2 ] &&
   grep -q 'without blanks or control characters' "$work/err" || fail "a site with a tab should be refused"
