@@ -22,6 +22,7 @@ struct Run {
   std::size_t steps_done = 0;
   int failures = 0;
   bool users_file_kept = false;
+  std::vector<bool> views;  // by step: the handout has the view's picture
 
   Run(const Frame& f, const Lesson& l, PlayLesson o) : frame(f), lesson(l), options(std::move(o)) {}
 
@@ -42,8 +43,15 @@ struct Run {
     for (const LessonExpect& expect : lesson.steps[step].expects)
       if (const auto why = unmet_expect(expect, shown)) failed(expect.line, step, *why);
     if (options.handout.empty()) return;
-    const std::string picture = (std::filesystem::path(options.handout) / handout_picture_name(step)).string();
-    if (!headless_save_png(picture)) options.cannot_write(picture);
+    // On paper, in dark ink: the screen's two levels swapped.
+    const std::filesystem::path folder(options.handout);
+    const std::string picture = (folder / handout_picture_name(step)).string();
+    if (!headless_save_png(picture, ScreenInk::print)) options.cannot_write(picture);
+    views.resize(step + 1);
+    views[step] = frame_view_shown();
+    if (!views[step]) return;
+    const std::string view = (folder / handout_view_picture_name(step)).string();
+    if (!headless_save_view_png(view, ScreenInk::print)) options.cannot_write(view);
   }
 
   int finish(int status) {
@@ -65,7 +73,8 @@ struct Run {
 
   void write_handout() {
     const std::string page = (std::filesystem::path(options.handout) / "index.html").string();
-    if (write_file_safely(page, handout_html(lesson)) != FileStatus::done) options.cannot_write(page);
+    const HandoutOptions handout{options.answers, options.lesson_site, views};
+    if (write_file_safely(page, handout_html(lesson, handout)) != FileStatus::done) options.cannot_write(page);
   }
 };
 

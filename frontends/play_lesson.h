@@ -14,6 +14,8 @@ inline constexpr int status_users_file = 2;
 struct PlayLesson {
   std::string name;     // the lesson file, for messages
   std::string handout;  // the handout's folder, or empty
+  bool answers = false;     // the handout prints each exercise's answer
+  std::string lesson_site;  // the page's address of the lesson, for the handout's QR codes, or empty
   std::function<void(const std::string& path)> cannot_write;
 };
 

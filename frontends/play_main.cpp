@@ -12,6 +12,7 @@
 
 #include "lesson/lesson_file.h"
 #include "lesson/lesson_files.h"
+#include "lesson/lesson_handout.h"
 #include "frontends/play_lesson.h"
 #include "frontends/words_file.h"
 #include "frame/screen_words_record.h"
@@ -34,7 +35,8 @@ constexpr int status_output_lost = 4;
 constexpr const char* usage_text =
     "Usage: wavedemo-play [--adapter vga|ega-mono|hercules|cga] [--log FILE] [--shots DIR]\n"
     "                     [--view-shots DIR] [--words FILE] SCRIPT\n"
-    "       wavedemo-play [--adapter NAME] [--log FILE] [--words FILE] --lesson FILE [--handout DIR]\n";
+    "       wavedemo-play [--adapter NAME] [--log FILE] [--words FILE] --lesson FILE\n"
+    "                     [--handout DIR [--answers] [--site URL]]\n";
 
 constexpr const char* help_text =
     "Runs wavedemo on the headless machine, typing the keys of SCRIPT (a file, or - for\n"
@@ -55,7 +57,13 @@ constexpr const char* help_text =
     "  --lesson FILE   run a lesson instead of a SCRIPT: bring its files into this\n"
     "                  folder, type its steps and check its expect lines\n"
     "  --handout DIR   with --lesson: write DIR/index.html and the screen after each\n"
-    "                  step as DIR/stepNN.png (made if missing)\n"
+    "                  step as DIR/stepNN.png (made if missing), in dark ink on white,\n"
+    "                  with the wavelet view as DIR/stepNN-view.png where a step\n"
+    "                  leaves it shown\n"
+    "  --answers       with --handout: print each exercise's answer\n"
+    "  --site URL      with --handout: a QR code a step that opens it on the page at\n"
+    "                  URL (URL#lesson=NAME&step=K, NAME the lesson file's name\n"
+    "                  without .lesson; a URL with a # names the lesson itself)\n"
     "  --help          show this text\n"
     "\n"
     "Script: every character is the key that types it; line ends are ignored. Braces\n"
@@ -87,7 +95,8 @@ constexpr const char* help_text =
 struct Options {
   int16_t adapter = adapter_vga;
   std::string log, shots, view_shots, script;
-  std::string lesson, handout;
+  std::string lesson, handout, site;
+  bool answers = false;
   std::string words;
 };
 
@@ -102,6 +111,21 @@ bool adapter_named(const std::string& name, int16_t& adapter) {
   return named.has_value();
 }
 
+// A QR code on paper must open the page from anywhere: an absolute address, short
+// enough for a code a phone reads at a glance.
+std::optional<std::string> bad_site(const std::string& site) {
+  constexpr std::size_t longest = 400;
+  if (!site.starts_with("http://") && !site.starts_with("https://"))
+    return "takes the page's full address, from http:// or https://";
+  if (site.size() > longest) return "takes an address of at most " + std::to_string(longest) + " characters";
+  for (const char c : site)
+    if (static_cast<unsigned char>(c) <= ' ' || c == 127) return "takes an address without blanks or control characters";
+  // After a '#' the page reads a lesson or keys; a code can only add a step to a lesson.
+  if (const std::size_t hash = site.find('#'); hash != std::string::npos && site.compare(hash, 8, "#lesson=") != 0)
+    return "takes no '#' but for #lesson=NAME";
+  return std::nullopt;
+}
+
 constexpr option long_options[] = {
     {"adapter", required_argument, nullptr, 'a'},
     {"log", required_argument, nullptr, 'l'},
@@ -109,6 +133,8 @@ constexpr option long_options[] = {
     {"view-shots", required_argument, nullptr, 'v'},
     {"lesson", required_argument, nullptr, 'L'},
     {"handout", required_argument, nullptr, 'H'},
+    {"answers", no_argument, nullptr, 'A'},
+    {"site", required_argument, nullptr, 'S'},
     {"words", required_argument, nullptr, 'w'},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
@@ -136,15 +162,22 @@ int parse_options(int argc, char** argv, Options& options) {
       case 'v': options.view_shots = optarg; break;
       case 'L': options.lesson = optarg; break;
       case 'H': options.handout = optarg; break;
+      case 'A': options.answers = true; break;
+      case 'S': options.site = optarg; break;
       case 'w': options.words = optarg; break;
       case ':': return usage_error(std::string(argv[optind - 1]) + " needs a value");
       default: {
         // An unknown short option leaves optopt at its letter; long ones are named whole.
-        const bool short_option = optopt != 0 && std::strchr("alsvhLHw", optopt) == nullptr;
+        const bool short_option = optopt != 0 && std::strchr("alsvhLHASw", optopt) == nullptr;
         const std::string name = short_option ? std::string("-") + static_cast<char>(optopt) : argv[optind - 1];
         return usage_error("unknown option '" + name + "'");
       }
     }
+  }
+  if ((options.answers || !options.site.empty()) && options.handout.empty())
+    return usage_error(std::string(options.answers ? "--answers" : "--site") + " needs --handout");
+  if (!options.site.empty()) {
+    if (const std::optional<std::string> why = bad_site(options.site)) return usage_error("--site " + *why);
   }
   if (!options.lesson.empty()) {
     if (optind < argc) return usage_error("give a SCRIPT or --lesson, not both");
@@ -269,11 +302,17 @@ int play_lesson_file(const Options& options) {
   headless_keep_log(false);
   headless_set_log_sink(output.log);
   frame_install(frame);
-  static const std::function<int(int)> status = play_lesson(
-      frame, parsed.lesson, {options.lesson, options.handout, [](const std::string& path) { output.cannot_write(path, 0); }});
+  PlayLesson play{options.lesson, options.handout, options.answers, {},
+                  [](const std::string& path) { output.cannot_write(path, 0); }};
+  if (!options.site.empty())
+    play.lesson_site = handout_lesson_address(options.site, std::filesystem::path(options.lesson).stem().string());
+  static const std::function<int(int)> status = play_lesson(frame, parsed.lesson, std::move(play));
   headless_on_exit([](int program_status) { return output.finish(status(program_status)); });
   if (const int words_status = start_words(options, output)) return words_status;
-  machine_exit(program_main(screen_words_watch(frame_watch(frame, {}))));
+  // The handout shows the view where a step leaves it shown; a check alone needs no view.
+  std::function<void(const AppState&)> view;
+  if (!options.handout.empty()) view = wavelet_view_between_commands(&frame.view_settings);
+  machine_exit(program_main(screen_words_watch(frame_watch(frame, std::move(view)))));
 }
 
 }  // namespace

@@ -28,13 +28,19 @@ bool read_grey_png(const std::string& path, std::vector<uint8_t>& grey, int& wid
   return true;
 }
 
-bool write_screen_png(const std::string& path, const uint8_t* pixels, int width, int height, int scale) {
+bool write_screen_png(const std::string& path, const uint8_t* pixels, int width, int height, int scale,
+                      ScreenInk ink) {
+  // For print the greys run the other way: dark ink on white paper.
+  const bool print = ink == ScreenInk::print;
   const auto out_width = static_cast<std::size_t>(width) * static_cast<std::size_t>(scale);
   std::vector<uint8_t> grey(out_width * static_cast<std::size_t>(height) * static_cast<std::size_t>(scale));
   for (std::size_t row = 0; row < grey.size() / out_width; ++row) {
     const uint8_t* source = pixels + row / static_cast<std::size_t>(scale) * static_cast<std::size_t>(width);
     uint8_t* out = grey.data() + row * out_width;
-    for (std::size_t x = 0; x < out_width; ++x) out[x] = grey_of(source[x / static_cast<std::size_t>(scale)]);
+    for (std::size_t x = 0; x < out_width; ++x) {
+      const uint8_t g = grey_of(source[x / static_cast<std::size_t>(scale)]);
+      out[x] = print ? static_cast<uint8_t>(255 - g) : g;
+    }
   }
   return write_grey_png(path, grey.data(), width * scale, height * scale);
 }

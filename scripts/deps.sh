@@ -20,10 +20,10 @@ ensure_packages() {
 }
 
 BUILD_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libx11-dev libpng-dev zlib1g-dev
-  hershey-fonts-data console-setup-linux libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core)
+  hershey-fonts-data console-setup-linux libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core libqrcodegencpp-dev)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick
   x11-utils clang libclang-rt-14-dev dpkg-dev file groff-base python3 python3-numpy python3-pywt lintian
-  desktop-file-utils openbox cmark-gfm)
+  desktop-file-utils openbox cmark-gfm poppler-utils zbar-tools)
 # The page (scripts/web) and its tests in a real browser.
 WEB_PACKAGES=(emscripten node-acorn python3 cmark-gfm chromium chromium-driver python3-selenium
-  firefox-esr webkit2gtk-driver python3-websockets xvfb xauth imagemagick python3-numpy zbar-tools)
+  firefox-esr webkit2gtk-driver python3-websockets xvfb xauth imagemagick python3-numpy poppler-utils zbar-tools)

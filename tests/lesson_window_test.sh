@@ -151,7 +151,8 @@ mkdir -p rewrite
 printf 'title T\nstep One\nkeys {F1}{lab signal t 64 to SIG.TXT}E\nstep Two\nkeys {lab signal 2*t 64 to SIG.TXT}E\n' \
   >rewrite/r.lesson
 (cd rewrite && "$play" --lesson r.lesson --handout twin >/dev/null 2>&1)
-cp rewrite/twin/step01.png rewrite/twin/one.png && rm -f rewrite/SIG.TXT
+# The handout prints in dark ink: its picture negated is the screen.
+convert rewrite/twin/step01.png -negate rewrite/twin/one.png && rm -f rewrite/SIG.TXT
 cd rewrite
 start --lesson r.lesson && {
   screen_is one "--lesson: step 1 wrote SIG.TXT"

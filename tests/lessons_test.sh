@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Lessons through wavedemo-play: every shipped lesson's expect lines hold on every
-# adapter, its handout holds one picture per step equal to --shots of the same keys,
+# adapter, its handout holds one picture per step, the --shots picture of the same
+# keys in dark ink on white, and the view's beside it where a step leaves it shown,
 # and the statuses and messages of lessons that fail or cannot run. Argument 1: the
 # build folder.
 . "$(dirname "$0")/script_preamble.sh"
@@ -9,11 +10,17 @@ make_work
 status_of() { "$@" >"$work/out" 2>"$work/err"; echo $?; }
 
 # The keys of a lesson as one key script, with {shot stepNN} after each step. F12
-# shows the view beside the screen, in a script as in a lesson.
+# shows the view beside the screen, in a script as in a lesson; {shot} saves it
+# with --view-shots.
 lesson_script() {
   awk '/^step([ \t]|$)/ { if (n++) printf "{shot step%02d}\n", n - 1 }
        /^keys[ \t]/ { sub(/^keys[ \t]+/, ""); print }
        END { printf "{shot step%02d}\n", n }' "$1"
+}
+
+# The handout's picture $1 is the screen picture $2 with its two levels swapped.
+printed_as() {
+  convert "$1" -negate "$work/negated.png" && [ "$(compare -metric AE "$work/negated.png" "$2" null: 2>&1)" = 0 ]
 }
 
 lessons=("$source_dir"/lessons/*.lesson)
@@ -37,10 +44,22 @@ for lesson in "${lessons[@]}"; do
   pictures=$(ls "$dir/handout" | grep -c '^step[0-9][0-9]\.png$')
   [ "$pictures" = "$steps" ] || fail "the handout of $name should hold $steps pictures, not $pictures"
   lesson_script "$lesson" >"$dir/lesson.keys"
-  (cd "$dir" && "$play" --shots shots lesson.keys >/dev/null 2>&1)
+  (cd "$dir" && "$play" --shots shots --view-shots views lesson.keys >/dev/null 2>&1)
+  # F12 shows and hides the view: it is shown after the steps that leave an odd count typed.
+  shown=$(awk '/^step([ \t]|$)/ { if (n++ && f % 2) printf "step%02d ", n - 1 }
+               /^keys[ \t]/ { f += gsub(/\{F12\}/, "") }
+               END { if (f % 2) printf "step%02d", n }' "$lesson")
+  views=$(cd "$dir/handout" && ls -- *-view.png 2>/dev/null | sed 's/-view.png$//' | xargs)
+  [ "$views" = "$(echo $shown)" ] || fail "$name's handout should show the view after [$shown], not [$views]"
   for n in $(seq -f %02g 1 "$steps"); do
-    cmp -s "$dir/handout/step$n.png" "$dir/shots/step$n.png" ||
-      fail "step $n of $name's handout should be the --shots picture of its keys"
+    printed_as "$dir/handout/step$n.png" "$dir/shots/step$n.png" ||
+      fail "step $n of $name's handout should be the --shots picture of its keys, in dark ink on white"
+  done
+  for view in "$dir"/handout/step*-view.png; do
+    [ -f "$view" ] || continue
+    n=$(basename "$view" -view.png)
+    printed_as "$view" "$dir/views/$n.png" ||
+      fail "$n of $name's handout should show the view as --view-shots does, in dark ink on white"
   done
   [ "$(grep -c '<section class="step">' "$dir/handout/index.html")" = "$steps" ] ||
     fail "the handout page of $name should have one section a step"
@@ -193,5 +212,21 @@ grep -q 'early.lesson:2: step 1: the program ended here' "$work/err" || fail "th
 [ "$(status_of "$play" --handout "$work/h" "$work/x.keys")" = 2 ] || fail "--handout without --lesson should give status 2"
 [ "$(status_of "$play" --lesson "$work/ends.lesson" "$work/x.keys")" = 2 ] || fail "--lesson with a SCRIPT should give status 2"
 [ "$(status_of "$play" --lesson "$work/ends.lesson" --shots "$work/s")" = 2 ] || fail "--lesson with --shots should give status 2"
+# The handout's own options, and a site a printed code could not open.
+while IFS='|' read -r options why; do
+  read -ra words <<<"$options"
+  [ "$(status_of "$play" --lesson "$work/ends.lesson" "${words[@]}")" = 2 ] && grep -q -- "$why" "$work/err" ||
+    fail "$options should give status 2 and '$why': $(head -1 "$work/err")"
+done <<'CASES'
+--answers|--answers needs --handout
+--site https://example.org/|--site needs --handout
+--handout h --site example.org/wavedemo|from http:// or https://
+--handout h --site https://example.org/#keys=E|takes no '#' but for #lesson=NAME
+CASES
+[ "$(status_of "$play" --lesson "$work/ends.lesson" --handout "$work/h" --site $'https://example.org/a\tb')" = 2 ] &&
+  grep -q 'without blanks or control characters' "$work/err" || fail "a site with a tab should be refused"
+long="https://example.org/$(printf 'a%.0s' $(seq 400))"
+[ "$(status_of "$play" --lesson "$work/ends.lesson" --handout "$work/h" --site "$long")" = 2 ] &&
+  grep -q 'at most 400 characters' "$work/err" || fail "a site of 420 characters should be refused"
 
 end_checks "lessons"

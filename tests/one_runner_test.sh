@@ -39,7 +39,9 @@ same_files() {  # same_files FOLDER WHAT: the files the script writes, as in pla
 
 (cd lesson && "$play" --lesson ../one.lesson --handout handout >/dev/null 2>err)
 [ $? = 0 ] && pass "wavedemo-play --lesson: the lesson ran" || fail "wavedemo-play --lesson: $(cat lesson/err)"
-[ "$(compare -metric AE lesson/handout/step01.png play/shots/final.png null: 2>&1)" = 0 ] &&
+# The handout prints the screen in dark ink on white: negated, it is the screen.
+convert lesson/handout/step01.png -negate lesson/screen.png
+[ "$(compare -metric AE lesson/screen.png play/shots/final.png null: 2>&1)" = 0 ] &&
   pass "wavedemo-play --lesson: the step's picture is the script's screen" ||
   fail "wavedemo-play --lesson: the step's picture differs from the script's screen"
 same_files lesson "wavedemo-play --lesson"

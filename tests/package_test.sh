@@ -23,7 +23,7 @@ if [ ! -f "$deb" ]; then
 fi
 
 depends=$(dpkg-deb --field "$deb" Depends)
-for library in libc6 libstdc++6 libpng16-16 zlib1g; do
+for library in libc6 libstdc++6 libpng16-16 zlib1g libqrcodegencpp1; do
   [[ ", $depends," == *", $library"[\ ,]* ]] || fail "Depends should name $library: $depends"
 done
 if [ -x "$window" ]; then

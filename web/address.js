@@ -1,4 +1,5 @@
-// The page's address: the keys a link types (#keys=), the link that types the
+// The page's address: the keys a link types (#keys=), the lesson it opens
+// (#lesson=NAME, with &step=K its first K steps typed), the link that types the
 // keys typed so far, and whether the page is served at all.
 'use strict';
 
@@ -48,6 +49,27 @@ const wavedemoAddress = (() => {
     return `The keys in the address are not typed: they are longer than ${longestScript} characters.`;
   }
 
+  // The hash's lesson and how many of its steps to type (1 unless &step= says),
+  // or why it cannot be opened; null when the hash names no lesson. A handout's
+  // QR code opens a step this way; beyond the lesson's end the module stops at it.
+  function lesson(hash) {
+    if (!hash.startsWith('#lesson=')) return null;
+    // Only a last &step= is the step's: an '&' before it stays in the name, as before.
+    const [, encoded, step] = /^(.*?)(?:&step=([^&]*))?$/s.exec(hash.slice(8));
+    let steps = 1;
+    if (step !== undefined) {
+      if (!/^[0-9]{1,6}$/.test(step) || Number(step) < 1) {
+        return { error: 'The lesson in the address is not opened: step= takes a step number from 1.' };
+      }
+      steps = Number(step);
+    }
+    try {
+      return { name: decodeURIComponent(encoded), steps, error: '' };
+    } catch (broken) {
+      return { error: 'The lesson in the address is not opened: its name has a broken % escape.' };
+    }
+  }
+
   // The page's address with this adapter and these keys.
   function link(adapter, typed) {
     const address = new URL(location.href);
@@ -61,5 +83,5 @@ const wavedemoAddress = (() => {
   const fromDiskLine =
     'This page must be served over http: run bash scripts/web and open the address it prints.';
 
-  return { keys, link, fromDisk, fromDiskLine };
+  return { keys, lesson, link, fromDisk, fromDiskLine };
 })();

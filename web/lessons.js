@@ -1,6 +1,6 @@
 // The page's lessons: the Lessons list beside the screen, the step's text with
 // Back, Next and "step k of n", and lessons named in the address (#lesson=NAME for
-// a shipped one, #lesson=PATH for a lesson file on this site). The module reads
+// a shipped one, #lesson=PATH for a lesson file on this site, either with &step=K). The module reads
 // the lesson and types its steps; this side fetches it and shows what it says.
 'use strict';
 
@@ -16,7 +16,8 @@ const wavedemoLessons = (() => {
     return address.origin === location.origin ? address.href : null;
   }
 
-  async function open(named) {
+  // `steps`: how many of its steps to type first.
+  async function open(named, steps = 1) {
     $('lesson-error').hidden = true;
     const address = addressOf(named);
     let text = null;
@@ -28,7 +29,7 @@ const wavedemoLessons = (() => {
       error(`The lesson ${named} cannot be read from this site.`);
       return;
     }
-    hooks.open({ name: named, text, steps: 1 });
+    hooks.open({ name: named, text, steps });
   }
 
   // The Lessons list, once: the site names its lessons, and the module reads

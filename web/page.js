@@ -333,17 +333,15 @@ const wavedemoPage = (() => {
   async function startFromAddress() {
     const adapter = new URLSearchParams(location.search).get('adapter') || '';
     const hash = location.hash;
-    if (hash.startsWith('#lesson=')) {
-      let name = null;
-      try {
-        name = decodeURIComponent(hash.slice(8));
-      } catch (broken) {
+    const lesson = wavedemoAddress.lesson(hash);
+    if (lesson) {
+      if (lesson.error) {
         start(adapter, '');
-        $('script-error').textContent = 'The lesson in the address is not opened: its name has a broken % escape.';
+        $('script-error').textContent = lesson.error;
         $('script-error').hidden = false;
         return;
       }
-      wavedemoLessons.open(name);
+      wavedemoLessons.open(lesson.name, lesson.steps);
       return;
     }
     const [keysPart, packed] = hash.split('&files=');

@@ -231,12 +231,12 @@ uint8_t headless_pixel(int x, int y) {
   return m.pixels[static_cast<std::size_t>(y) * m.width + x];
 }
 
-bool headless_save_png(const std::string& path) {
+bool headless_save_png(const std::string& path, ScreenInk ink) {
   const Machine& m = machine();
-  return m.width > 0 && write_screen_png(path, m.pixels.data(), m.width, m.height);
+  return m.width > 0 && write_screen_png(path, m.pixels.data(), m.width, m.height, 1, ink);
 }
 
-bool headless_save_view_png(const std::string& path) {
+bool headless_save_view_png(const std::string& path, ScreenInk ink) {
   const Headless& h = headless();
-  return h.view_width > 0 && write_screen_png(path, h.view.data(), h.view_width, h.view_height);
+  return h.view_width > 0 && write_screen_png(path, h.view.data(), h.view_width, h.view_height, 1, ink);
 }

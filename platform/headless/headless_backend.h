@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/png_file.h"
 
 // Makes the headless backend the machine's backend and resets the machine
 // (graphics closed, queue and log empty, virtual clock at 0).
@@ -52,6 +53,6 @@ void headless_on_exit(std::function<int(int)> handler);
 int headless_screen_width();
 int headless_screen_height();
 uint8_t headless_pixel(int x, int y);
-bool headless_save_png(const std::string& path);
+bool headless_save_png(const std::string& path, ScreenInk ink = ScreenInk::screen);
 // The last view presented (present_view); false when there was none.
-bool headless_save_view_png(const std::string& path);
+bool headless_save_view_png(const std::string& path, ScreenInk ink = ScreenInk::screen);

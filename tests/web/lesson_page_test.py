@@ -5,9 +5,11 @@
 Each screen is compared, at every emulated pixel, with wavedemo-play's for the
 same keys.
 """
+import base64
 import os
 import random
 import shutil
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -18,6 +20,7 @@ import web_support as ws  # noqa: E402
 from page_test import type_script  # noqa: E402
 
 from selenium.webdriver.common.by import By  # noqa: E402
+from selenium.webdriver.common.print_page_options import PrintOptions  # noqa: E402
 
 LESSONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'lessons')
 
@@ -100,6 +103,45 @@ class LessonPageTest(unittest.TestCase):
         self.wait_step(len(steps) - 1, len(steps))
         self.assert_screen(''.join(steps[:-1]), files)
         self.assertEqual(self.d.switch_to.active_element.get_attribute('id'), 'screen')
+
+    def printed(self):
+        """The page printed on A4: its text, and its first page at 150 dpi."""
+        options = PrintOptions()
+        options.page_width, options.page_height = 21.0, 29.7
+        with tempfile.TemporaryDirectory() as work:
+            pdf = os.path.join(work, 'page.pdf')
+            with open(pdf, 'wb') as f:
+                f.write(base64.b64decode(self.d.print_page(options)))
+            text = subprocess.run(['pdftotext', pdf, '-'], capture_output=True, text=True, check=True).stdout
+            subprocess.run(['pdftoppm', '-r', '150', '-png', '-singlefile', pdf, os.path.join(work, 'page')],
+                           check=True)
+            with open(os.path.join(work, 'page.png'), 'rb') as f:
+                width, height, grey = ws.read_png(f.read())
+        return text, ws.numpy.frombuffer(grey, dtype=ws.numpy.uint8).reshape(height, width)
+
+    def test_an_address_with_a_step_opens_it_and_the_page_prints_it_in_dark_ink(self):
+        steps, files = lesson_steps('denoise')
+        self.open('#lesson=denoise&step=3')
+        self.wait_step(3, len(steps))
+        self.assert_screen(''.join(steps[:3]), files)
+        text, page = self.printed()
+        self.assertIn('Step 3 of %d' % len(steps), text)
+        self.assertIn(self.shown('lesson-step-title').text, text)
+        for control in ('Lessons', 'Add a file', 'Save picture'):
+            self.assertNotIn(control, text)
+        # White paper: the screen's black ground is not printed, its lines are.
+        dark = float(ws.numpy.mean(page < 128))
+        self.assertLess(dark, 0.10)
+        self.assertGreater(dark, 0.002)
+        self.assertTrue((page[:40] >= 250).all() and (page[:, :40] >= 250).all())
+        # Past the last step, the last; a step that is no number is said, and no lesson opens.
+        self.open('#lesson=denoise&step=99')
+        self.wait_step(len(steps), len(steps))
+        self.open('#lesson=denoise&step=two')
+        error = self.shown('script-error')
+        ws.wait_for(error.is_displayed, 'why the lesson is not opened')
+        self.assertIn('step= takes a step number from 1', error.text)
+        self.assertFalse(self.shown('lesson').is_displayed())
 
     def test_choosing_a_lesson_brings_its_files(self):
         steps, files = lesson_steps('denoise')

@@ -99,7 +99,7 @@ class RulesPageTest(ws.ChromiumCase):
                                  capture_output=True, text=True, timeout=60)
             self.assertEqual(run.returncode, 0, run.stderr + lesson[-200:])
             with open(os.path.join(work, 'out', 'step01.png'), 'rb') as f:
-                self.assertEqual(ws.canvas_bits(self.d), ws.png_bits(f.read()))
+                self.assertEqual(ws.canvas_bits(self.d), ws.printed_png_bits(f.read()))
 
     def test_a_file_no_lesson_can_hold_is_said_and_nothing_downloaded(self):
         self.open()

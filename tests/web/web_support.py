@@ -287,6 +287,12 @@ def png_bits(png):
     return '%dx%d:%s' % (width, height, bits_of_grey(grey))
 
 
+def printed_png_bits(png):
+    """The screen a handout's picture shows: it prints the lit pixels in dark ink."""
+    width, height, grey = read_png(png)
+    return '%dx%d:%s' % (width, height, bits_of_grey(bytes(255 - g for g in grey)))
+
+
 def headless_bits(play_binary, script, adapter='vga', files=None):
     return png_bits(play(play_binary, script, adapter, files)[0])
 
