@@ -5,7 +5,8 @@
 // the actual picture and a diff (white: differs, grey: lit in both) are written
 // to golden-failures/ in the working folder. The view cases compare the wavelet
 // view with tests/data/golden/view/NAME-ADAPTER.png, its map page with
-// tests/data/golden/view/map-PROPERTY-ADAPTER.png. To record the images anew:
+// tests/data/golden/view/map-PROPERTY-ADAPTER.png, its signals page with
+// tests/data/golden/view/signals-ADAPTER.png. To record the images anew:
 //   WAVEDEMO_REGOLD=1 build/release/tests/wavedemo_tests --gtest_filter='Golden*'
 #include <sys/wait.h>
 
@@ -20,6 +21,7 @@
 #include "platform/grey_levels.h"
 #include "platform/png_file.h"
 #include "platform_support.h"
+#include "program/view_commands.h"
 #include "state/app_state.h"
 #include "waveview/wavelet_view.h"
 
@@ -178,6 +180,36 @@ TEST(Golden, ViewMapPageMatchesItsRecordedImages) {
       for (uint8_t& g : grey) g = grey_of(g);
       expect_golden(name, grey, f.width, f.height);
     }
+  }
+}
+
+// The signals page on the start sine decomposed with the six-tap wavelet and
+// rebuilt with the four-tap one (E, T, A and B, C, E): the output late, the
+// difference a sine of its own.
+TEST(Golden, ViewSignalsPageMatchesItsRecordedImages) {
+  const std::pair<const char*, int16_t> adapters[] = {
+      {"vga", adapter_vga}, {"ega-mono", adapter_ega_mono}, {"hercules", adapter_hercules}, {"cga", adapter_cga}};
+  for (const auto& [adapter_name, adapter] : adapters) {
+    const std::string name = std::string("view/signals-") + adapter_name;
+    SCOPED_TRACE(name);
+    open_headless(adapter);
+    AppState app;
+    init_state(app);
+    app.decomposition.alpha = 1.3598037324418;
+    app.decomposition.beta = -0.7821063847444;
+    redesign_side(app, app.decomposition);
+    execute_transform(app);
+    toggle_side(app);
+    app.reconstruction.alpha = 1.0471975511966;
+    redesign_side(app, app.reconstruction);
+    copy_other_side(app);
+    execute_transform(app);
+    WaveletView view(headless_screen_width(), headless_screen_height());
+    view.draw(app, {.page = ViewPage::signals});
+    const Framebuffer f = view.frame();
+    std::vector<uint8_t> grey(f.pixels, f.pixels + static_cast<std::size_t>(f.width) * f.height);
+    for (uint8_t& g : grey) g = grey_of(g);
+    expect_golden(name, grey, f.width, f.height);
   }
 }
 
