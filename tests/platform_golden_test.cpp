@@ -21,8 +21,8 @@
 #include "platform/grey_levels.h"
 #include "platform/png_file.h"
 #include "platform_support.h"
-#include "program/view_commands.h"
 #include "state/app_state.h"
+#include "view_support.h"
 #include "waveview/wavelet_view.h"
 
 namespace {
@@ -150,16 +150,26 @@ TEST(Golden, DrawingsMatchTheirRecordedImages) {
   }
 }
 
+// The adapters a page of the view is recorded on, and the view's pixels as the
+// greys every surface shows.
+const std::pair<const char*, int16_t> view_adapters[] = {
+    {"vga", adapter_vga}, {"ega-mono", adapter_ega_mono}, {"hercules", adapter_hercules}, {"cga", adapter_cga}};
+
+void expect_view_golden(const std::string& name, const WaveletView& view) {
+  const Framebuffer f = view.frame();
+  std::vector<uint8_t> grey(f.pixels, f.pixels + static_cast<std::size_t>(f.width) * f.height);
+  for (uint8_t& g : grey) g = grey_of(g);
+  expect_golden(name, grey, f.width, f.height);
+}
+
 // The map page in each of its greys, with the decomposition side on the six-tap
 // wavelet with three moments and the reconstruction side on the coiflet, whose
 // marks then cover two named ones.
 TEST(Golden, ViewMapPageMatchesItsRecordedImages) {
-  const std::pair<const char*, int16_t> adapters[] = {
-      {"vga", adapter_vga}, {"ega-mono", adapter_ega_mono}, {"hercules", adapter_hercules}, {"cga", adapter_cga}};
   const std::pair<const char*, FamilyProperty> properties[] = {{"smoothness", FamilyProperty::smoothness},
                                                                {"stopband", FamilyProperty::stopband},
                                                                {"moments", FamilyProperty::moments}};
-  for (const auto& [adapter_name, adapter] : adapters) {
+  for (const auto& [adapter_name, adapter] : view_adapters) {
     open_headless(adapter);
     AppState app;
     init_state(app);
@@ -175,10 +185,7 @@ TEST(Golden, ViewMapPageMatchesItsRecordedImages) {
       const std::string name = std::string("view/map-") + property_name + "-" + adapter_name;
       SCOPED_TRACE(name);
       view.draw(app, {.page = ViewPage::map, .map_property = property});
-      const Framebuffer f = view.frame();
-      std::vector<uint8_t> grey(f.pixels, f.pixels + static_cast<std::size_t>(f.width) * f.height);
-      for (uint8_t& g : grey) g = grey_of(g);
-      expect_golden(name, grey, f.width, f.height);
+      expect_view_golden(name, view);
     }
   }
 }
@@ -187,29 +194,14 @@ TEST(Golden, ViewMapPageMatchesItsRecordedImages) {
 // rebuilt with the four-tap one (E, T, A and B, C, E): the output late, the
 // difference a sine of its own.
 TEST(Golden, ViewSignalsPageMatchesItsRecordedImages) {
-  const std::pair<const char*, int16_t> adapters[] = {
-      {"vga", adapter_vga}, {"ega-mono", adapter_ega_mono}, {"hercules", adapter_hercules}, {"cga", adapter_cga}};
-  for (const auto& [adapter_name, adapter] : adapters) {
+  for (const auto& [adapter_name, adapter] : view_adapters) {
     const std::string name = std::string("view/signals-") + adapter_name;
     SCOPED_TRACE(name);
     open_headless(adapter);
-    AppState app;
-    init_state(app);
-    app.decomposition.alpha = 1.3598037324418;
-    app.decomposition.beta = -0.7821063847444;
-    redesign_side(app, app.decomposition);
-    execute_transform(app);
-    toggle_side(app);
-    app.reconstruction.alpha = 1.0471975511966;
-    redesign_side(app, app.reconstruction);
-    copy_other_side(app);
-    execute_transform(app);
+    const AppState app = start_sine_rebuilt_with(1.0471975511966, 0.0);
     WaveletView view(headless_screen_width(), headless_screen_height());
     view.draw(app, {.page = ViewPage::signals});
-    const Framebuffer f = view.frame();
-    std::vector<uint8_t> grey(f.pixels, f.pixels + static_cast<std::size_t>(f.width) * f.height);
-    for (uint8_t& g : grey) g = grey_of(g);
-    expect_golden(name, grey, f.width, f.height);
+    expect_view_golden(name, view);
   }
 }
 

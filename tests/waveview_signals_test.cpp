@@ -11,31 +11,13 @@
 
 #include "platform/machine.h"
 #include "platform_support.h"
-#include "program/view_commands.h"
+#include "view_support.h"
 #include "state/app_state.h"
 #include "waveview/signals_page.h"
 #include "waveview/view_plots.h"
 #include "waveview/wavelet_view.h"
 
 namespace {
-
-// The start sine decomposed with the six-tap wavelet and rebuilt with the given
-// angles: the keys {F1}A..B..E, T, A..B.., C and E.
-AppState rebuilt_with(double alpha, double beta) {
-  AppState app;
-  init_state(app);
-  app.decomposition.alpha = 1.3598037324418;
-  app.decomposition.beta = -0.7821063847444;
-  redesign_side(app, app.decomposition);
-  execute_transform(app);
-  toggle_side(app);
-  app.reconstruction.alpha = alpha;
-  app.reconstruction.beta = beta;
-  redesign_side(app, app.reconstruction);
-  copy_other_side(app);
-  execute_transform(app);
-  return app;
-}
 
 TEST(SignalDifference, TakesTheLargestFiniteMagnitudeOfTheSamples) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -88,7 +70,7 @@ TEST(SignalDifference, IsWhatNumPyFindsForTheMismatches) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const AppState app = rebuilt_with(c.alpha, c.beta);
+    const AppState app = start_sine_rebuilt_with(c.alpha, c.beta);
     const SignalDifference d = signal_difference(app);
     EXPECT_NEAR(d.largest, c.largest, 1e-12);
     EXPECT_NE(std::find(c.at.begin(), c.at.end(), d.at), c.at.end()) << d.at;
@@ -96,7 +78,7 @@ TEST(SignalDifference, IsWhatNumPyFindsForTheMismatches) {
     EXPECT_NEAR(std::stod(difference_log_line(app).substr(11)), c.largest, 1e-12);
   }
   // The same wavelet rebuilds the input to rounding.
-  EXPECT_LT(signal_difference(rebuilt_with(1.3598037324418, -0.7821063847444)).largest, 1e-14);
+  EXPECT_LT(signal_difference(start_sine_rebuilt_with(1.3598037324418, -0.7821063847444)).largest, 1e-14);
 }
 
 std::vector<uint8_t> pixels_of(const WaveletView& view) {
@@ -115,7 +97,7 @@ TEST(SignalsPage, DrawsTheInputAndTheLateOutputApart) {
     ScreenTextWatch watch;
     watch.drawn = [&](const ClipRect&, const char* t) { texts.push_back(t); };
     machine_watch_target_texts(watch);
-    const AppState app = rebuilt_with(1.0471975511966, 0.0);
+    const AppState app = start_sine_rebuilt_with(1.0471975511966, 0.0);
     const int width = headless_screen_width(), height = headless_screen_height();
     WaveletView view(width, height);
     view.draw(app, {.page = ViewPage::signals});
@@ -156,8 +138,8 @@ TEST(SignalsPage, DrawsTheInputAndTheLateOutputApart) {
 TEST(SignalsPage, FollowsTheOutputAndLeavesTheFirstPageAlone) {
   open_headless(adapter_cga);
   WaveletView view(headless_screen_width(), headless_screen_height());
-  const AppState same = rebuilt_with(1.3598037324418, -0.7821063847444);
-  const AppState late = rebuilt_with(1.0471975511966, 0.0);
+  const AppState same = start_sine_rebuilt_with(1.3598037324418, -0.7821063847444);
+  const AppState late = start_sine_rebuilt_with(1.0471975511966, 0.0);
   view.draw(late);
   const std::vector<uint8_t> first = pixels_of(view);
   view.draw(same, {.page = ViewPage::signals});
