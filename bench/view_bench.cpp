@@ -1,7 +1,8 @@
 // Drawing the wavelet view after a key: the goal is under 1 ms, so that typing
 // stays instant with the view open. The map page's first draw computes the
 // family's grid (aim: well under 100 ms on one core); after it, a redraw copies
-// the kept picture and draws the marks and figures.
+// the kept picture and draws the marks and figures. The signals page draws two
+// curves and their difference over the full width.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -88,12 +89,24 @@ void map_redraw(benchmark::State& state) {
   graphics_shutdown();
 }
 
+void signals_draw(benchmark::State& state) {
+  AppState app;
+  if (!prepare(state, app, static_cast<int16_t>(state.range(0)))) return;
+  WaveletView view(machine().width, machine().height);
+  for (auto _ : state) {
+    view.draw(app, {.page = ViewPage::signals});
+    benchmark::DoNotOptimize(view.frame().pixels);
+  }
+  graphics_shutdown();
+}
+
 BENCHMARK(map_first_draw)->ArgName("property")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(map_redraw)
     ->ArgNames({"adapter", "property"})
     ->ArgsProduct({{adapter_vga, adapter_cga}, {0, 1, 2}})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(view_draw)->ArgName("adapter")->Arg(adapter_vga)->Arg(adapter_cga)->Unit(benchmark::kMicrosecond);
+BENCHMARK(signals_draw)->ArgName("adapter")->Arg(adapter_vga)->Arg(adapter_cga)->Unit(benchmark::kMicrosecond);
 BENCHMARK(e_key_with_view)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

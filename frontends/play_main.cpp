@@ -21,6 +21,7 @@
 #include "frame/frame.h"
 #include "frame/script_file.h"
 #include "waveview/energy_column.h"
+#include "waveview/signals_page.h"
 #include "platform/adapter_names.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless_backend.h"
@@ -82,8 +83,9 @@ constexpr const char* help_text =
     "value or file was refused), text X Y FONT \"TEXT\" (FONT stroked or bitmap; \" and\n"
     "\\ escaped with \\), lab \"TEXT\" (what a lab command did, or why it did nothing),\n"
     "energy ... (with --view-shots, at every shot: the view's energy per level),\n"
-    "view shown, view hidden ({F12}), clear, end-of-script, exit STATUS. Time is\n"
-    "virtual: pauses take no time.\n"
+    "difference MAX (with --view-shots, at every shot: the largest |input - output|\n"
+    "of the samples), view shown, view hidden ({F12}), clear, end-of-script, exit\n"
+    "STATUS. Time is virtual: pauses take no time.\n"
     "\n"
     "Exit status: the program's own (0, 1 or 255); 3 when the script ran out first\n"
     "(after saving DIR/final.png with --shots); 2 for a bad option or script; 4 when\n"
@@ -258,8 +260,10 @@ struct Shots {
   }
 
   void save(const std::string& name, const AppState* waiting) const {
-    if (!views.empty() && waiting)
+    if (!views.empty() && waiting) {
       for (const std::string& line : energy_log_lines(*waiting)) headless_log_event(line);
+      headless_log_event(difference_log_line(*waiting));
+    }
     if (!screens.empty()) {
       const std::string path = (screens / (name + ".png")).string();
       if (!headless_save_png(path)) run_output().cannot_write(path, 0);

@@ -32,12 +32,13 @@ grep -q '^lab "WAVELET D6 ON BOTH SIDES: ALPHA 1.3598037324418, BETA -.782106384
 grep -q '^lab "SOFT THRESHOLD .*: KEPT [0-9]* OF 244 DETAIL COEFFICIENTS IN THRESH.TXT; E REBUILDS FROM THEM"$' run.log ||
   fail "no threshold line in the log: $(grep '^lab' run.log)"
 [ "$(grep -c '^energy reconstruction ' run.log)" = 6 ] || fail "the shot should log 6 energy lines of the reconstruction side"
+[ "$(grep -c '^difference [0-9]' run.log)" = 1 ] || fail "the shot should log one difference line"
 [ -s view/after.png ] || fail "no view shot"
 [ -s THRESH.TXT ] || fail "no THRESH.TXT"
 grep -q '^beep' run.log && fail "a key the lab typed was refused"
-# Without --view-shots there are no energy lines.
+# Without --view-shots there are none of the view's figures.
 "$play" --log plain.log run.keys 2>/dev/null
-grep -q '^energy' plain.log && fail "energy lines without --view-shots"
+grep -q '^energy\|^difference' plain.log && fail "the view's figures without --view-shots"
 
 # wavedemo-lab: the angles of each name, read back as the field reads them.
 "$lab" angles d6 >d6.txt || fail "angles d6 failed"

@@ -5,7 +5,8 @@
 // the actual picture and a diff (white: differs, grey: lit in both) are written
 // to golden-failures/ in the working folder. The view cases compare the wavelet
 // view with tests/data/golden/view/NAME-ADAPTER.png, its map page with
-// tests/data/golden/view/map-PROPERTY-ADAPTER.png. To record the images anew:
+// tests/data/golden/view/map-PROPERTY-ADAPTER.png, its signals page with
+// tests/data/golden/view/signals-ADAPTER.png. To record the images anew:
 //   WAVEDEMO_REGOLD=1 build/release/tests/wavedemo_tests --gtest_filter='Golden*'
 #include <sys/wait.h>
 
@@ -21,6 +22,7 @@
 #include "platform/png_file.h"
 #include "platform_support.h"
 #include "state/app_state.h"
+#include "view_support.h"
 #include "waveview/wavelet_view.h"
 
 namespace {
@@ -148,16 +150,26 @@ TEST(Golden, DrawingsMatchTheirRecordedImages) {
   }
 }
 
+// The adapters a page of the view is recorded on, and the view's pixels as the
+// greys every surface shows.
+const std::pair<const char*, int16_t> view_adapters[] = {
+    {"vga", adapter_vga}, {"ega-mono", adapter_ega_mono}, {"hercules", adapter_hercules}, {"cga", adapter_cga}};
+
+void expect_view_golden(const std::string& name, const WaveletView& view) {
+  const Framebuffer f = view.frame();
+  std::vector<uint8_t> grey(f.pixels, f.pixels + static_cast<std::size_t>(f.width) * f.height);
+  for (uint8_t& g : grey) g = grey_of(g);
+  expect_golden(name, grey, f.width, f.height);
+}
+
 // The map page in each of its greys, with the decomposition side on the six-tap
 // wavelet with three moments and the reconstruction side on the coiflet, whose
 // marks then cover two named ones.
 TEST(Golden, ViewMapPageMatchesItsRecordedImages) {
-  const std::pair<const char*, int16_t> adapters[] = {
-      {"vga", adapter_vga}, {"ega-mono", adapter_ega_mono}, {"hercules", adapter_hercules}, {"cga", adapter_cga}};
   const std::pair<const char*, FamilyProperty> properties[] = {{"smoothness", FamilyProperty::smoothness},
                                                                {"stopband", FamilyProperty::stopband},
                                                                {"moments", FamilyProperty::moments}};
-  for (const auto& [adapter_name, adapter] : adapters) {
+  for (const auto& [adapter_name, adapter] : view_adapters) {
     open_headless(adapter);
     AppState app;
     init_state(app);
@@ -173,11 +185,23 @@ TEST(Golden, ViewMapPageMatchesItsRecordedImages) {
       const std::string name = std::string("view/map-") + property_name + "-" + adapter_name;
       SCOPED_TRACE(name);
       view.draw(app, {.page = ViewPage::map, .map_property = property});
-      const Framebuffer f = view.frame();
-      std::vector<uint8_t> grey(f.pixels, f.pixels + static_cast<std::size_t>(f.width) * f.height);
-      for (uint8_t& g : grey) g = grey_of(g);
-      expect_golden(name, grey, f.width, f.height);
+      expect_view_golden(name, view);
     }
+  }
+}
+
+// The signals page on the start sine decomposed with the six-tap wavelet and
+// rebuilt with the four-tap one (E, T, A and B, C, E): the output late, the
+// difference a sine of its own.
+TEST(Golden, ViewSignalsPageMatchesItsRecordedImages) {
+  for (const auto& [adapter_name, adapter] : view_adapters) {
+    const std::string name = std::string("view/signals-") + adapter_name;
+    SCOPED_TRACE(name);
+    open_headless(adapter);
+    const AppState app = start_sine_rebuilt_with(1.0471975511966, 0.0);
+    WaveletView view(headless_screen_width(), headless_screen_height());
+    view.draw(app, {.page = ViewPage::signals});
+    expect_view_golden(name, view);
   }
 }
 

@@ -10,7 +10,9 @@ namespace {
 constexpr int16_t dash_on = 3;  // a dashed curve draws 3 columns and skips 3
 
 int16_t to_pixel(double y) {
-  // Far off-scale values would not fit in 16 bits; the viewport clips them anyway.
+  // Far off-scale values would not fit in 16 bits; the viewport clips them anyway,
+  // and a value that is no number goes off the bottom with them.
+  if (std::isnan(y)) return 4000;
   return static_cast<int16_t>(std::lround(std::clamp(y, -4000.0, 4000.0)));
 }
 
@@ -29,6 +31,13 @@ void draw_stroke_sample(int16_t x, int16_t y, int16_t length, Stroke stroke) {
   for (int16_t c = 0; c < length; ++c)
     if (stroke == Stroke::solid || (c / dash_on) % 2 == 0)
       line(static_cast<int16_t>(x + c), y, static_cast<int16_t>(x + c), y);
+}
+
+void draw_axis_ends(const PlotBox& box, int16_t y, const char* right_end) {
+  outtextxy(box.left, y, "0");
+  settextjustify(justify_right, justify_top);
+  outtextxy(static_cast<int16_t>(box.right + 1), y, right_end);
+  settextjustify(justify_left, justify_top);
 }
 
 void draw_curve(const PlotBox& box, const double* values, int32_t count, double first, double step,

@@ -16,6 +16,8 @@ void draw_plot_frame(const PlotBox& box, const char* caption);
 void draw_dotted_row(int16_t left, int16_t right, int16_t y, int16_t spacing);
 // A short sample of the stroke, for a legend.
 void draw_stroke_sample(int16_t x, int16_t y, int16_t length, Stroke stroke);
+// "0" under the box's left end and `right_end` under its right end, from row y.
+void draw_axis_ends(const PlotBox& box, int16_t y, const char* right_end);
 
 // The curve y = values at x, over the box's columns from column `from` (0 the first
 // inside the frame) to `to`, each column taking the sample nearest to it:

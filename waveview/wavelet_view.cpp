@@ -12,6 +12,7 @@
 #include "engine/wavelet.h"
 #include "platform/graphics.h"
 #include "waveview/energy_column.h"
+#include "waveview/signals_page.h"
 #include "waveview/view_plots.h"
 
 namespace {
@@ -122,14 +123,6 @@ void draw_position_ticks(const PlotBox& box) {
     const int16_t x = i16(box.left + 1 + std::lround(k * per_unit));
     line(x, i16(box.bottom - 2), x, box.bottom);
   }
-}
-
-// A label at each end of a box's axis, under it.
-void draw_axis_ends(const PlotBox& box, int16_t y, const char* right_end) {
-  text(box.left, y, "0");
-  settextjustify(justify_right, justify_top);
-  text(i16(box.right + 1), y, right_end);
-  settextjustify(justify_left, justify_top);
 }
 
 // |H| and |G| of both sides over 0 .. pi; the top of the box is 2, the lowpass's
@@ -294,6 +287,7 @@ WaveletView::WaveletView(int width, int height) : target_(width, height) {
 void WaveletView::draw(const AppState& state, const ViewSettings& settings) {
   if (settings.page == ViewPage::map) return map_.draw(target_, state, settings.map_property);
   DrawingInto into(target_);
+  if (settings.page == ViewPage::signals) return draw_signals_page(state, target_.width, target_.height);
   const ViewLayout l = place(target_.width, target_.height);
   clearviewport();
   const TransformSide* sides[2] = {&state.decomposition, &state.reconstruction};

@@ -3,7 +3,8 @@
 // never changing it. Its first page shows both sides' scaling functions and
 // wavelets, their filters' responses, the figures that tell the wavelets apart,
 // and the current side's signal and levels stretched to the full width; its map
-// page shows the whole family the two angles design (waveview/family_map.h).
+// page shows the whole family the two angles design (waveview/family_map.h), and
+// its signals page the input against the output (waveview/signals_page.h).
 #include <cstdint>
 #include <vector>
 
@@ -12,7 +13,7 @@
 #include "state/app_state.h"
 #include "waveview/family_map.h"
 
-enum class ViewPage : int8_t { wavelets, map };
+enum class ViewPage : int8_t { wavelets, map, signals };
 
 // What the lab and the frame may change in the view, read at every draw.
 struct ViewSettings {
