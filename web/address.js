@@ -56,10 +56,17 @@ const wavedemoAddress = (() => {
     return address.href;
   }
 
+  // The page's address that carries a lesson's text, packed, after #lesson-text=.
+  function lessonLink(packed) {
+    const address = new URL(location.href);
+    address.hash = 'lesson-text=' + packed;
+    return address.href;
+  }
+
   // Opened from the disk, a browser fetches none of the program's parts.
   const fromDisk = () => location.protocol === 'file:';
   const fromDiskLine =
     'This page must be served over http: run bash scripts/web and open the address it prints.';
 
-  return { keys, link, fromDisk, fromDiskLine };
+  return { keys, link, lessonLink, fromDisk, fromDiskLine };
 })();

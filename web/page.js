@@ -163,7 +163,11 @@ const wavedemoPage = (() => {
         storage = fs;
         try {
           await wavedemoStore.open(fs);
-          if (linkFiles) {
+          const refusedNames = linkFiles ? wavedemoLinkCheck.names(linkFiles, instance.linkNameProblem) : '';
+          if (refusedNames) {
+            instance.forgetLinkKeys();
+            showLinkError(refusedNames);
+          } else if (linkFiles) {
             const brought = wavedemoLinkFiles.bring(linkFiles, instance, (name) => window.confirm(`The link brings ${name}. This `
               + 'browser has a file of that name that holds something else. Replace it with the link\'s?'));
             for (const path of brought.written) await wavedemoStore.keep(path);
@@ -185,7 +189,11 @@ const wavedemoPage = (() => {
       note(text) { if (!gone) showNote(text); },
       endNoteIn(ms) { if (!gone) endNoteIn(ms); },
       strip(text) { if (!gone) showStrip(text); },
-      lessonError(line, column, message) { if (!gone) wavedemoLessons.fileError(line, column, message); },
+      lessonError(line, column, message) {
+        if (gone) return;
+        wavedemoLessons.fileError(line, column, message);
+        showLinkError($('lesson-error').textContent);
+      },
       mayReplace(name) {
         return window.confirm(`The lesson brings ${name}. This browser has a file of that name that holds `
           + 'something else. Replace it with the lesson\'s?');
@@ -196,9 +204,7 @@ const wavedemoPage = (() => {
       // `own`: the files the lesson wrote, which the new start may write again.
       restartLesson(steps, own) { setTimeout(() => start(instance.adapter, '', { ...lesson, steps, own }), 0); },
       scriptError(line, column, message) {
-        $('script-error').textContent =
-          `The keys in the address are not typed: line ${line}, column ${column}: ${message}`;
-        fit();
+        showLinkError(`The keys in the address are not typed: line ${line}, column ${column}: ${message}`);
       },
     };
 
@@ -224,6 +230,7 @@ const wavedemoPage = (() => {
       abandon() { gone = true; pageAudio.off(); },
       ready: false,
       adapter,
+      lesson,
     };
     current = instance;
     // The lesson goes in as a file, which the module reads as every front end
@@ -279,6 +286,13 @@ const wavedemoPage = (() => {
     fit();
   }
 
+  // The link's error line: what of the address was refused, and why.
+  function showLinkError(line) {
+    $('script-error').textContent = line;
+    $('script-error').hidden = false;
+    fit();
+  }
+
   // The keys typed since the start (and the view's key when it is shown), with the
   // files they name that the site does not ship; too long for mail, the same as
   // a lesson file to download instead.
@@ -286,22 +300,32 @@ const wavedemoPage = (() => {
   async function copyLink() {
     if (!current) return;
     const typing = current;
+    if (typing.lesson && typing.lesson.carried) {
+      offerLink(wavedemoAddress.lessonLink(await wavedemoLinkFiles.packText(typing.lesson.text)),
+        () => wavedemoFiles.download(new Blob([typing.lesson.text], { type: 'text/plain' }), typing.lesson.name));
+      return;
+    }
     const view = rules.frameKeys.find((k) => k.command === 'view');
     const keys = typing.typedKeys() + (viewShown && view ? view.script : '');
     const files = await wavedemoLinkFiles.named(keys, typing);
     let address = wavedemoAddress.link(typing.adapter, keys);
     if (Object.keys(files).length) address += '&files=' + await wavedemoLinkFiles.pack(files);
+    offerLink(address, () => {
+      const lesson = typing.lessonText('Keys typed on the page', keys, files);
+      if (lesson.startsWith('!')) typing.showNote(lesson.slice(1).toUpperCase());
+      else wavedemoFiles.download(new Blob([lesson], { type: 'text/plain' }), 'wavedemo.lesson');
+    });
+  }
+
+  // The link in its field and on the clipboard; too long, `download` instead.
+  function offerLink(address, download) {
     const field = $('link');
     const tooLong = address.length > longestLink;
     $('link-too-long').hidden = !tooLong;
     field.hidden = tooLong;
     if (tooLong) {
       $('link-length').textContent = String(address.length);
-      const lesson = typing.lessonText('Keys typed on the page', keys, files);
-      $('link-lesson').onclick = () => {
-        if (lesson.startsWith('!')) typing.showNote(lesson.slice(1).toUpperCase());
-        else wavedemoFiles.download(new Blob([lesson], { type: 'text/plain' }), 'wavedemo.lesson');
-      };
+      $('link-lesson').onclick = download;
       return;
     }
     field.value = address;
@@ -327,28 +351,32 @@ const wavedemoPage = (() => {
         name = decodeURIComponent(hash.slice(8));
       } catch (broken) {
         start(adapter, '');
-        $('script-error').textContent = 'The lesson in the address is not opened: its name has a broken % escape.';
-        $('script-error').hidden = false;
+        showLinkError('The lesson in the address is not opened: its name has a broken % escape.');
         return;
       }
       wavedemoLessons.open(name);
       return;
     }
+    if (hash.startsWith('#lesson-text=')) {
+      const carried = await wavedemoLinkCheck.lesson(hash.slice(13));
+      if (carried.error) {
+        start(adapter, '');
+        showLinkError(carried.error);
+      } else {
+        start(adapter, '', { name: 'wavedemo.lesson', text: carried.text, steps: 1, carried: true });
+      }
+      return;
+    }
     const [keysPart, packed] = hash.split('&files=');
     const link = wavedemoAddress.keys(keysPart);
     let files = null, error = link.error;
-    if (packed && !error) {
-      try {
-        files = await wavedemoLinkFiles.unpack(packed);
-      } catch (broken) {
-        error = 'The keys in the address are not typed: the files after &files= cannot be read.';
-      }
+    if (packed !== undefined && !error) {
+      const checked = await wavedemoLinkCheck.files(packed);
+      files = checked.files || null;
+      error = checked.error || '';
     }
     start(adapter, error ? '' : link.script, null, files);
-    if (error) {
-      $('script-error').textContent = error;
-      $('script-error').hidden = false;
-    }
+    if (error) showLinkError(error);
   }
 
   function boot() {
@@ -356,6 +384,11 @@ const wavedemoPage = (() => {
     wavedemoLessons.setUp({
       open: (lesson) => start(current ? current.adapter : new URLSearchParams(location.search).get('adapter') || '',
         '', lesson),
+      // A lesson that cannot be read starts the demonstration without it.
+      unopened: (why) => {
+        start(current ? current.adapter : new URLSearchParams(location.search).get('adapter') || '', '');
+        showLinkError(why);
+      },
       press: (name) => { pageKeys.pressNamed(name); focusScreen(); },
     });
     window.addEventListener('hashchange', startFromAddress);
