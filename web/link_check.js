@@ -14,35 +14,46 @@ const wavedemoLinkCheck = (() => {
   function fromBase64Url(text) {
     if (!/^[A-Za-z0-9_-]*$/.test(text) || text.length % 4 === 1) return null;
     const binary = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
-    return Uint8Array.from(binary, (c) => c.charCodeAt(0));
+    const bytes = new Uint8Array(binary.length);
+    for (let at = 0; at < binary.length; ++at) bytes[at] = binary.charCodeAt(at);
+    return bytes;
   }
 
-  // The inflated bytes, or why not (what they are, to follow 'is' or 'are'); the stream is read a piece at a time and
-  // given up past `limit`.
+  // The inflated bytes, or why not (what they are, to follow 'is' or 'are').
+  // The stream inflates each piece it is given whole, in one task: fed 1 KiB at
+  // a time, a piece is at most about 1 MiB inflated, and reading stops past `limit`.
+  const piece = 1024;
   async function inflate(bytes, limit) {
-    const reader = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw')).getReader();
+    const stream = new DecompressionStream('deflate-raw');
+    const writer = stream.writable.getWriter();
+    const reader = stream.readable.getReader();
+    (async () => {
+      for (let at = 0; at < bytes.length; at += piece) await writer.write(bytes.subarray(at, at + piece));
+      await writer.close();
+    })().catch(() => { /* the reader says why */ });
     const pieces = [];
     let size = 0;
     for (;;) {
-      let piece;
+      let read;
       try {
-        piece = await reader.read();
+        read = await reader.read();
       } catch (error) {
         return { error: 'not deflated data' };
       }
-      if (piece.done) break;
-      size += piece.value.length;
+      if (read.done) break;
+      size += read.value.length;
       if (size > limit) {
         reader.cancel().catch(() => {});
+        writer.abort().catch(() => {});
         return { error: `more than ${kib(limit)} once inflated, more than a link may bring` };
       }
-      pieces.push(piece.value);
+      pieces.push(read.value);
     }
     const whole = new Uint8Array(size);
     let at = 0;
-    for (const piece of pieces) {
-      whole.set(piece, at);
-      at += piece.length;
+    for (const part of pieces) {
+      whole.set(part, at);
+      at += part.length;
     }
     return { bytes: whole };
   }
