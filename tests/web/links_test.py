@@ -86,6 +86,10 @@ class LinksTest(EngineTest):
         super().setUp()
         self.b.clear_storage(self.server.url('blank.html'))
 
+    def tearDown(self):
+        # A refused link throws nothing the page's own code did not catch.
+        self.assertEqual([line for line in self.b.console() if line.startswith(('uncaught', 'unhandled'))], [])
+
     def visit(self, hash_):
         self.b.open(self.server.url('blank.html'))
         self.b.open(self.server.url('index.html' + hash_))
