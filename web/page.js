@@ -381,12 +381,12 @@ const wavedemoPage = (() => {
 
   function boot() {
     pageKeys.attach({ program: () => current, rules: () => rules, focusScreen, fit });
+    const adapterNow = () => (current ? current.adapter : new URLSearchParams(location.search).get('adapter') || '');
     wavedemoLessons.setUp({
-      open: (lesson) => start(current ? current.adapter : new URLSearchParams(location.search).get('adapter') || '',
-        '', lesson),
-      // A lesson that cannot be read starts the demonstration without it.
+      open: (lesson) => start(adapterNow(), '', lesson),
+      // A lesson that cannot be read: the demonstration runs on, or starts without it.
       unopened: (why) => {
-        start(current ? current.adapter : new URLSearchParams(location.search).get('adapter') || '', '');
+        if (!current) start(adapterNow(), '');
         showLinkError(why);
       },
       press: (name) => { pageKeys.pressNamed(name); focusScreen(); },
