@@ -209,7 +209,19 @@ class LinksTest(EngineTest):
         ws.wait_for(lambda: 'FORMULA.TXT' in ws.listed_files(self.b), 'the signal made')
         self.assertEqual(self.b.text('#lab-length-message'), '')
 
-    def run_own_lesson(self, browser, hash_=None):
+    def test_a_lesson_from_the_disk_with_an_error_says_where_and_runs_nothing(self):
+        with tempfile.TemporaryDirectory() as work:
+            path = os.path.join(work, 'broken.lesson')
+            with open(path, 'w') as f:
+                f.write('title T\nstep S\nkeys {F1}{Nope}\n')
+            self.visit('')
+            self.b.upload('#open-lesson', [path])
+            ws.wait_for(lambda: self.b.shown('#script-error'), 'the error line')
+            ws.wait_idle(self.b)
+            self.assert_refused('from the disk', 'line 3, column 10: unknown key name {Nope}')
+        self.assertIn('line 3, column 10', self.b.text('#lesson-error'))
+
+    def run_own_lesson(self, browser):
         """Next through the lesson's steps; the picture of its last one."""
         for step in (1, 2):
             ws.wait_for(lambda: browser.text('#lesson-count') == 'Step %d of 2' % step, 'step %d' % step)
