@@ -73,6 +73,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_lab(const char* command) {
   return 1;
 }
 
+// A link whose files the page refuses types none of its keys either; they were
+// queued at the start, before the page could read the files' names.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_forget_link_keys() { page_frame().runner.scripts.clear(); }
+
 int main(int argc, char** argv) {
   const std::optional<int16_t> adapter = adapter_from_name(argc > 1 ? argv[1] : "");
   web_install(adapter.value_or(frame_rules().adapters.front().adapter), frame_rules().setup, frame_rules_json());

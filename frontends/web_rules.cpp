@@ -63,6 +63,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_bring_link_file(const char* name
   return answer.c_str();
 }
 
+// Why a link may not bring a file of this name, or "": the page checks every
+// name of a link before it stores any.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_link_name_problem(const char* name) {
+  static std::string answer;
+  const std::optional<std::string> problem = foreign_file_name_problem(name);
+  answer = problem ? *problem : "";
+  return answer.c_str();
+}
+
 // 1 when the two names are one file to the program.
 extern "C" EMSCRIPTEN_KEEPALIVE int web_same_file(const char* a, const char* b) { return folded(a) == folded(b); }
 
@@ -118,9 +127,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_lab_threshold(const char* mode, 
   return answer.c_str();
 }
 
+// "!" and why when the samples field holds no length a signal may have.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* web_lab_signal(const char* formula, const char* length) {
   static std::string answer;
-  answer = lab_signal_form(formula, length);
+  const std::optional<std::string> problem = lab_length_problem(length);
+  answer = problem ? "!" + *problem : lab_signal_form(formula, length);
   return answer.c_str();
 }
 

@@ -320,6 +320,10 @@ constexpr const char* verbs = "wavelet, angles, threshold, signal, samples, scal
 }  // namespace
 
 std::optional<LabCommand> parse_lab_command(std::string_view text, LabError& error, int first_column) {
+  if (text.size() > lab_command_longest) {
+    error = {0, "a lab command holds at most " + std::to_string(lab_command_longest) + " characters"};
+    return std::nullopt;
+  }
   const std::vector<Word> w = words_of(text, first_column);
   if (w.empty()) {
     error = {0, std::string("no command: ") + verbs};

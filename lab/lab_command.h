@@ -12,6 +12,7 @@
 // Words are separated by blanks; NAME is one of named_wavelets(); ALPHA and BETA
 // are numbers in -pi .. pi; FILE is a name the rule book lets someone else's file
 // take (foreign_file_name_problem).
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -53,6 +54,11 @@ struct LabError {
 inline constexpr std::string_view threshold_file = "THRESH.TXT";
 inline constexpr std::string_view formula_file = "FORMULA.TXT";
 inline constexpr std::string_view drawn_file = "DRAWN.TXT";
+
+// The longest command read: 312 samples written in full fit with room to spare,
+// and a link's command of a million characters is refused before it is parsed,
+// which would hold a page for a second.
+inline constexpr std::size_t lab_command_longest = 10000;
 
 // Columns count from `first_column` for the text's first character, so that a
 // command inside a longer line (a script's {lab ...}) is placed in that line.

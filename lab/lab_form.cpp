@@ -53,6 +53,18 @@ std::string lab_signal_form(std::string_view formula, std::string_view length) {
   return words({"signal", formula, length == std::to_string(max_samples) ? "" : length});
 }
 
+std::optional<std::string> lab_length_problem(std::string_view length) {
+  constexpr int fewest = 2;
+  int count = 0;
+  bool digits = true;
+  for (char c : length) {
+    digits = digits && c >= '0' && c <= '9' && count <= max_samples;
+    if (digits) count = count * 10 + (c - '0');
+  }
+  if (length.empty() || (digits && count >= fewest && count <= max_samples)) return std::nullopt;
+  return "the samples are a count, " + std::to_string(fewest) + " to " + std::to_string(max_samples);
+}
+
 std::string lab_samples_form(std::span<const double> samples) {
   LabCommand c;
   c.verb = LabVerb::samples;

@@ -3,6 +3,7 @@
 // command its fields make, so that the command language stays here. Each command
 // is read again as every surface reads one; a value typed that does not read is
 // said with its column there.
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ const LabFormDefaults& lab_form_defaults();
 std::string lab_threshold_form(std::string_view mode, std::string_view value, bool universal, int finest);
 // `length` as typed; none, or all the samples a signal holds, is the command's default.
 std::string lab_signal_form(std::string_view formula, std::string_view length);
+// Why the samples field's text is no length a signal may have (a count of 2, the
+// fewest one level is made of, to 312), or nullopt; empty is the command's default.
+std::optional<std::string> lab_length_problem(std::string_view length);
 std::string lab_samples_form(std::span<const double> samples);
 std::string lab_wavelet_form(std::string_view name, std::string_view side);
 std::string lab_scale_form(std::string_view word);

@@ -287,6 +287,20 @@ TEST(LabCommand, ErrorsNameTheirColumn) {
   }
 }
 
+// Every surface bounds a command, a link's included: 312 samples written in full
+// fit, a character more than the limit is refused before it is read.
+TEST(LabCommand, LengthIsBounded) {
+  const std::vector<double> longest(312, -1.2345678901234567e-100);
+  const std::string samples = lab_samples_form(longest) + " to ABCDEFGHIJ.TXT";
+  ASSERT_LT(samples.size(), lab_command_longest);
+  LabError error;
+  EXPECT_TRUE(parse_lab_command(samples, error)) << error.message;
+  const std::string over = "signal t" + std::string(lab_command_longest - 8 + 1, ' ');
+  EXPECT_FALSE(parse_lab_command(over, error));
+  EXPECT_EQ(error.column, 0);
+  EXPECT_NE(error.message.find("at most 10000 characters"), std::string::npos) << error.message;
+}
+
 // The text fits the field, reads back inside -pi .. pi, and is as near as 15
 // characters allow.
 TEST(LabAngleText, FitsTheFieldAndStaysInRange) {
@@ -342,6 +356,9 @@ TEST(LabForm, CommandsOfThePagesControls) {
     ASSERT_TRUE(read) << c.made << ": " << error.message;
     EXPECT_EQ(lab_command_text(*read), c.expected);
   }
+  for (const char* refused : {"-1", "1", "313", "1e2", "12a", " 64", "99999999999"})
+    EXPECT_TRUE(lab_length_problem(refused)) << refused;
+  for (const char* taken : {"", "2", "64", "312", "0064"}) EXPECT_FALSE(lab_length_problem(taken)) << taken;
   LabError error;
   ASSERT_TRUE(parse_lab_command(lab_samples_form(drawn), error));
   EXPECT_EQ(parse_lab_command(lab_samples_form(drawn), error)->samples, std::vector<double>(drawn, drawn + 3));

@@ -78,10 +78,25 @@ const wavedemoAddress = (() => {
     return address.href;
   }
 
+  // The address of a shipped lesson's step: the lesson with its first `step` steps typed.
+  function stepLink(adapter, name, step) {
+    const address = new URL(location.href);
+    address.search = '?adapter=' + adapter;
+    address.hash = 'lesson=' + encodeURIComponent(name) + '&step=' + step;
+    return address.href;
+  }
+
+  // The page's address that carries a lesson's text, packed, after #lesson-text=.
+  function lessonLink(packed) {
+    const address = new URL(location.href);
+    address.hash = 'lesson-text=' + packed;
+    return address.href;
+  }
+
   // Opened from the disk, a browser fetches none of the program's parts.
   const fromDisk = () => location.protocol === 'file:';
   const fromDiskLine =
     'This page must be served over http: run bash scripts/web and open the address it prints.';
 
-  return { keys, lesson, link, fromDisk, fromDiskLine };
+  return { keys, lesson, link, stepLink, lessonLink, fromDisk, fromDiskLine };
 })();

@@ -54,7 +54,6 @@ const wavedemoLab = (() => {
     const examples = $('lab-examples');
     examples.textContent = '';
     for (const e of rules.examples) option(examples, e, e);
-    $('lab-length').max = rules.samples;
     if (first) {
       for (const [id, choices] of [['lab-mode', rules.modes], ['lab-scale', rules.scales]]) {
         for (const c of choices) option($(id), c.word, c.label);
@@ -73,9 +72,13 @@ const wavedemoLab = (() => {
 
   // The command the module makes of a control's fields, then the keys go back
   // to the screen.
-  function issue(make) {
+  // A field the module refuses says why in its own message (`said`), and
+  // nothing runs.
+  function issue(make, said = null) {
     const made = commands();
-    if (made) run(make(made));
+    const command = made ? make(made) : null;
+    if (said) $(said).textContent = command && command.startsWith('!') ? command.slice(1) : '';
+    if (command && !command.startsWith('!')) run(command);
     done();
   }
 
@@ -85,7 +88,7 @@ const wavedemoLab = (() => {
   }
 
   function signal() {
-    issue((c) => c.signal($('lab-formula').value.trim(), $('lab-length').value.trim()));
+    issue((c) => c.signal($('lab-formula').value.trim(), $('lab-length').value.trim()), 'lab-length-message');
   }
 
   // The drawing pad: a strip of one column a sample; dragging sets the columns

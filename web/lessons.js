@@ -1,12 +1,13 @@
 // The page's lessons: the Lessons list beside the screen, the step's text with
-// Back, Next and "step k of n", and lessons named in the address (#lesson=NAME for
-// a shipped one, #lesson=PATH for a lesson file on this site, either with &step=K). The module reads
-// the lesson and types its steps; this side fetches it and shows what it says.
+// Back, Next and "step k of n", lessons named in the address (#lesson=NAME for a
+// shipped one, #lesson=PATH for a lesson file on this site, either with &step=K),
+// and a lesson file opened from the disk. The module reads the lesson and types
+// its steps; this side fetches it and shows what it says.
 'use strict';
 
 const wavedemoLessons = (() => {
   const $ = (id) => document.getElementById(id);
-  let hooks = null;  // the page's: open(lesson), press(keyName)
+  let hooks = null;  // the page's: open(lesson), unopened(why), press(keyName)
   let keys = { back: '', next: '' };
 
   // A name of the Lessons list, or a path of this site that ends in .lesson.
@@ -27,6 +28,7 @@ const wavedemoLessons = (() => {
     } catch (error) { /* said below */ }
     if (text === null) {
       error(`The lesson ${named} cannot be read from this site.`);
+      hooks.unopened($('lesson-error').textContent);
       return;
     }
     hooks.open({ name: named, text, steps });
@@ -106,6 +108,19 @@ const wavedemoLessons = (() => {
     hooks = pageHooks;
     $('lesson-back').addEventListener('click', () => hooks.press(keys.back));
     $('lesson-next').addEventListener('click', () => hooks.press(keys.next));
+    $('open-lesson').addEventListener('change', openFromDisk);
+  }
+
+  // A lesson file of the user's, which the module reads as it reads any; it is
+  // on no site, so Copy link carries its text.
+  async function openFromDisk() {
+    const chosen = $('open-lesson').files[0];
+    if (!chosen) return;
+    const text = await chosen.text();
+    $('open-lesson').value = '';
+    $('lesson-error').hidden = true;
+    history.replaceState(null, '', location.pathname + location.search);
+    hooks.open({ name: chosen.name, text, steps: 1, carried: true });
   }
 
   return { setUp, list, open, showStep, fileError, close };

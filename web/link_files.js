@@ -1,6 +1,6 @@
 // Links that carry their files: the files a link's keys name that the site does
 // not ship, packed into the address (JSON, deflated, base64url) and unpacked
-// into the page's storage when the link is opened.
+// into the page's storage when the link is opened (checked first: link_check.js).
 'use strict';
 
 const wavedemoLinkFiles = (() => {
@@ -16,26 +16,12 @@ const wavedemoLinkFiles = (() => {
     return btoa(text).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
   }
 
-  function fromBase64Url(text) {
-    const binary = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
-    return Uint8Array.from(binary, (c) => c.charCodeAt(0));
+  // A text deflated and URL-safe, as wavedemoLinkCheck unpacks it.
+  async function packText(text) {
+    return toBase64Url(await through(new CompressionStream('deflate-raw'), new TextEncoder().encode(text)));
   }
 
-  async function pack(files) {
-    const json = new TextEncoder().encode(JSON.stringify(files));
-    return toBase64Url(await through(new CompressionStream('deflate-raw'), json));
-  }
-
-  // The files of a link, or null when its text is no packed file list.
-  async function unpack(text) {
-    try {
-      const files = JSON.parse(new TextDecoder().decode(
-        await through(new DecompressionStream('deflate-raw'), fromBase64Url(text))));
-      return files && typeof files === 'object' && !Array.isArray(files) ? files : null;
-    } catch (error) {
-      return null;
-    }
-  }
+  const pack = (files) => packText(JSON.stringify(files));
 
   function readText(FS, path) {
     try {
@@ -80,5 +66,5 @@ const wavedemoLinkFiles = (() => {
     return { written, refused };
   }
 
-  return { pack, unpack, named, bring };
+  return { pack, packText, named, bring };
 })();

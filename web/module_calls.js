@@ -43,6 +43,9 @@ function moduleCalls(module, how, frame) {
     // A file a link brings: its path, '?' and the path when it would replace
     // another of the user's unless `replace`, or '!' and why not.
     bringLinkFile: (name, text, replace) => ask('web_bring_link_file', [name, text, replace ? 1 : 0]),
+    // Why a link may not bring a file of this name, or ''.
+    linkNameProblem: (name) => ask('web_link_name_problem', [name]),
+    forgetLinkKeys: () => module()._web_forget_link_keys(),
     sameFile: (a, b) => ask('web_same_file', [a, b], true) !== 0,
     keysNameFile: (keys, name) => ask('web_keys_name_file', [keys, name], true) !== 0,
     // The name an upload is imported under, or '' when it is stored as it is.

@@ -21,7 +21,7 @@ const wavedemoPage = (() => {
     firstFrame: null,
     waits: [],
     idle: () => current !== null && current.idle(),
-    typed: () => (current ? current.typedKeys() : ''),
+    typed: () => (current && current.ready ? current.typedKeys() : ''),
     nextWait: () => new Promise((resolve) => test.waits.push(resolve)),
   };
   window.wavedemoTest = test;
@@ -164,7 +164,11 @@ const wavedemoPage = (() => {
           // that runs when they have come. After the files: on a first visit
           // the screen waits for those.
           wavedemoLessons.list((text) => (current && current.ready ? current.lessonTitle(text) : ''));
-          if (linkFiles) {
+          const refusedNames = linkFiles ? wavedemoLinkCheck.names(linkFiles, instance.linkNameProblem) : '';
+          if (refusedNames) {
+            instance.forgetLinkKeys();
+            showLinkError(refusedNames);
+          } else if (linkFiles) {
             const brought = wavedemoLinkFiles.bring(linkFiles, instance, (name) => window.confirm(`The link brings ${name}. This `
               + 'browser has a file of that name that holds something else. Replace it with the link\'s?'));
             for (const path of brought.written) await wavedemoStore.keep(path);
@@ -186,20 +190,26 @@ const wavedemoPage = (() => {
       note(text) { if (!gone) showNote(text); },
       endNoteIn(ms) { if (!gone) endNoteIn(ms); },
       strip(text) { if (!gone) showStrip(text); },
-      lessonError(line, column, message) { if (!gone) wavedemoLessons.fileError(line, column, message); },
+      lessonError(line, column, message) {
+        if (gone) return;
+        wavedemoLessons.fileError(line, column, message);
+        showLinkError($('lesson-error').textContent);
+      },
       mayReplace(name) {
         return window.confirm(`The lesson brings ${name}. This browser has a file of that name that holds `
           + 'something else. Replace it with the lesson\'s?');
       },
-      lessonStep(step) { if (!gone) wavedemoLessons.showStep(step); },
+      lessonStep(step) {
+        if (gone) return;
+        instance.stepShown = step.step;
+        wavedemoLessons.showStep(step);
+      },
       // Back: the program has no undo, so it starts again with the steps before,
       // once the module's call has returned.
       // `own`: the files the lesson wrote, which the new start may write again.
       restartLesson(steps, own) { setTimeout(() => start(instance.adapter, '', { ...lesson, steps, own }), 0); },
       scriptError(line, column, message) {
-        $('script-error').textContent =
-          `The keys in the address are not typed: line ${line}, column ${column}: ${message}`;
-        fit();
+        showLinkError(`The keys in the address are not typed: line ${line}, column ${column}: ${message}`);
       },
     };
 
@@ -225,6 +235,7 @@ const wavedemoPage = (() => {
       abandon() { gone = true; pageAudio.off(); },
       ready: false,
       adapter,
+      lesson,
     };
     current = instance;
     // The lesson goes in as a file, which the module reads as every front end
@@ -283,37 +294,58 @@ const wavedemoPage = (() => {
     fit();
   }
 
-  // The keys typed since the start (and the view's key when it is shown), with the
-  // files they name that the site does not ship; too long for mail, the same as
-  // a lesson file to download instead.
+  // The link's error line: what of the address was refused, and why.
+  function showLinkError(line) {
+    $('script-error').textContent = line;
+    $('script-error').hidden = false;
+    fit();
+  }
+
+  // The link to what the page shows: inside a shipped lesson the step's short
+  // address; a lesson on no site carried whole; else the keys typed since the
+  // start (and the view's key when it is shown), with the files they name that
+  // the site does not ship. Too long for mail, the same as a lesson file to
+  // download instead.
   const longestLink = 8000;
   async function currentLink() {
     if (!current) return null;
     const typing = current;
+    const lesson = typing.lesson;
+    const downloadLesson = () =>
+      wavedemoFiles.download(new Blob([lesson.text], { type: 'text/plain' }), lesson.name);
+    if (lesson && lesson.carried) {
+      return { address: wavedemoAddress.lessonLink(await wavedemoLinkFiles.packText(lesson.text)),
+        download: downloadLesson };
+    }
+    if (lesson && typing.stepShown) {
+      return { address: wavedemoAddress.stepLink(typing.adapter, lesson.name, typing.stepShown),
+        download: downloadLesson };
+    }
     const view = rules.frameKeys.find((k) => k.command === 'view');
     const keys = typing.typedKeys() + (viewShown && view ? view.script : '');
     const files = await wavedemoLinkFiles.named(keys, typing);
     let address = wavedemoAddress.link(typing.adapter, keys);
     if (Object.keys(files).length) address += '&files=' + await wavedemoLinkFiles.pack(files);
-    const lesson = typing.lessonText('Keys typed on the page', keys, files);
     const download = () => {
-      if (lesson.startsWith('!')) typing.showNote(lesson.slice(1).toUpperCase());
-      else wavedemoFiles.download(new Blob([lesson], { type: 'text/plain' }), 'wavedemo.lesson');
+      const text = typing.lessonText('Keys typed on the page', keys, files);
+      if (text.startsWith('!')) typing.showNote(text.slice(1).toUpperCase());
+      else wavedemoFiles.download(new Blob([text], { type: 'text/plain' }), 'wavedemo.lesson');
     };
     return { address, download };
   }
 
+  // The link in its field and on the clipboard; too long, its download instead.
   async function copyLink() {
     const link = await currentLink();
     if (!link) return;
-    const { address } = link;
+    const { address, download } = link;
     const field = $('link');
     const tooLong = address.length > longestLink;
     $('link-too-long').hidden = !tooLong;
     field.hidden = tooLong;
     if (tooLong) {
       $('link-length').textContent = String(address.length);
-      $('link-lesson').onclick = link.download;
+      $('link-lesson').onclick = download;
       return;
     }
     field.value = address;
@@ -337,35 +369,44 @@ const wavedemoPage = (() => {
     if (lesson) {
       if (lesson.error) {
         start(adapter, '');
-        $('script-error').textContent = lesson.error;
-        $('script-error').hidden = false;
+        showLinkError(lesson.error);
         return;
       }
       wavedemoLessons.open(lesson.name, lesson.steps);
       return;
     }
+    if (hash.startsWith('#lesson-text=')) {
+      const carried = await wavedemoLinkCheck.lesson(hash.slice(13));
+      if (carried.error) {
+        start(adapter, '');
+        showLinkError(carried.error);
+      } else {
+        start(adapter, '', { name: 'wavedemo.lesson', text: carried.text, steps: 1, carried: true });
+      }
+      return;
+    }
     const [keysPart, packed] = hash.split('&files=');
     const link = wavedemoAddress.keys(keysPart);
     let files = null, error = link.error;
-    if (packed && !error) {
-      try {
-        files = await wavedemoLinkFiles.unpack(packed);
-      } catch (broken) {
-        error = 'The keys in the address are not typed: the files after &files= cannot be read.';
-      }
+    if (packed !== undefined && !error) {
+      const checked = await wavedemoLinkCheck.files(packed);
+      files = checked.files || null;
+      error = checked.error || '';
     }
     start(adapter, error ? '' : link.script, null, files);
-    if (error) {
-      $('script-error').textContent = error;
-      $('script-error').hidden = false;
-    }
+    if (error) showLinkError(error);
   }
 
   function boot() {
     pageKeys.attach({ program: () => current, rules: () => rules, focusScreen, fit });
+    const adapterNow = () => (current ? current.adapter : new URLSearchParams(location.search).get('adapter') || '');
     wavedemoLessons.setUp({
-      open: (lesson) => start(current ? current.adapter : new URLSearchParams(location.search).get('adapter') || '',
-        '', lesson),
+      open: (lesson) => start(adapterNow(), '', lesson),
+      // A lesson that cannot be read: the demonstration runs on, or starts without it.
+      unopened: (why) => {
+        if (!current) start(adapterNow(), '');
+        showLinkError(why);
+      },
       press: (name) => { pageKeys.pressNamed(name); focusScreen(); },
     });
     window.addEventListener('hashchange', startFromAddress);

@@ -107,6 +107,26 @@ class QrTest(unittest.TestCase):
                 self.assertEqual(b.run('return wavedemoTest.typed()'), SCRIPT)
                 self.assertEqual(b.run('return document.body.dataset.state'), 'running')
 
+    def test_inside_a_shipped_lesson_the_code_is_the_steps_address(self):
+        for size, b in self.browsers.items():
+            with self.subTest(size=size):
+                b.open(self.server.url('index.html?adapter=vga#lesson=denoise'), *SIZES[size][0])
+                ws.wait_for(lambda: b.shown('#lesson'), 'the lesson')
+                ws.wait_idle(b)
+                b.click('#lesson-next')
+                ws.wait_for(lambda: b.text('#lesson-count').startswith('Step 2 of'), 'step 2')
+                ws.wait_idle(b)
+                link = self.copied(b)
+                self.assertTrue(link.endswith('?adapter=vga#lesson=denoise&step=2'), link)
+                self.show_code(b)
+                self.assertEqual(decoded(b.screenshot()), link + '\n')
+                b.keys(['Esc'])
+                ws.wait_for(lambda: not b.run('return document.getElementById("qr").open'), 'the code to close')
+                # The address opens that step again.
+                b.open(link, *SIZES[size][0])
+                ws.wait_for(lambda: b.shown('#lesson') and b.text('#lesson-count').startswith('Step 2 of'),
+                            'the step the address names')
+
     def test_past_its_longest_a_link_is_offered_as_a_lesson_file(self):
         b = self.browsers['laptop']
         self.open(b, 'laptop', '')

@@ -70,17 +70,17 @@ class RulesPageTest(ws.ChromiumCase):
         ws.wait_for(lambda: self.shown('link-too-long').is_displayed(), 'the offer of a lesson file')
         return noise
 
-    def test_a_link_brings_only_files_of_this_folder_and_says_which_not(self):
+    def test_a_link_with_files_outside_this_folder_is_refused_and_says_which(self):
         files = {'../UP7.TXT': RAMP, '/TMP/X.TXT': RAMP, 'A B.TXT': RAMP, 'RAMP.TXT': RAMP}
         script = '{F1}IRAMP.TXT{Enter}E'
         self.open('#keys=' + urllib.parse.quote(script) + '&files=' + packed(files))
         said = self.shown('script-error').text
         for name in ('../UP7.TXT', '/TMP/X.TXT', 'A B.TXT'):
-            self.assertIn(name + ': ', said)
+            self.assertIn('"%s": ' % name, said)
         self.assertIn('may not hold a path', said)
-        self.assertEqual(ws.listed_files(self.d).count('RAMP.TXT'), 1)
+        self.assertNotIn('RAMP.TXT', ws.listed_files(self.d))
         self.assertFalse([n for n in ws.listed_files(self.d) if 'UP7' in n or 'X.TXT' in n or ' ' in n])
-        self.assertEqual(ws.canvas_bits(self.d), ws.headless_bits(PLAY, script, files={'RAMP.TXT': RAMP.encode()}))
+        self.assertEqual(ws.canvas_bits(self.d), ws.headless_bits(PLAY, ''))
 
     def test_a_long_links_lesson_runs_in_wavedemo_play_as_on_the_page(self):
         self.open()
