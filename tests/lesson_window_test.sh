@@ -213,8 +213,8 @@ start --keys keys.txt --words words.txt && {
 # a signal file is read whole (its second step lies beyond 1 MiB) up to the one
 # limit every front end keeps.
 printf 'title T\nstep S\nkeys {F1}{Nope}\n' >bad.lesson
-{ printf 'title T\nstep One\n'; head -c 1200000 /dev/zero | tr '\0' 'w'; printf '\nstep Two\n'; } >long.lesson
-{ printf 'title T\nstep One\n'; head -c 17000000 /dev/zero | tr '\0' 'w'; printf '\n'; } >huge.lesson
+{ printf 'title T\nstep One\n  '; head -c 1200000 /dev/zero | tr '\0' 'w'; printf '\nstep Two\n'; } >long.lesson
+{ printf 'title T\nstep One\n  '; head -c 17000000 /dev/zero | tr '\0' 'w'; printf '\n'; } >huge.lesson
 printf '{F1}{lab }E' >empty-lab.keys
 refusals=(
   "--keys empty-lab.keys|wavedemo: empty-lab.keys:1:5: no command: wavelet, threshold, signal, samples or scale"

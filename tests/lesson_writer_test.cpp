@@ -25,7 +25,7 @@ Lesson sample_lesson() {
   lesson.files = {{"SIG.TXT", "4\n1\n-2\n3\n.5\n", 0}, {"last.txt", "2\n1\n2", 0}};
   LessonStep step;
   step.title = "One";
-  step.paragraphs = {"Press E.", "Then look."};
+  step.paragraphs = {"Press E.", "keys E reads as text: it is indented."};
   // Blanks at the ends of a line, line ends, braces and a lab command.
   step.keys = {{"  {F1}A.5{Enter}\nE {{} {lab signal t*t 64}  ", 0, 0}};
   LessonExpect expect;
@@ -71,7 +71,6 @@ TEST(LessonWriter, RefusesWhatWouldNotReadBack) {
       {"a keyword in a file", [](Lesson& l) { l.files[0].text = "1\nstep 2\n"; }, "blank or begins with a keyword"},
       {"an empty file", [](Lesson& l) { l.files[0].text.clear(); }, "is empty"},
       {"a path", [](Lesson& l) { l.files[0].name = "../UP7.TXT"; }, "may not hold a path"},
-      {"a paragraph read as keys", [](Lesson& l) { l.steps[0].paragraphs[0] = "keys E"; }, "begins with no keyword"},
       {"a paragraph of two lines", [](Lesson& l) { l.steps[0].paragraphs[0] = "a\nb"; }, "one line"},
   };
   for (const Case& c : cases) {
