@@ -31,7 +31,12 @@ Lesson sample_lesson() {
   LessonExpect expect;
   expect.written = "ALPHA .5";
   step.expects = {expect};
-  lesson.steps = {step, LessonStep{}};
+  // An exercise: a goal of two conditions, a hint and an answer.
+  LessonStep exercise;
+  exercise.goal = LessonGoal{{}, 0, "kept at most 40 and SIGNAL MSE below 0.001"};
+  exercise.hint = "A threshold.";
+  exercise.answer = {{"{lab threshold hard 0.02}E", 0, 0}};
+  lesson.steps = {step, exercise};
   return lesson;
 }
 
@@ -54,7 +59,13 @@ TEST(LessonWriter, ReadsBackTheSame) {
   EXPECT_EQ(typed(step.keys), typed(lesson.steps[0].keys)) << *text;
   ASSERT_EQ(step.expects.size(), 1u);
   EXPECT_EQ(step.expects[0].written, "ALPHA .5");
-  EXPECT_TRUE(typed(back.lesson.steps[1].keys).empty());
+  const LessonStep& exercise = back.lesson.steps[1];
+  EXPECT_TRUE(typed(exercise.keys).empty());
+  ASSERT_TRUE(exercise.goal);
+  EXPECT_EQ(exercise.goal->written, "kept at most 40 and SIGNAL MSE below 0.001");
+  EXPECT_EQ(exercise.goal->conditions.size(), 2u);
+  EXPECT_EQ(exercise.hint, "A threshold.");
+  EXPECT_EQ(typed(exercise.answer), typed(lesson.steps[1].answer));
 }
 
 // What would read back as something else is refused, with why.
