@@ -190,8 +190,10 @@ class Reader {
       return;
     }
     const std::string_view word = line_.substr(0, line_.find_first_of(" \t"));
-    // A long line of prose is named by its start.
-    const std::string_view named = word.size() > 24 ? word.substr(0, 24) : word;
+    // A long line of prose is named by its start, cut between characters.
+    std::size_t cut = std::min<std::size_t>(word.size(), 24);
+    while (cut < word.size() && cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) --cut;
+    const std::string_view named = word.substr(0, cut);
     const bool known = std::find(std::begin(step_words), std::end(step_words), word) != std::end(step_words);
     if (!known)
       return fail(line_number_, 1,

@@ -117,6 +117,9 @@ const BadLesson bad_lessons[] = {
     {"title T\n  The text\nstep S\n", 2, 1, "before the first step a lesson holds only its title and its files"},
     {"title T\nstep S\nKeys E\n", 3, 1, "'Keys' is not a lesson's word (title, file, step, keys, expect, goal, hint, answer): a step's text is indented"},
     {"title T\nstep S\n  Some text.\nexpeect LENGTH 4\n", 4, 1, "'expeect' is not a lesson's word (title, file, step, keys, expect, goal, hint, answer): a step's text is indented"},
+    // A long word is named by its start, cut between characters.
+    {"title T\nstep S\nx\xce\xb1\xce\xb1\xce\xb1\xce\xb1\xce\xb1\xce\xb1\xce\xb1\xce\xb1\xce\xb1\xce\xb1\xce\xb1\xce\xb1\xce\xb1 text\n", 3, 1,
+     "'x\xce\xb1\xce\xb1\xce\xb1\xce\xb1\xce\xb1\xce\xb1\xce\xb1\xce\xb1\xce\xb1\xce\xb1\xce\xb1'... is not a lesson's word (title, file, step, keys, expect, goal, hint, answer): a step's text is indented"},
     {"title T\nstep S\nThe text unindented\n", 3, 1, "'The' is not a lesson's word (title, file, step, keys, expect, goal, hint, answer): a step's text is indented"},
     {"title T\nstep S\nanswer E\n", 3, 1, "an answer follows the goal it reaches"},
     {"title T\nstep S\ngoal\n", 3, 1, "'goal' needs what the screen should show"},
