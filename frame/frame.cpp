@@ -47,6 +47,7 @@ std::function<void(const AppState&)> frame_watch(Frame& frame, std::function<voi
   return [&frame](const AppState& app) {
     frame.waiting = &app;
     if (frame.view) frame.view(app);
+    if (frame.hooks.waits) frame.hooks.waits();
   };
 }
 

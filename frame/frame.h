@@ -25,7 +25,8 @@
 //
 // The front end's hooks: `shot` for {shot NAME} (wavedemo-play saves it, the window
 // and the page have their own Save picture), `lab_ran` after every lab command
-// with what it did or why not, `kept` when the keeper kept a user's file.
+// with what it did or why not, `kept` when the keeper kept a user's file, `waits`
+// whenever the program waits for a key.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -48,6 +49,8 @@ struct FrameHooks {
   std::function<void(const ScriptStep& step, const LabOutcome& outcome)> lab_ran;
   // A file of the user's that someone else's lab command would have replaced.
   std::function<void(const ScriptStep& step, const KeeperRefusal& refusal)> kept;
+  // The program waits for its next key, its screen drawn (a lesson checks a goal).
+  std::function<void()> waits;
 };
 
 struct Frame {

@@ -21,6 +21,7 @@ struct Run {
   ScreenTexts texts;
   std::size_t steps_done = 0;
   int failures = 0;
+  std::string lab_said;  // the lab's last words, which a goal's `kept` reads
   bool users_file_kept = false;
   std::vector<bool> views;  // by step: the handout has the view's picture
 
@@ -40,8 +41,12 @@ struct Run {
   void step_done(std::size_t step) {
     steps_done = step + 1;
     const std::vector<ShownText> shown = texts.shown();
-    for (const LessonExpect& expect : lesson.steps[step].expects)
-      if (const auto why = unmet_expect(expect, shown)) failed(expect.line, step, *why);
+    const LessonStep& done = lesson.steps[step];
+    for (const LessonExpect& expect : done.expects)
+      if (const auto why = unmet_expect(expect, shown, lab_said)) failed(expect.line, step, *why);
+    // An exercise the lesson's own keys already solve asks nothing of the student.
+    if (done.goal && !unmet_goal(*done.goal, shown, lab_said))
+      failed(done.goal->line, step, "the step's own keys already meet its goal " + done.goal->written);
     if (options.handout.empty()) return;
     // On paper, in dark ink: the screen's two levels swapped.
     const std::filesystem::path folder(options.handout);
@@ -52,6 +57,12 @@ struct Run {
     if (!views[step]) return;
     const std::string view = (folder / handout_view_picture_name(step)).string();
     if (!headless_save_view_png(view, ScreenInk::print)) options.cannot_write(view);
+  }
+
+  void answer_typed(std::size_t step) {
+    const LessonGoal& goal = *lesson.steps[step].goal;
+    if (const auto why = unmet_goal(goal, texts.shown(), lab_said))
+      failed(lesson.steps[step].answer.front().line, step, "the answer misses the goal " + goal.written + ": " + *why);
   }
 
   int finish(int status) {
@@ -90,11 +101,22 @@ std::function<int(int)> play_lesson(Frame& frame, const Lesson& lesson, PlayLess
   };
   frame.hooks.lab_ran = [run](const ScriptStep& step, const LabOutcome& outcome) {
     headless_log_text("lab", outcome.message);
+    run->lab_said = outcome.message;
     // A command typed into the LAB> line stands on no line of its own: its step's.
     const int line = step.line > 0 ? step.line : run->lesson.steps[run->steps_done].line;
     if (!outcome.done && !run->users_file_kept)
       run->failed(line, run->steps_done, "the lab command was refused: " + outcome.message);
   };
-  type_lesson_steps(frame, lesson, 0, lesson.steps.size(), [run](std::size_t step) { run->step_done(step); });
+  // Each exercise's answer is typed after its step, and the lesson goes on from
+  // there, as a student who reached the goal would.
+  for (std::size_t step = 0; step < lesson.steps.size(); ++step) {
+    type_lesson_steps(frame, lesson, step, step + 1, [run](std::size_t done) { run->step_done(done); });
+    const std::vector<LessonKeys>& answer = lesson.steps[step].answer;
+    for (std::size_t k = 0; k < answer.size(); ++k)
+      frame_type_script_text(frame, answer[k].script,
+                             k + 1 == answer.size() ? std::function<void()>([run, step] { run->answer_typed(step); })
+                                                    : std::function<void()>(),
+                             {answer[k].line, answer[k].column, true});
+  }
   return [run](int status) { return run->finish(status); };
 }

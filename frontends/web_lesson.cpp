@@ -25,6 +25,10 @@ EM_JS(void, page_lesson_step,
         Module.page.lessonStep({step: step, count: count, lesson: UTF8ToString(lesson), title: UTF8ToString(title),
                                 text: UTF8ToString(text), backKey: UTF8ToString(back), nextKey: UTF8ToString(next)});
       });
+// An exercise's goal (empty for a step without one), whether the screen meets it, and its hint.
+EM_JS(void, page_lesson_goal, (const char* goal, int met, const char* hint), {
+  Module.page.lessonGoal({goal: UTF8ToString(goal), met: met != 0, hint: UTF8ToString(hint)});
+});
 EM_JS(void, page_restart_lesson, (int steps, const char* own), { Module.page.restartLesson(steps, UTF8ToString(own)); });
 
 struct PageLesson {
@@ -44,6 +48,12 @@ void show_step(const Lesson& lesson, std::size_t step) {
   const std::string back(lesson_back_key), next(lesson_next_key);
   page_lesson_step(static_cast<int>(step + 1), static_cast<int>(lesson.steps.size()), lesson.title.c_str(),
                    shown.title.c_str(), text.c_str(), back.c_str(), next.c_str());
+  if (!shown.goal) page_lesson_goal("", 0, "");
+}
+
+void show_goal(const Lesson& lesson, std::size_t step, bool met) {
+  const LessonStep& shown = lesson.steps[step];
+  page_lesson_goal(shown.goal->written.c_str(), met ? 1 : 0, shown.hint.c_str());
 }
 
 }  // namespace
@@ -70,7 +80,8 @@ void web_lesson_open(Frame& frame, const std::string& text, std::size_t steps, c
       [&frame](std::size_t done) {
         page_restart_lesson(static_cast<int>(done), keeper_own_files_text(frame.keeper).c_str());
       },
-      [&shown](std::size_t step) { show_step(shown, step); });
+      [&shown](std::size_t step) { show_step(shown, step); },
+      [&shown](std::size_t step, bool met) { show_goal(shown, step, met); });
   lesson.running->start();
 }
 

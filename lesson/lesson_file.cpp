@@ -12,6 +12,23 @@
 
 namespace {
 
+// The words a line may start with once the title is read; the text is indented.
+constexpr std::string_view step_words[] = {"keys", "expect", "goal", "hint", "answer"};
+
+constexpr std::pair<std::string_view, LessonExpect::Compare> comparisons[] = {
+    {" below ", LessonExpect::Compare::below},
+    {" above ", LessonExpect::Compare::above},
+    {" at most ", LessonExpect::Compare::at_most},
+    {" at least ", LessonExpect::Compare::at_least},
+};
+
+// Built by append: GCC 12 misreads "'" + std::string(...) as an overlapping copy.
+std::string quoted(std::string_view word) {
+  std::string text = "'";
+  text.append(word).push_back('\'');
+  return text;
+}
+
 bool blank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
 std::string_view trim_right(std::string_view text) {
@@ -145,6 +162,23 @@ class Reader {
       lesson_.title = std::string(trim_right(line_.substr(rest)));
       return;
     }
+    if (blank(line_)) return end_paragraph();
+    const bool indented = line_.front() == ' ' || line_.front() == '\t';
+    if (!indented) return take_directive();
+    if (lesson_.steps.empty())
+      return fail(line_number_, 1, "before the first step a lesson holds only its title and its files");
+    LessonStep& step = lesson_.steps.back();
+    if (!in_paragraph_) step.paragraphs.emplace_back();
+    std::string& paragraph = step.paragraphs.back();
+    if (in_paragraph_) paragraph += ' ';
+    const std::size_t start = line_.find_first_not_of(" \t");
+    paragraph += trim_right(line_.substr(start));
+    in_paragraph_ = true;
+  }
+
+  // A line that starts at its first column: one of the lesson's words, else an error.
+  void take_directive() {
+    std::size_t rest = 0;
     if (starts_with_word(line_, "title", rest)) return fail(line_number_, 1, "a lesson has one title");
     if (starts_with_word(line_, "file", rest)) return take_file(rest);
     if (starts_with_word(line_, "step", rest)) {
@@ -155,20 +189,39 @@ class Reader {
       lesson_.steps.push_back(std::move(step));
       return;
     }
-    if (lesson_.steps.empty()) {
-      if (blank(line_)) return;
+    const std::string_view word = line_.substr(0, line_.find_first_of(" \t"));
+    // A long line of prose is named by its start, cut between characters.
+    std::size_t cut = std::min<std::size_t>(word.size(), 24);
+    while (cut < word.size() && cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) --cut;
+    const std::string_view named = word.substr(0, cut);
+    const bool known = std::find(std::begin(step_words), std::end(step_words), word) != std::end(step_words);
+    if (!known)
+      return fail(line_number_, 1,
+                  quoted(named) + (named.size() < word.size() ? "..." : "") +
+                      " is not a lesson's word (title, file, step, keys, expect, goal, hint, answer): "
+                      "a step's text is indented");
+    if (lesson_.steps.empty())
       return fail(line_number_, 1, "before the first step a lesson holds only its title and its files");
-    }
+    end_paragraph();
+    starts_with_word(line_, word, rest);
     LessonStep& step = lesson_.steps.back();
-    if (starts_with_word(line_, "keys", rest)) return take_keys(step, rest);
-    if (starts_with_word(line_, "expect", rest)) return take_expect(step, rest);
-    if (blank(line_)) return end_paragraph();
-    if (!in_paragraph_) step.paragraphs.emplace_back();
-    std::string& paragraph = step.paragraphs.back();
-    if (in_paragraph_) paragraph += ' ';
-    const std::size_t start = line_.find_first_not_of(" \t");
-    paragraph += trim_right(line_.substr(start));
-    in_paragraph_ = true;
+    if (word == "keys") return take_keys(step.keys, rest);
+    if (word == "answer") {
+      if (!step.goal) return fail(line_number_, 1, "an answer follows the goal it reaches");
+      return take_keys(step.answer, rest);
+    }
+    if (word == "expect") {
+      LessonExpect expect;
+      if (read_condition("expect", rest, trim_right(line_.substr(rest)), expect)) step.expects.push_back(std::move(expect));
+      return;
+    }
+    if (word == "hint") {
+      if (rest == line_.size()) return fail(line_number_, 1, "'hint' needs its text");
+      if (!step.hint.empty()) step.hint += ' ';
+      step.hint += trim_right(line_.substr(rest));
+      return;
+    }
+    take_goal(step, rest);
   }
 
   // A file without lines would be refused by the program: the lesson says so first.
@@ -199,8 +252,7 @@ class Reader {
     file_ = &lesson_.files.back();
   }
 
-  void take_keys(LessonStep& step, std::size_t rest) {
-    end_paragraph();
+  void take_keys(std::vector<LessonKeys>& keys, std::size_t rest) {
     const std::string_view script = trim_right(line_.substr(rest));
     const int at = column_of(rest);
     // A lab command's keys are worked out only as it runs; here it must read.
@@ -210,22 +262,59 @@ class Reader {
     for (ScriptStep key; reader.next(key);)
       if (key.kind == ScriptStep::Kind::shot)
         return fail(line_number_, at + key.column - 1, "a lesson takes no shots: its handout has one after each step");
-    step.keys.push_back({std::string(script), line_number_, at});
+    keys.push_back({std::string(script), line_number_, at});
   }
 
-  void take_expect(LessonStep& step, std::size_t rest) {
-    end_paragraph();
-    LessonExpect expect;
+  void take_goal(LessonStep& step, std::size_t rest) {
+    if (step.goal) return fail(line_number_, 1, "a step has one goal: join its conditions with 'and'");
+    LessonGoal goal;
+    goal.line = line_number_;
+    const std::string_view all = trim_right(line_.substr(rest));
+    goal.written = std::string(all);
+    if (all.empty()) return fail(line_number_, 1, "'goal' needs what the screen should show");
+    if (all.ends_with(" and")) return fail(line_number_, column_of(rest + all.size() - 3), "'and' needs a condition after it");
+    for (std::size_t from = 0;;) {
+      std::size_t join = all.find(" and ", from);
+      const std::size_t end = join == std::string_view::npos ? all.size() : join;
+      LessonExpect condition;
+      if (!read_condition("goal", rest + from, trim_right(all.substr(from, end - from)), condition)) return;
+      goal.conditions.push_back(std::move(condition));
+      if (join == std::string_view::npos) break;
+      from = all.find_first_not_of(' ', join + 5);
+      if (from == std::string_view::npos) return fail(line_number_, column_of(rest + join + 1), "'and' needs a condition after it");
+    }
+    step.goal = std::move(goal);
+  }
+
+  // A condition of an expect or goal line, `what` standing at `at` in the line;
+  // false (with the error set) when it does not read.
+  bool read_condition(std::string_view word, std::size_t at, std::string_view what, LessonExpect& expect) {
     expect.line = line_number_;
-    const std::string_view what = trim_right(line_.substr(rest));
     expect.written = std::string(what);
     std::size_t words = 0;
     if (starts_with_word(what, "text", words)) {
-      if (words == what.size()) return fail(line_number_, column_of(rest), "'expect text' needs the text it looks for");
+      if (words == what.size()) {
+        fail(line_number_, column_of(at), quoted(std::string(word) + " text") + " needs the text it looks for");
+        return false;
+      }
       expect.kind = LessonExpect::Kind::text;
       expect.value = std::string(what.substr(words));
-      step.expects.push_back(std::move(expect));
-      return;
+      return true;
+    }
+    for (const auto& [compared, compare] : comparisons) {
+      const std::size_t found = what.find(compared);
+      if (found == std::string_view::npos) continue;
+      const std::size_t number_at = found + compared.size();
+      const std::optional<double> bound = read_number(what.substr(number_at));
+      if (!bound) {
+        fail(line_number_, column_of(at + number_at), quoted(compared.substr(1, compared.size() - 2)) + " needs a number after it");
+        return false;
+      }
+      if (!take_label(word, at, trim_right(what.substr(0, found)), expect)) return false;
+      expect.compare = compare;
+      expect.value = std::string(what.substr(number_at));
+      expect.number = bound;
+      return true;
     }
     std::string_view field = what;
     std::optional<double> tolerance;
@@ -233,23 +322,50 @@ class Reader {
       field = trim_right(what.substr(0, within));
       const std::size_t tolerance_at = what.find_first_not_of(' ', within + 1 + 6);
       tolerance = read_number(what.substr(tolerance_at));
-      if (!tolerance || *tolerance < 0)
-        return fail(line_number_, column_of(rest + tolerance_at), "a tolerance is a number of 0 or more");
+      if (!tolerance || *tolerance < 0) {
+        fail(line_number_, column_of(at + tolerance_at), "a tolerance is a number of 0 or more");
+        return false;
+      }
     }
     const std::size_t last = field.find_last_of(" \t");
-    if (last == std::string_view::npos)
-      return fail(line_number_, column_of(rest + field.size()),
-                  "'expect' needs a panel label and the value beside it, or 'text' and a text");
-    expect.label = std::string(trim_right(field.substr(0, last)));
+    if (last == std::string_view::npos) {
+      fail(line_number_, column_of(at + field.size()),
+           quoted(word) + " needs a panel label and the value beside it, or 'text' and a text");
+      return false;
+    }
+    if (!take_label(word, at, trim_right(field.substr(0, last)), expect)) return false;
     expect.value = std::string(field.substr(last + 1));
     expect.number = read_number(expect.value);
     if (written_as_number(expect.value) &&
-        (!expect.number || (!tolerance && !std::isfinite(written_precision(expect.value)))))
-      return fail(line_number_, column_of(rest + last + 1), expect.value + " is not a finite number");
-    if (tolerance && !expect.number)
-      return fail(line_number_, column_of(rest + last + 1), "'within' needs a number before it");
+        (!expect.number || (!tolerance && !std::isfinite(written_precision(expect.value))))) {
+      fail(line_number_, column_of(at + last + 1), expect.value + " is not a finite number");
+      return false;
+    }
+    if (tolerance && !expect.number) {
+      fail(line_number_, column_of(at + last + 1), "'within' needs a number before it");
+      return false;
+    }
     if (expect.number) expect.tolerance = tolerance ? *tolerance : written_precision(expect.value);
-    step.expects.push_back(std::move(expect));
+    return true;
+  }
+
+  // A panel label, or a table column's heading and `row N`.
+  bool take_label(std::string_view word, std::size_t at, std::string_view label, LessonExpect& expect) {
+    if (label.empty()) {
+      fail(line_number_, column_of(at), quoted(word) + " needs a panel label and the value beside it, or 'text' and a text");
+      return false;
+    }
+    if (const std::size_t row = label.rfind(" row "); row != std::string_view::npos) {
+      const std::optional<double> number = read_number(label.substr(row + 5));
+      if (!number || *number < 0 || *number != std::floor(*number) || *number > 1e6) {
+        fail(line_number_, column_of(at + row + 5), "'row' needs a row's number, as the table's first column shows it");
+        return false;
+      }
+      expect.row = static_cast<int>(*number);
+      label = trim_right(label.substr(0, row));
+    }
+    expect.label = std::string(label);
+    return true;
   }
 
   std::string_view text_, line_;

@@ -5,15 +5,26 @@
 //   file NAME                  a file the lesson brings, written before it starts;
 //   LINE ...                   its lines follow as the program writes them, up to
 //                              the next blank line
-//   step [TITLE]               starts a step; lines that follow are its text for
-//   TEXT ...                   the student (a blank line starts a paragraph), but for
+//   step [TITLE]               starts a step
+//     TEXT ...                 an indented line is the step's text for the student
+//                              (a blank line starts a paragraph)
 //   keys KEYS                  keys in the key script syntax, typed in order, with
 //                              {lab COMMAND} for a lab command among them, run
 //                              where it stands once the keys before it are taken,
-//   expect LABEL VALUE [within TOL]   what the panel shows beside LABEL (without its
-//                              colon) once the keys are typed: a number to the digits
+//   expect CONDITION           what the screen shows once the keys are typed
+//   goal CONDITION [and ...]   an exercise: what the student's own keys should reach
+//   hint TEXT                  for the student who is stuck (lines join)
+//   answer KEYS                keys that reach the goal, never typed by the lesson
+//
+// Every line that is not indented, blank or a comment starts with one of these
+// words, so a misspelt one is an error rather than text. A CONDITION is
+//   LABEL VALUE [within TOL]   the value beside a panel label (without its colon),
+//                              or in the table's row ROW under a column heading
+//                              (`DETAIL row 4 ...`): a number to the digits
 //                              written, or within TOL, or a text as shown
-//   expect text WORDS          a text the screen shows as written
+//   LABEL below|above N, LABEL at most|at least N    a number compared
+//   kept ...                   the n of the lab's "KEPT n OF m" on the strip
+//   text WORDS                 the words in this order in one row of the screen
 //
 // The same reader serves wavedemo-play, the window and the page, so a lesson that
 // one of them takes runs the same in the others.
@@ -33,8 +44,11 @@ struct LessonFile {
 
 struct LessonExpect {
   enum class Kind { field, text };
+  enum class Compare { equal, below, above, at_most, at_least };
   Kind kind = Kind::field;
-  std::string label;  // field: the panel label without its colon
+  Compare compare = Compare::equal;
+  std::string label;  // field: the panel label without its colon, or a table column's heading
+  std::optional<int> row;  // field: a table row (its number in the table's first column)
   std::string value;  // as written: the field's value, or the whole text
   std::optional<double> number;  // field: the value read as a number
   double tolerance = 0;          // field with a number: the largest difference taken

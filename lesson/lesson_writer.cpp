@@ -8,14 +8,12 @@
 namespace {
 
 constexpr std::string_view blanks = " \t";
-constexpr std::string_view every_keyword[] = {"#", "title", "file", "step", "keys", "expect"};
 // In a file only these end it.
 constexpr std::string_view file_keywords[] = {"file", "step"};
 
 // The reader takes a line that begins with a keyword, alone or before a blank, as
 // that keyword's ('#' begins a comment).
 bool read_as_keyword(std::string_view line, std::span<const std::string_view> keywords) {
-  if (keywords.front() == "#" && line.starts_with('#')) return true;
   for (std::string_view word : keywords)
     if (line.starts_with(word) && (line.size() == word.size() || blanks.find(line[word.size()]) != std::string_view::npos))
       return true;
@@ -33,7 +31,7 @@ bool one_line(std::string_view text) {
 // The reader ignores line ends in a key script and trims the blanks around a
 // keys line, so each line of the script is a keys line of its own, with a blank
 // at either end written as the key's name.
-void write_keys(std::string_view script, std::string& text) {
+void write_keys(std::string_view word, std::string_view script, std::string& text) {
   for (std::size_t at = 0; at <= script.size();) {
     const std::size_t end = std::min(script.find('\n', at), script.size());
     std::string_view line = script.substr(at, end - at);
@@ -42,7 +40,7 @@ void write_keys(std::string_view script, std::string& text) {
     std::size_t lead = 0, trail = 0;
     while (lead < line.size() && line[lead] == ' ') ++lead;
     while (trail < line.size() - lead && line[line.size() - 1 - trail] == ' ') ++trail;
-    text += "keys ";
+    text.append(word).push_back(' ');
     for (std::size_t k = 0; k < lead; ++k) text += "{Space}";
     text += line.substr(lead, line.size() - lead - trail);
     for (std::size_t k = 0; k < trail; ++k) text += "{Space}";
@@ -87,14 +85,18 @@ std::optional<std::string> write_lesson(const Lesson& lesson, std::string& probl
     }
     text += step.title.empty() ? "\nstep\n" : "\nstep " + step.title + "\n";
     for (const std::string& paragraph : step.paragraphs) {
-      if (!one_line(paragraph) || read_as_keyword(paragraph, every_keyword)) {
-        problem = "a step's paragraph is one line that begins with no keyword";
+      if (!one_line(paragraph)) {
+        problem = "a step's paragraph is one line of text";
         return std::nullopt;
       }
-      text += paragraph + "\n\n";
+      // Indented, the text is never read as a keyword.
+      text += "  " + paragraph + "\n\n";
     }
-    for (const LessonKeys& keys : step.keys) write_keys(keys.script, text);
+    for (const LessonKeys& keys : step.keys) write_keys("keys", keys.script, text);
     for (const LessonExpect& expect : step.expects) text += "expect " + expect.written + "\n";
+    if (step.goal) text += "goal " + step.goal->written + "\n";
+    if (!step.hint.empty()) text += "hint " + step.hint + "\n";
+    for (const LessonKeys& keys : step.answer) write_keys("answer", keys.script, text);
   }
   return text;
 }

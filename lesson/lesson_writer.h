@@ -8,5 +8,5 @@
 
 // The lesson's text, or nullopt with why it cannot be written so that it reads
 // back the same: a file's line that is blank or begins with a keyword ends the
-// file early, a text line that begins with one is read as that keyword.
+// file early.
 std::optional<std::string> write_lesson(const Lesson& lesson, std::string& problem);

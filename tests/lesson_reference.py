@@ -184,7 +184,7 @@ def lesson_steps(path):
             steps.append([line[5:].strip(), [], ""])
         elif steps and line.startswith("keys "):
             steps[-1][2] += line[5:].strip()
-        elif steps and not line.startswith("expect ") and not line.startswith("#"):
+        elif steps and line[:1] in (" ", "\t"):
             steps[-1][1].append(line.strip())
     return [(title, " ".join(w for w in text if w), keys) for title, text, keys in steps]
 

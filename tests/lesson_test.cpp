@@ -23,10 +23,10 @@ constexpr const char* sample_lesson =
     "2   1\n"
     "\n"
     "step The parameters\n"
-    "The program starts\n"
-    "  on its help page.\n"
+    "  The program starts\n"
+    "\ton its help page.\n"
     "\n"
-    "A keystroke later it shows the parameters.\n"
+    "  A keystroke later it shows the parameters.\n"
     "keys {F1}\n"
     "keys A1.5{Enter}\n"
     "expect SIGNAL MSE 9.1e-33\n"
@@ -114,7 +114,21 @@ const BadLesson bad_lessons[] = {
     {"title\nstep S\n", 1, 1, "a lesson starts with a line 'title TEXT'"},
     {"title T\n", 1, 1, "a lesson needs at least one 'step'"},
     {"title T\ntitle U\nstep S\n", 2, 1, "a lesson has one title"},
-    {"title T\nThe text\nstep S\n", 2, 1, "before the first step a lesson holds only its title and its files"},
+    {"title T\n  The text\nstep S\n", 2, 1, "before the first step a lesson holds only its title and its files"},
+    {"title T\nstep S\nKeys E\n", 3, 1, "'Keys' is not a lesson's word (title, file, step, keys, expect, goal, hint, answer): a step's text is indented"},
+    {"title T\nstep S\n  Some text.\nexpeect LENGTH 4\n", 4, 1, "'expeect' is not a lesson's word (title, file, step, keys, expect, goal, hint, answer): a step's text is indented"},
+    // A long word is named by its start, cut between characters.
+    {"title T\nstep S\nx\xce\xb1\xce\xb1\xce\xb1\xce\xb1\xce\xb1\xce\xb1\xce\xb1\xce\xb1\xce\xb1\xce\xb1\xce\xb1\xce\xb1\xce\xb1 text\n", 3, 1,
+     "'x\xce\xb1\xce\xb1\xce\xb1\xce\xb1\xce\xb1\xce\xb1\xce\xb1\xce\xb1\xce\xb1\xce\xb1\xce\xb1'... is not a lesson's word (title, file, step, keys, expect, goal, hint, answer): a step's text is indented"},
+    {"title T\nstep S\nThe text unindented\n", 3, 1, "'The' is not a lesson's word (title, file, step, keys, expect, goal, hint, answer): a step's text is indented"},
+    {"title T\nstep S\nanswer E\n", 3, 1, "an answer follows the goal it reaches"},
+    {"title T\nstep S\ngoal\n", 3, 1, "'goal' needs what the screen should show"},
+    {"title T\nstep S\ngoal LENGTH 4\ngoal LEVELS 3\n", 4, 1, "a step has one goal: join its conditions with 'and'"},
+    {"title T\nstep S\ngoal SIGNAL MSE below x\n", 3, 23, "'below' needs a number after it"},
+    {"title T\nstep S\ngoal LENGTH 4 and\n", 3, 15, "'and' needs a condition after it"},
+    {"title T\nstep S\ngoal LENGTH 4 and LEVELS\n", 3, 25, "'goal' needs a panel label and the value beside it, or 'text' and a text"},
+    {"title T\nstep S\nhint\n", 3, 1, "'hint' needs its text"},
+    {"title T\nstep S\nexpect DETAIL row x 0.5\n", 3, 19, "'row' needs a row's number, as the table's first column shows it"},
     {"title T\nstep S\nfile A.TXT\n1\n", 3, 1, "files come before the first step"},
     {"title T\nfile A/B.TXT\n1\nstep S\n", 2, 6, "a file name may not hold a path: the file stays in this folder"},
     {"title T\nfile ABCDEFGHIJK.TXT\n1\nstep S\n", 2, 6, "a file name holds at most 14 characters"},
@@ -242,12 +256,14 @@ TEST(ScreenTexts, ScrolledTextsMoveWithTheirImage) {
   EXPECT_EQ(shown[2].text, "NEW BAND");
 }
 
-LessonExpect field(const char* label, const char* value, const char* within = nullptr) {
-  const std::string line = std::string("title T\nstep S\nexpect ") + label + " " + value +
-                           (within ? std::string(" within ") + within : "") + "\n";
-  ParsedLesson parsed = parse_lesson(line);
+LessonExpect expect_line(const std::string& line) {
+  ParsedLesson parsed = parse_lesson("title T\nstep S\n" + line + "\n");
   EXPECT_FALSE(parsed.error) << line;
   return parsed.lesson.steps.at(0).expects.at(0);
+}
+
+LessonExpect field(const char* label, const char* value, const char* within = nullptr) {
+  return expect_line(std::string("expect ") + label + " " + value + (within ? std::string(" within ") + within : ""));
 }
 
 TEST(ScreenTexts, ExpectLinesReadThePanelAsShown) {
@@ -286,7 +302,79 @@ TEST(ScreenTexts, ExpectLinesReadThePanelAsShown) {
   text.value = "5.0000e-01";  // the graphs pad their labels for the sign
   EXPECT_FALSE(unmet_expect(text, panel));
   text.value = "DETAIL LEVEL";
-  EXPECT_EQ(unmet_expect(text, panel).value_or("met"), "the screen shows no \"DETAIL LEVEL\"");
+  EXPECT_EQ(unmet_expect(text, panel).value_or("met"), "the screen shows no \"DETAIL LEVEL\" in one row");
+}
+
+// Words are read across the texts of one row; the table by its headings and rows.
+TEST(ScreenTexts, ExpectLinesReadRowsAndTheTable) {
+  // The level view: a graph's label and its level's number, drawn as two texts.
+  const std::vector<ShownText> level = {at(131, 140, "INTERMEDIATE APPROXIMATION", 159), at(529, 140, "DETAIL LEVEL", 71),
+                                        at(609, 140, "1", 7), at(529, 300, "DETAIL LEVEL", 71),
+                                        at(609, 300, "0", 7)};
+  // The table at level 2, as the program draws its headings (one text for three).
+  const std::vector<ShownText> table = {
+      at(0, 0, "LVL/ELEMT   DECOMP. APPROX.   DECOMP. DETAIL", 352), at(376, 0, "RECON. APPROX.   RECON. DETAIL", 240),
+      at(8, 8, "2", 8),   at(40, 8, "0", 8),   at(96, 8, "0", 8),   at(240, 8, "0", 8),
+      at(8, 16, "2", 8),  at(40, 16, "1", 8),  at(96, 16, "0.09406187655", 104), at(240, 16, "-0.03127135702", 112),
+      at(376, 16, "0", 8), at(512, 16, "0", 8), at(0, 472, "Esc - EXIT   PGUP/PGDN - PAGE UP/DOWN", 296)};
+  const struct {
+    const std::vector<ShownText>& screen;
+    const char* line;   // after `expect`
+    const char* unmet;  // nullptr: met
+  } cases[] = {
+      {level, "text DETAIL LEVEL 1", nullptr},
+      {level, "text LEVEL 0", nullptr},
+      {level, "text APPROXIMATION DETAIL", nullptr},  // two texts of one row
+      {level, "text LEVEL 1 DETAIL", "the screen shows no \"LEVEL 1 DETAIL\" in one row"},
+      {level, "text DETAIL LEVEL 2", "the screen shows no \"DETAIL LEVEL 2\" in one row"},
+      {level, "text DETAI", "the screen shows no \"DETAI\" in one row"},  // words, not parts of them
+      {table, "text DETAIL", nullptr},
+      {table, "text DECOMP. DETAIL RECON. APPROX.", nullptr},
+      {table, "DECOMP. DETAIL row 1 -0.0313 within 1e-4", nullptr},
+      {table, "DECOMP. DETAIL row 1 -0.03127135702", nullptr},
+      {table, "DECOMP. DETAIL row 1 -0.032", "DECOMP. DETAIL row 1 shows -0.03127135702, expected -0.032"},
+      {table, "DECOMP. APPROX. row 1 above 0.09", nullptr},
+      {table, "DECOMP. APPROX. row 1 at most 0.09", "DECOMP. APPROX. row 1 shows 0.09406187655, expected at most 0.09"},
+      {table, "RECON. DETAIL row 1 0", nullptr},
+      {table, "DECOMP. DETAIL row 0 at least 0", nullptr},
+      {table, "RECON. DETAIL row 0 0", "the table shows nothing in row 0 under \"RECON. DETAIL\""},
+      {table, "DECOMP. DETAIL row 7 0", "the table shows no row 7 (PgDn and PgUp page through it)"},
+      {table, "DETAIL row 1 0", "the table has no column \"DETAIL\""},
+      {table, "LENGTH 312", "the screen shows no \"LENGTH:\": the coefficient table covers the panel (Esc closes it)"},
+      {level, "DECOMP. DETAIL row 1 0", "'row' reads the coefficient table, and it is not open (V opens it)"},
+  };
+  for (const auto& c : cases) {
+    const std::optional<std::string> unmet = unmet_expect(expect_line(std::string("expect ") + c.line), c.screen);
+    if (!c.unmet) {
+      EXPECT_FALSE(unmet) << c.line << ": " << *unmet;
+    } else {
+      EXPECT_EQ(unmet.value_or("met"), c.unmet) << c.line;
+    }
+  }
+}
+
+// A goal: every condition, `kept` read from the lab's words on the strip.
+TEST(ScreenTexts, AGoalNeedsAllItsConditions) {
+  const ParsedLesson parsed =
+      parse_lesson("title T\nstep S\ngoal kept at most 40 and SIGNAL MSE below 0.01\nhint H\nanswer E\n");
+  ASSERT_FALSE(parsed.error) << parsed.error->message;
+  const LessonStep& step = parsed.lesson.steps[0];
+  ASSERT_TRUE(step.goal);
+  ASSERT_EQ(step.goal->conditions.size(), 2u);
+  EXPECT_EQ(step.goal->written, "kept at most 40 and SIGNAL MSE below 0.01");
+  EXPECT_EQ(step.hint, "H");
+  ASSERT_EQ(step.answer.size(), 1u);
+  EXPECT_EQ(step.answer[0].script, "E");
+  const auto panel = [](const char* mse) {
+    return std::vector<ShownText>{at(424, 115, "SIGNAL MSE:", 76), at(504, 115, mse, 90)};
+  };
+  const std::string_view said = "HARD THRESHOLD 0.02: KEPT 36 OF 267 DETAIL COEFFICIENTS IN THRESH.TXT";
+  EXPECT_FALSE(unmet_goal(*step.goal, panel("0.0004915629946"), said));
+  EXPECT_EQ(unmet_goal(*step.goal, panel("0.0102"), said).value_or("met"), "SIGNAL MSE shows 0.0102, expected below 0.01");
+  EXPECT_EQ(unmet_goal(*step.goal, panel("0.0004"), "HARD THRESHOLD 0.0117: KEPT 45 OF 267").value_or("met"),
+            "kept shows 45, expected at most 40");
+  EXPECT_EQ(unmet_goal(*step.goal, panel("0.0004"), "").value_or("met"),
+            "the strip shows no \"KEPT n OF m\": a threshold command (lab) shows it");
 }
 
 TEST(LessonKeysText, AnEntryFieldsTextIsOneTypedText) {
@@ -322,7 +410,7 @@ namespace {
 TEST(LessonStrip, HeadingKeysAndTextInLinesThatFit) {
   const ParsedLesson parsed = parse_lesson(
       "title T\n"
-      "step First\nOne two three four five six seven.\n\nA verylongwordthatdoesnotfit here.\n"
+      "step First\n  One two three four five six seven.\n\n  A verylongwordthatdoesnotfit here.\n"
       "step Middle\n"
       "step\n");
   ASSERT_FALSE(parsed.error);

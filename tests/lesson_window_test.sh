@@ -216,12 +216,47 @@ start --keys keys.txt --words words.txt && {
     fail "--words: the window's words differ from wavedemo-play's: $(diff words.txt play-words.txt | head -5)"
 }
 
+# An exercise: its goal on the strip, checked after every command the student
+# gives; a threshold that keeps too many leaves it unmet, the answer meets it.
+last_strip() {  # last_strip FILE: the strip's lines in the last screen of a words file
+  awk '/^# Strip/ { strip = ""; on = 1; next } /^# / { on = 0 } /^$/ { on = 0 } on { strip = strip $0 "\n" }
+       END { printf "%s", strip }' "$1"
+}
+goal_is() {  # goal_is WHAT MARK: waits up to 10 s for the strip's goal line to start with MARK
+  local line=
+  for _ in $(seq 100); do
+    line=$(last_strip words.txt | grep '^GOAL')
+    case $line in "$2"*) break ;; esac
+    sleep 0.1
+  done
+  case $line in "$2"*) pass "$1: the strip says '$line'" ;; *) fail "$1: the strip's goal line is '$line'" ;; esac
+}
+mkdir -p exercise
+cd exercise
+start --lesson "$source_dir/lessons/heartbeat.lesson" --step 7 --words words.txt && {
+  xdotool key F2
+  xdotool type --delay 30 'threshold hard universal'
+  xdotool key Return
+  sleep 0.3
+  xdotool key e
+  goal_is "a threshold that keeps 45" "GOAL: kept at most 40"
+  last_strip words.txt | grep -q '^HINT: ' && pass "the exercise's hint is on the strip" || fail "no hint on the strip"
+  xdotool key F2
+  xdotool type --delay 30 'threshold hard 0.02'
+  xdotool key Return
+  sleep 0.3
+  xdotool key e
+  goal_is "the answer's threshold, then E" "GOAL MET: kept at most 40"
+  finish "an exercise in the window"
+}
+cd "$work"
+
 # What the window refuses before it opens: status 2 and why. A lesson longer than
 # a signal file is read whole (its second step lies beyond 1 MiB) up to the one
 # limit every front end keeps.
 printf 'title T\nstep S\nkeys {F1}{Nope}\n' >bad.lesson
-{ printf 'title T\nstep One\n'; head -c 1200000 /dev/zero | tr '\0' 'w'; printf '\nstep Two\n'; } >long.lesson
-{ printf 'title T\nstep One\n'; head -c 17000000 /dev/zero | tr '\0' 'w'; printf '\n'; } >huge.lesson
+{ printf 'title T\nstep One\n  '; head -c 1200000 /dev/zero | tr '\0' 'w'; printf '\nstep Two\n'; } >long.lesson
+{ printf 'title T\nstep One\n  '; head -c 17000000 /dev/zero | tr '\0' 'w'; printf '\n'; } >huge.lesson
 printf '{F1}{lab }E' >empty-lab.keys
 refusals=(
   "--keys empty-lab.keys|wavedemo: empty-lab.keys:1:5: no command: wavelet, angles, threshold, signal, samples, scale or map"

@@ -25,13 +25,18 @@ Lesson sample_lesson() {
   lesson.files = {{"SIG.TXT", "4\n1\n-2\n3\n.5\n", 0}, {"last.txt", "2\n1\n2", 0}};
   LessonStep step;
   step.title = "One";
-  step.paragraphs = {"Press E.", "Then look."};
+  step.paragraphs = {"Press E.", "keys E reads as text: it is indented."};
   // Blanks at the ends of a line, line ends, braces and a lab command.
   step.keys = {{"  {F1}A.5{Enter}\nE {{} {lab signal t*t 64}  ", 0, 0}};
   LessonExpect expect;
   expect.written = "ALPHA .5";
   step.expects = {expect};
-  lesson.steps = {step, LessonStep{}};
+  // An exercise: a goal of two conditions, a hint and an answer.
+  LessonStep exercise;
+  exercise.goal = LessonGoal{{}, 0, "kept at most 40 and SIGNAL MSE below 0.001"};
+  exercise.hint = "A threshold.";
+  exercise.answer = {{"{lab threshold hard 0.02}E", 0, 0}};
+  lesson.steps = {step, exercise};
   return lesson;
 }
 
@@ -54,7 +59,13 @@ TEST(LessonWriter, ReadsBackTheSame) {
   EXPECT_EQ(typed(step.keys), typed(lesson.steps[0].keys)) << *text;
   ASSERT_EQ(step.expects.size(), 1u);
   EXPECT_EQ(step.expects[0].written, "ALPHA .5");
-  EXPECT_TRUE(typed(back.lesson.steps[1].keys).empty());
+  const LessonStep& exercise = back.lesson.steps[1];
+  EXPECT_TRUE(typed(exercise.keys).empty());
+  ASSERT_TRUE(exercise.goal);
+  EXPECT_EQ(exercise.goal->written, "kept at most 40 and SIGNAL MSE below 0.001");
+  EXPECT_EQ(exercise.goal->conditions.size(), 2u);
+  EXPECT_EQ(exercise.hint, "A threshold.");
+  EXPECT_EQ(typed(exercise.answer), typed(lesson.steps[1].answer));
 }
 
 // What would read back as something else is refused, with why.
@@ -71,7 +82,6 @@ TEST(LessonWriter, RefusesWhatWouldNotReadBack) {
       {"a keyword in a file", [](Lesson& l) { l.files[0].text = "1\nstep 2\n"; }, "blank or begins with a keyword"},
       {"an empty file", [](Lesson& l) { l.files[0].text.clear(); }, "is empty"},
       {"a path", [](Lesson& l) { l.files[0].name = "../UP7.TXT"; }, "may not hold a path"},
-      {"a paragraph read as keys", [](Lesson& l) { l.steps[0].paragraphs[0] = "keys E"; }, "begins with no keyword"},
       {"a paragraph of two lines", [](Lesson& l) { l.steps[0].paragraphs[0] = "a\nb"; }, "one line"},
   };
   for (const Case& c : cases) {

@@ -100,7 +100,7 @@ bad_lessons=(
   '|1:1: a lesson starts with a line '"'"'title TEXT'"'"''
   'title T\nstep S\nkeys {F1}{lab }E\n|3:10: no command: wavelet, angles, threshold, signal, samples, scale or map'
   'title T\nstep S\nexpect SIGNAL MSE 0e400\n|3:19: 0e400 is not a finite number'
-  'title T\nstep S\nA\0B\n|3:2: a NUL byte: a lesson is text'
+  'title T\nstep S\n  A\0B\n|3:4: a NUL byte: a lesson is text'
   'title T\nstep \377\n|2:6: this byte is not UTF-8: save the lesson as UTF-8'
 )
 for c in "${bad_lessons[@]}"; do
@@ -123,6 +123,71 @@ printf 'title T\nstep S\nkeys {F1}E\nstep Refused\nkeys {lab signal 1/(n-5) 64}E
 [ "$(status_of "$play" --lesson "$work/refused.lesson")" = 5 ] || fail "a refused lab command should give status 5"
 grep -qx 'wavedemo-play: '"$work"'/refused.lesson:5: step 2: the lab command was refused: sample 5 is infinite' "$work/err" ||
   fail "the refused command should be named with its line: $(cat "$work/err")"
+
+# The screen's rows and the table: words across drawn texts, a table value
+# within a tolerance, and an expect that cannot apply says why.
+cat >"$work/rows.lesson" <<'LESSON'
+title Rows and the table
+step The level view
+keys {F1}E{PgDn}
+expect text DETAIL LEVEL 1
+step The table at that level
+keys V
+expect text DETAIL
+expect DECOMP. DETAIL row 1 -0.0313 within 1e-4
+expect DECOMP. DETAIL row 1 below -0.03
+step Wrong
+expect text LEVEL 1 DETAIL
+expect DECOMP. DETAIL row 1 -0.05 within 1e-4
+expect LENGTH 312
+expect DECOMP. DETAIL row 99 0
+LESSON
+[ "$(status_of "$play" --lesson "$work/rows.lesson")" = 5 ] || fail "the rows lesson's wrong step should give status 5"
+expected_rows='wavedemo-play: '"$work"'/rows.lesson:11: step 3: the screen shows no "LEVEL 1 DETAIL" in one row
+wavedemo-play: '"$work"'/rows.lesson:12: step 3: DECOMP. DETAIL row 1 shows -0.03127135702, expected -0.05 within 1e-4
+wavedemo-play: '"$work"'/rows.lesson:13: step 3: the screen shows no "LENGTH:": the coefficient table covers the panel (Esc closes it)
+wavedemo-play: '"$work"'/rows.lesson:14: step 3: the table shows no row 99 (PgDn and PgUp page through it)'
+[ "$(cat "$work/err")" = "$expected_rows" ] || fail "rows and table: expected
+$expected_rows
+got
+$(cat "$work/err")"
+
+# An exercise: the answer reaches the goal and other keys do not; an answer that
+# misses, or step keys that already meet it, give status 5, the goal named.
+exercise() {  # exercise KEYS ANSWER: a lesson whose second step is an exercise
+  printf 'title T
+step Set up
+keys {F1}E
+step Exercise
+  Your turn.
+%sgoal kept at most 40 and SIGNAL MSE below 0.001
+hint A threshold.
+answer %s
+' \
+    "$1" "$2" >"$work/exercise.lesson"
+  status_of "$play" --lesson "$work/exercise.lesson"
+}
+[ "$(exercise '' 'TCE')" = 5 ] &&
+  grep -qx 'wavedemo-play: '"$work"'/exercise.lesson:8: step 2: the answer misses the goal kept at most 40 and SIGNAL MSE below 0.001: the strip shows no "KEPT n OF m": a threshold command (lab) shows it' "$work/err" ||
+  fail "an answer without a threshold should miss a goal on what it kept: $(cat "$work/err")"
+hb="$source_dir/lessons/heartbeat.lesson"
+in_own() {  # in_own NAME COMMAND...: the status of COMMAND in a folder of its own, $work/NAME
+  mkdir -p "$work/$1"
+  (cd "$work/$1" && shift && status_of "$@")
+}
+[ "$(in_own hb "$play" --lesson "$hb")" = 0 ] || fail "heartbeat's exercise should be reached by its answer: $(cat "$work/err")"
+sed 's/^answer .*/answer {lab threshold hard universal}E/' "$hb" >"$work/hb-universal.lesson"
+[ "$(in_own universal "$play" --lesson "$work/hb-universal.lesson")" = 5 ] &&
+  grep -q 'hb-universal.lesson:[0-9]*: step 7: the answer misses the goal kept at most 40 and SIGNAL MSE below 0.001: kept shows 45, expected at most 40$' "$work/err" ||
+  fail "the universal threshold keeps 45 and should miss the goal: $(cat "$work/err")"
+sed 's/^answer .*/answer P2{Enter}E/' "$hb" >"$work/hb-levels.lesson"
+[ "$(in_own levels "$play" --lesson "$work/hb-levels.lesson")" = 5 ] &&
+  grep -q 'step 7: the answer misses the goal kept at most 40 and SIGNAL MSE below 0.001: the strip shows no "KEPT n OF m"' "$work/err" ||
+  fail "dropping two levels should miss the goal: $(cat "$work/err")"
+sed 's/^goal kept at most 40 and SIGNAL MSE below 0.001$/keys {lab threshold hard 0.02}E\n&/' "$hb" >"$work/hb-solved.lesson"
+[ "$(in_own solved "$play" --lesson "$work/hb-solved.lesson")" = 5 ] &&
+  grep -q 'step 7: the step.s own keys already meet its goal kept at most 40 and SIGNAL MSE below 0.001$' "$work/err" ||
+  fail "an exercise its own keys solve should give status 5: $(cat "$work/err")"
 
 # A file of the user's under a lesson file's name is never replaced.
 mkdir -p "$work/mine"

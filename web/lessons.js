@@ -88,6 +88,17 @@ const wavedemoLessons = (() => {
     $('lesson-next').title = keys.next;
   }
 
+  // An exercise's goal, said again only when it changes, so that a screen
+  // reader announces it once as it is met or lost.
+  function showGoal(goal) {
+    $('lesson-goal').hidden = !goal.goal;
+    const said = goal.goal ? `${goal.met ? 'Goal met' : 'Goal'}: ${goal.goal}` : '';
+    if ($('lesson-goal-state').textContent !== said) $('lesson-goal-state').textContent = said;
+    $('lesson-goal').classList.toggle('met', goal.met);
+    $('lesson-hint').hidden = !goal.goal || !goal.hint;
+    $('lesson-hint-text').textContent = goal.hint;
+  }
+
   function error(text) {
     $('lesson-error').textContent = text;
     $('lesson-error').hidden = false;
@@ -123,5 +134,5 @@ const wavedemoLessons = (() => {
     hooks.open({ name: chosen.name, text, steps: 1, carried: true });
   }
 
-  return { setUp, list, open, showStep, fileError, close };
+  return { setUp, list, open, showStep, showGoal, fileError, close };
 })();

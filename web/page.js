@@ -204,6 +204,7 @@ const wavedemoPage = (() => {
         instance.stepShown = step.step;
         wavedemoLessons.showStep(step);
       },
+      lessonGoal(goal) { if (!gone) wavedemoLessons.showGoal(goal); },
       // Back: the program has no undo, so it starts again with the steps before,
       // once the module's call has returned.
       // `own`: the files the lesson wrote, which the new start may write again.

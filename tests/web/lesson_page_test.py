@@ -19,8 +19,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import web_support as ws  # noqa: E402
 from page_test import type_script  # noqa: E402
 
+from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.common.print_page_options import PrintOptions  # noqa: E402
+from selenium.webdriver.support.ui import Select  # noqa: E402
 
 LESSONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'lessons')
 
@@ -167,6 +169,43 @@ class LessonPageTest(unittest.TestCase):
         self.shown('lesson-back').click()
         self.wait_step(len(steps) - 1, len(steps))
         self.assert_screen(''.join(steps[:-1]), files)
+
+    def threshold(self):
+        """The lab's Threshold button, then E on the screen."""
+        self.d.find_element(By.ID, 'lab-threshold').click()
+        ws.wait_idle(self.d)
+        ActionChains(self.d).send_keys('e').perform()
+        ws.wait_idle(self.d)
+
+    def test_an_exercise_says_in_a_live_region_when_its_goal_is_met(self):
+        # Checked after every command: a threshold that keeps 45 misses it, the
+        # answer's meets it.
+        steps, files = lesson_steps('heartbeat')
+        self.open('#lesson=heartbeat')
+        self.wait_step(1, len(steps))
+        for k in range(2, len(steps) + 1):
+            self.shown('lesson-next').click()
+            self.wait_step(k, len(steps))
+        goal = self.shown('lesson-goal-state')
+        self.assertEqual(goal.get_attribute('role'), 'status')
+        unmet = 'Goal: kept at most 40 and SIGNAL MSE below 0.001'
+        self.assertEqual(goal.text, unmet)
+        self.assertFalse(self.shown('lesson-hint').get_attribute('hidden'))
+        # The page's lab controls give the commands.
+        Select(self.d.find_element(By.ID, 'lab-mode')).select_by_value('hard')
+        self.threshold()
+        self.assertEqual(goal.text, unmet)
+        self.d.find_element(By.ID, 'lab-universal').click()
+        value = self.d.find_element(By.ID, 'lab-value')
+        value.clear()
+        value.send_keys('0.02')
+        self.threshold()
+        ws.wait_for(lambda: goal.text == 'Goal met: kept at most 40 and SIGNAL MSE below 0.001', 'the goal met')
+        self.assert_screen(''.join(steps) + '{lab threshold hard universal}E{lab threshold hard 0.02}E', files)
+        # A step without a goal shows none.
+        self.shown('lesson-back').click()
+        self.wait_step(len(steps) - 1, len(steps))
+        self.assertFalse(self.shown('lesson-goal').is_displayed())
 
     def test_a_lesson_file_with_an_error_shows_its_line_and_column(self):
         self.open('#lesson=lessons/broken.lesson')
