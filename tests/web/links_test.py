@@ -30,7 +30,7 @@ OWN_LESSON = '''title A ramp taken apart
 file RAMP.TXT
 %s
 step Reading the ramp
-I reads the lesson's ramp, E takes it apart.
+  I reads the lesson's ramp, E takes it apart.
 keys {F1}IRAMP.TXT{Enter}L2{Enter}E
 
 step Rebuilt with another wavelet
@@ -241,7 +241,7 @@ class LinksTest(EngineTest):
             subprocess.run([os.path.abspath(PLAY), '--lesson', path, '--handout', 'out'], cwd=work, check=True,
                            capture_output=True, timeout=60)
             with open(os.path.join(work, 'out', 'step02.png'), 'rb') as f:
-                last = ws.png_bits(f.read())
+                last = ws.printed_png_bits(f.read())
             self.visit('')
             self.b.upload('#open-lesson', [path])
             self.assertEqual(self.run_own_lesson(self.b), last)
