@@ -1,5 +1,6 @@
 """What the page's tests and its benchmark share: a server on 127.0.0.1, the
 screen as the browser shows it and wavedemo-play's pictures of the same keys."""
+import contextlib
 import functools
 import http.server
 import os
@@ -7,6 +8,7 @@ import re
 import shutil
 import struct
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -338,25 +340,53 @@ def read_png(data):
     return width, height, b''.join(rows)
 
 
-class ChromiumCase(unittest.TestCase):
-    """One Chromium browser and the site for a test class; `downloads` gets the
-    downloads. `site` names the site's folder (the tests' first argument)."""
+class EngineCase(unittest.TestCase):
+    """One browser of the engine WAVEDEMO_ENGINE names, and the site, for a test
+    class: `b` the browser, `downloads` its downloads' folder. `site` names the
+    site's folder (the tests' first argument); `ratio` and `touch` the screen.
+    What the engine cannot run (browsers.engines) is skipped, saying why."""
     site = None
-    mobile = False
+    ratio = 1
+    touch = False
 
     @classmethod
     def setUpClass(cls):
+        if hasattr(cls, 'engines') and browsers.ENGINE not in cls.engines:
+            raise unittest.SkipTest('%s cannot run it: %s' % (browsers.ENGINE, cls.cannot[browsers.ENGINE]))
         cls.server = Server(cls.site)
         cls.downloads = tempfile.TemporaryDirectory()
-        cls.browser = Browser(downloads=cls.downloads.name, mobile=cls.mobile)
-        cls.d = cls.browser.driver
+        cls.b = browsers.launch(browsers.ENGINE, cls.downloads.name, cls.ratio, cls.touch)
+        cls.server.preload = list(cls.b.page_scripts)
+        print('in %s %s' % (cls.b.engine, cls.b.version), file=sys.stderr)
 
     @classmethod
     def tearDownClass(cls):
-        cls.browser.quit()
+        cls.b.quit()
         cls.server.stop()
         cls.downloads.cleanup()
 
+    def setUp(self):
+        reason = browsers.why_not(self)
+        if reason:
+            self.skipTest(reason)
+        # A test's download is never another's.
+        for name in os.listdir(self.downloads.name):
+            os.remove(os.path.join(self.downloads.name, name))
+
     def clear_storage(self):
-        self.d.get(self.server.url('examples/index.json'))  # the origin, without the program
-        self.d.execute_cdp_cmd('Storage.clearDataForOrigin', {'origin': self.server.origin, 'storageTypes': 'all'})
+        self.b.clear_storage(self.server.url('blank.html'))
+
+    def note(self):
+        """The line under the screen, as shown."""
+        return self.b.text('#note') if self.b.shown('#note') else ''
+
+    @contextlib.contextmanager
+    def fresh_browser(self):
+        """A browser of the same engine with a profile of its own, which has never
+        seen the page."""
+        with tempfile.TemporaryDirectory() as downloads:
+            fresh = browsers.launch(browsers.ENGINE, downloads)
+            try:
+                yield fresh
+            finally:
+                fresh.quit()
