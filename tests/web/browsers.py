@@ -233,6 +233,7 @@ class Selenium:
         self.driver.find_element('css selector', css).click()
 
     def drag(self, css, points):
+        self.run('document.querySelector(arguments[0]).scrollIntoView({block: "center"})', css)
         element = self.driver.find_element('css selector', css)
         actions = ActionChains(self.driver)
         actions.move_to_element_with_offset(element, *points[0]).click_and_hold()
@@ -451,6 +452,7 @@ class Firefox(Browser):
                         {'type': 'pointerDown', 'button': 0}, {'type': 'pointerUp', 'button': 0}]}]})
 
     def drag(self, css, points):
+        self.run('document.querySelector(arguments[0]).scrollIntoView({block: "center"})', css)
         origin = {'type': 'element', 'element': self._element(css)}
         moves = [{'type': 'pointerMove', 'x': round(x), 'y': round(y), 'origin': origin} for x, y in points]
         self.send('input.performActions', {'context': self.context, 'actions': [{
@@ -557,6 +559,11 @@ class WebKit(Selenium, Browser):
         os.makedirs(os.path.join(self.home, '.config'))
         with open(os.path.join(self.home, '.config', 'user-dirs.dirs'), 'w') as f:
             f.write('XDG_DOWNLOAD_DIR="%s"\n' % downloads)
+        # The browser's own toolbar, shrunk: at its natural width it keeps the
+        # window, and so the page, wider than a phone.
+        os.makedirs(os.path.join(self.home, '.config', 'gtk-3.0'))
+        with open(os.path.join(self.home, '.config', 'gtk-3.0', 'gtk.css'), 'w') as f:
+            f.write('entry { min-width: 0; font-size: 1px; padding: 0; } button { min-width: 0; padding: 0; }\n')
         env = {'DISPLAY': display, 'HOME': self.home, 'XDG_CONFIG_HOME': os.path.join(self.home, '.config'),
                'XDG_DOWNLOAD_DIR': downloads, 'NO_AT_BRIDGE': '1',
                # GTK's scale is the device pixel ratio, a whole number fixed at start.
@@ -587,7 +594,13 @@ class WebKit(Selenium, Browser):
         self.version = self.driver.capabilities.get('browserVersion', '?')
 
     def open(self, url, width=1280, height=900):
+        # Sized on the page shown now, too, so that the new one loads at its size
+        # as in the other engines, not resized after its start.
+        self.fit(width, height)
         self.driver.get(url)
+        self.fit(width, height)
+
+    def fit(self, width, height):
         # The window's size holds its frame: grow it by what the viewport lacks.
         for _ in range(4):
             inner = self.run('return [innerWidth, innerHeight]')

@@ -1,6 +1,6 @@
-"""Lessons and links on the page, in headless Chromium.
+"""Lessons and links on the page, in the engine WAVEDEMO_ENGINE names.
 
-    /usr/bin/python3 tests/web/lesson_page_test.py SITE_DIR WAVEDEMO_PLAY [unittest options]
+    WAVEDEMO_ENGINE=firefox /usr/bin/python3 tests/web/lesson_page_test.py SITE_DIR WAVEDEMO_PLAY [unittest options]
 
 Each screen is compared, at every emulated pixel, with wavedemo-play's for the
 same keys.
@@ -14,10 +14,8 @@ import unittest
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browsers import ALL, engines  # noqa: E402
 import web_support as ws  # noqa: E402
-from page_test import type_script  # noqa: E402
-
-from selenium.webdriver.common.by import By  # noqa: E402
 
 LESSONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'lessons')
 
@@ -43,71 +41,76 @@ def lesson_steps(name):
     return steps, {n: t.encode() for n, t in files.items()}
 
 
-class LessonPageTest(unittest.TestCase):
+@engines(*ALL)
+class LessonPageTest(ws.EngineCase):
     """One browser; every test starts with the page's storage empty. The site is a
     copy, so that a test can add a lesson file of its own to it."""
 
     @classmethod
     def setUpClass(cls):
-        cls.site = tempfile.TemporaryDirectory()
-        shutil.copytree(SITE, cls.site.name, dirs_exist_ok=True)
-        with open(os.path.join(cls.site.name, 'lessons', 'broken.lesson'), 'w') as f:
+        cls.copy = tempfile.TemporaryDirectory()
+        shutil.copytree(SITE, cls.copy.name, dirs_exist_ok=True)
+        with open(os.path.join(cls.copy.name, 'lessons', 'broken.lesson'), 'w') as f:
             f.write('title A broken lesson\n\nstep One\nkeys {F1}E{Nope}\n')
-        cls.server = ws.Server(cls.site.name)
-        cls.browser = ws.Browser()
-        cls.d = cls.browser.driver
+        cls.site = cls.copy.name
+        super().setUpClass()
 
     @classmethod
     def tearDownClass(cls):
-        cls.browser.quit()
-        cls.server.stop()
-        cls.site.cleanup()
+        super().tearDownClass()
+        cls.copy.cleanup()
 
     def setUp(self):
-        self.d.get(self.server.url('examples/index.json'))
-        self.d.execute_cdp_cmd('Storage.clearDataForOrigin', {'origin': self.server.origin, 'storageTypes': 'all'})
+        super().setUp()
+        self.clear_storage()
 
     def open(self, hash_):
-        self.d.get(self.server.url('index.html' + hash_))
-        ws.wait_idle(self.d)
+        self.b.open(self.server.url('index.html' + hash_))
+        ws.wait_idle(self.b)
 
-    def shown(self, id_):
-        return self.d.find_element(By.ID, id_)
+    def text(self, id_):
+        return self.b.text('#' + id_)
+
+    def enabled(self, id_):
+        return self.b.run('return !document.getElementById(arguments[0]).disabled', id_)
 
     def wait_step(self, k, n):
-        ws.wait_for(lambda: self.shown('lesson-count').text == 'Step %d of %d' % (k, n), 'step %d of %d' % (k, n))
-        ws.wait_idle(self.d)
+        ws.wait_for(lambda: self.text('lesson-count') == 'Step %d of %d' % (k, n), 'step %d of %d' % (k, n))
+        ws.wait_idle(self.b)
 
     def assert_screen(self, script, files=None):
-        self.assertEqual(ws.canvas_bits(self.d), ws.headless_bits(PLAY, script, 'vga', files))
+        self.assertEqual(ws.canvas_bits(self.b), ws.headless_bits(PLAY, script, 'vga', files))
+
+    def upload(self, path):
+        self.b.upload('#upload', [path])
 
     def test_a_lesson_from_the_address_next_through_every_step_and_back(self):
         steps, files = lesson_steps('first-run')
         self.open('#lesson=first-run')
         self.wait_step(1, len(steps))
-        self.assertEqual(self.shown('lesson-title').text, 'Taking a signal apart and putting it back')
-        self.assertEqual(self.shown('lesson-step').get_attribute('aria-live'), 'polite')
-        self.assertIn('F1 shows the parameter page', self.shown('lesson-text').text)
-        self.assertFalse(self.shown('lesson-back').is_enabled())
+        self.assertEqual(self.text('lesson-title'), 'Taking a signal apart and putting it back')
+        self.assertEqual(self.b.run('return document.getElementById("lesson-step").getAttribute("aria-live")'), 'polite')
+        self.assertIn('F1 shows the parameter page', self.text('lesson-text'))
+        self.assertFalse(self.enabled('lesson-back'))
         self.assert_screen(steps[0], files)
         for k in range(2, len(steps) + 1):
-            self.shown('lesson-next').click()
+            self.b.click('#lesson-next')
             self.wait_step(k, len(steps))
             self.assert_screen(''.join(steps[:k]), files)
-        self.assertFalse(self.shown('lesson-next').is_enabled())
+        self.assertFalse(self.enabled('lesson-next'))
         # Back starts again and types the steps before.
-        self.shown('lesson-back').click()
+        self.b.click('#lesson-back')
         self.wait_step(len(steps) - 1, len(steps))
         self.assert_screen(''.join(steps[:-1]), files)
-        self.assertEqual(self.d.switch_to.active_element.get_attribute('id'), 'screen')
+        self.assertEqual(self.b.focused(), 'screen')
 
     def test_choosing_a_lesson_brings_its_files(self):
         steps, files = lesson_steps('denoise')
         self.open('')
-        self.d.find_element(By.CSS_SELECTOR, '#lessons button[data-lesson="denoise"]').click()
+        self.b.click('#lessons button[data-lesson="denoise"]')
         self.wait_step(1, len(steps))
-        self.assertTrue(self.d.current_url.endswith('#lesson=denoise'))
-        self.assertIn('CLEAN.TXT', ws.listed_files(self.d))
+        self.assertTrue(self.b.url().endswith('#lesson=denoise'))
+        self.assertIn('CLEAN.TXT', ws.listed_files(self.b))
         self.assert_screen(steps[0], files)
 
     def test_lab_commands_in_a_lesson_give_the_screen_of_the_same_script(self):
@@ -119,40 +122,40 @@ class LessonPageTest(unittest.TestCase):
         self.wait_step(1, len(steps))
         self.assert_screen(steps[0], files)
         for k in range(2, len(steps) + 1):
-            self.shown('lesson-next').click()
+            self.b.click('#lesson-next')
             self.wait_step(k, len(steps))
             self.assert_screen(''.join(steps[:k]), files)
-        self.shown('lesson-back').click()
+        self.b.click('#lesson-back')
         self.wait_step(len(steps) - 1, len(steps))
         self.assert_screen(''.join(steps[:-1]), files)
 
     def test_a_lesson_file_with_an_error_shows_its_line_and_column(self):
         self.open('#lesson=lessons/broken.lesson')
-        error = self.shown('lesson-error')
-        ws.wait_for(error.is_displayed, 'the lesson error')
-        self.assertIn('line 4, column 11: unknown key name {Nope}', error.text)
-        self.assertFalse(self.shown('lesson').is_displayed())
+        ws.wait_for(lambda: self.b.shown('#lesson-error') and self.text('lesson-error'), 'the lesson error')
+        self.assertIn('line 4, column 11: unknown key name {Nope}', self.text('lesson-error'))
+        self.assertFalse(self.b.shown('#lesson'))
         self.assert_screen('')
 
     def test_a_new_keys_link_in_the_same_tab_runs_again(self):
         self.open('#keys=' + urllib.parse.quote('{F1}E'))
         self.assert_screen('{F1}E')
-        self.d.execute_script('location.hash = arguments[0]', '#keys=' + urllib.parse.quote('{F1}ETCE'))
-        ws.wait_for(lambda: ws.canvas_bits(self.d) == ws.headless_bits(PLAY, '{F1}ETCE'), 'the second link typed')
+        self.b.run('location.hash = arguments[0]', '#keys=' + urllib.parse.quote('{F1}ETCE'))
+        ws.wait_for(lambda: ws.canvas_bits(self.b) == ws.headless_bits(PLAY, '{F1}ETCE'), 'the second link typed')
 
     def test_f12_in_a_link_opens_the_view(self):
         self.open('#keys=' + urllib.parse.quote('{F1}{F12}E'))
-        ws.wait_for(lambda: self.shown('view').is_displayed(), 'the wavelet view')
+        ws.wait_for(lambda: self.b.shown('#view'), 'the wavelet view')
         self.assert_screen('{F1}E')
-        self.assertEqual(ws.canvas_bits(self.d, 'view'), ws.headless_view_bits(PLAY, '{F1}E'))
-        self.assertFalse(self.shown('note').is_displayed(), 'F12 reached the program')
-
+        self.assertEqual(ws.canvas_bits(self.b, 'view'), ws.headless_view_bits(PLAY, '{F1}E'))
+        self.assertEqual(self.note(), '', 'F12 reached the program')
 
     def copy_link(self):
-        self.shown('copy-link').click()
-        ws.wait_for(lambda: self.shown('link').get_attribute('value') or self.shown('link-too-long').is_displayed(),
-                    'the copied link')
-        return self.shown('link').get_attribute('value')
+        self.b.click('#copy-link')
+        ws.wait_for(lambda: self.link() or self.b.shown('#link-too-long'), 'the copied link')
+        return self.link()
+
+    def link(self):
+        return self.b.run('return document.getElementById("link").value')
 
     def test_a_copied_link_brings_the_files_it_read_to_a_fresh_browser(self):
         ramp = '8\n' + ''.join('%20.14e\n' % (i / 8) for i in range(8))
@@ -161,26 +164,23 @@ class LessonPageTest(unittest.TestCase):
             signal = os.path.join(up, 'ramp.txt')
             with open(signal, 'w') as f:
                 f.write(ramp)
-            self.d.find_element(By.ID, 'upload').send_keys(signal)
-            ws.wait_for(lambda: 'ramp.txt' in ws.listed_files(self.d), 'the upload in the list')
+            self.upload(signal)
+            ws.wait_for(lambda: 'ramp.txt' in ws.listed_files(self.b), 'the upload in the list')
         script = '{F1}IRAMP.TXT{Enter}INOISY.TXT{Enter}IRAMP.TXT{Enter}ETCE'
-        type_script(self.d, script)
-        ws.wait_idle(self.d)
+        self.b.keys(ws.script_names(script))
+        ws.wait_idle(self.b)
         link = self.copy_link()
         keys, packed = urllib.parse.urlsplit(link).fragment.split('&files=')
         self.assertEqual(urllib.parse.unquote(keys[len('keys='):]), script)
         self.assertLess(len(link), 8000)
         # A browser with a profile of its own, which has never seen the page.
-        fresh = ws.Browser()
-        try:
-            fresh.driver.get(link)
-            ws.wait_idle(fresh.driver)
+        with self.fresh_browser() as fresh:
+            fresh.open(link)
+            ws.wait_idle(fresh)
             # The example the keys also read is the site's own, so the link left it out.
-            self.assertEqual(ws.canvas_bits(fresh.driver),
+            self.assertEqual(ws.canvas_bits(fresh),
                              ws.headless_bits(PLAY, script, 'vga', {'ramp.txt': ramp.encode()}))
-            self.assertIn('ramp.txt', ws.listed_files(fresh.driver))
-        finally:
-            fresh.quit()
+            self.assertIn('ramp.txt', ws.listed_files(fresh))
 
     def test_a_link_too_long_for_mail_is_offered_as_a_lesson_file(self):
         # Noise does not compress: three files of it hold far more than a mail takes.
@@ -190,29 +190,28 @@ class LessonPageTest(unittest.TestCase):
                 noise = random.Random(n)
                 with open(os.path.join(up, 'n%d.txt' % n), 'w') as f:
                     f.write('312\n' + ''.join('%20.14e\n' % (noise.random() - 0.5) for _ in range(312)))
-                self.d.find_element(By.ID, 'upload').send_keys(os.path.join(up, 'n%d.txt' % n))
-                ws.wait_for(lambda: 'n%d.txt' % n in ws.listed_files(self.d), 'the upload in the list')
-        type_script(self.d, '{F1}IN1.TXT{Enter}IN2.TXT{Enter}IN3.TXT{Enter}E')
-        ws.wait_idle(self.d)
+                self.upload(os.path.join(up, 'n%d.txt' % n))
+                ws.wait_for(lambda: 'n%d.txt' % n in ws.listed_files(self.b), 'the upload in the list')
+        self.b.keys(ws.script_names('{F1}IN1.TXT{Enter}IN2.TXT{Enter}IN3.TXT{Enter}E'))
+        ws.wait_idle(self.b)
         self.assertEqual(self.copy_link(), '')
-        offer = self.shown('link-too-long')
-        self.assertTrue(offer.is_displayed())
-        self.assertGreater(int(self.shown('link-length').text), 8000)
+        self.assertTrue(self.b.shown('#link-too-long'))
+        self.assertGreater(int(self.text('link-length')), 8000)
 
     def test_a_click_while_a_long_link_is_typed_is_handled_before_its_last_key(self):
         script = 'M' * 100000  # the help pages in turn, no refusal and no sound
-        self.d.get(self.server.url('index.html#keys=' + urllib.parse.quote(script)))
-        self.d.execute_script(
+        self.b.open(self.server.url('index.html#keys=' + urllib.parse.quote(script)))
+        self.b.run(
             'window.clickedWhenTyped = null;'
             'document.getElementById("copy-link").addEventListener("click",'
             ' () => { if (window.clickedWhenTyped === null) window.clickedWhenTyped = wavedemoTest.typed().length; });')
-        ws.wait_for(lambda: self.d.execute_script('return wavedemoTest.typed().length') > 1000, 'the link typing')
-        self.shown('copy-link').click()
-        clicked = self.d.execute_script('return window.clickedWhenTyped')
+        ws.wait_for(lambda: self.b.run('return wavedemoTest.typed().length') > 1000, 'the link typing')
+        self.b.click('#copy-link')
+        clicked = self.b.run('return window.clickedWhenTyped')
         self.assertIsNotNone(clicked)
         self.assertLess(clicked, len(script))
-        ws.wait_for(lambda: self.d.execute_script('return wavedemoTest.typed().length') == len(script), 'every key')
-        ws.wait_idle(self.d)
+        ws.wait_for(lambda: self.b.run('return wavedemoTest.typed().length') == len(script), 'every key')
+        ws.wait_idle(self.b)
         self.assert_screen('')  # an even number of M: help page 1 again
 
 

@@ -135,6 +135,7 @@ class PageSizesTest(ws.EngineCase):
         """The picture's device rectangle and its runs, from a screenshot."""
         b = self.b
         b.run('document.getElementById(arguments[0]).scrollIntoView({block: "nearest", inline: "nearest"})', which)
+        ws.painted(b)
         box = b.run('const r = document.getElementById(arguments[0]).getBoundingClientRect();'
                     'return [r.left, r.top, r.width, r.height, innerWidth, innerHeight];', which)
         left, top, width, height, inner_w, inner_h = [v * ratio for v in box]

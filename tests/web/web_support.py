@@ -150,6 +150,13 @@ def canvas_bits(browser, canvas='screen'):
         'return c.width + "x" + c.height + ":" + out.join("");', canvas)
 
 
+def painted(browser):
+    """Until two frames have passed: what a screenshot then shows holds what the
+    page last placed and drew (a resize, a fine picture drawn after the module's
+    rows), in every engine."""
+    browser.run_async('return new Promise((painted) => requestAnimationFrame(() => requestAnimationFrame(painted)));')
+
+
 def shown_wrong(browser, expected, canvas='screen'):
     """How what the user sees of a canvas differs from the picture `expected`
     (as canvas_bits gives it); '' when it does not. Read from screenshots at
@@ -160,9 +167,7 @@ def shown_wrong(browser, expected, canvas='screen'):
     pure black or white: a browser smoothing the scaled screen fails here."""
     size, bits = expected.split(':')
     width, height = map(int, size.split('x'))
-    # The page may still be placing the pictures (a resize, a fine picture
-    # drawn after the module's rows): shoot what two frames later shows.
-    browser.run_async('return new Promise((painted) => requestAnimationFrame(() => requestAnimationFrame(painted)));')
+    painted(browser)
     box = browser.run(
         'const c = document.getElementById(arguments[0]); const r = c.getBoundingClientRect();'
         'return [c.width, c.height, r.x, r.y, r.width, r.height, devicePixelRatio];', canvas)
@@ -177,20 +182,18 @@ def shown_wrong(browser, expected, canvas='screen'):
         ys, xs = numpy.nonzero(grey)
         return '%s shows %d device pixels neither black nor white, the first at (%d, %d): %s' % (
             canvas, grey.sum(), xs[0] + left + 1, ys[0] + top + 1, inside[ys[0], xs[0]].tolist())
-    browser.run_async(
+    browser.run(
         'const c = document.getElementById(arguments[0]); const g = c.getContext("2d");'
         'window.__kept = g.getImageData(0, 0, c.width, c.height); const bits = arguments[1];'
         'const picture = new ImageData(c.width, c.height);'
         'for (let i = 0; i < bits.length; ++i) {'
         '  picture.data.fill(bits[i] === "1" ? 255 : 0, 4 * i, 4 * i + 3); picture.data[4 * i + 3] = 255; }'
-        'g.putImageData(picture, 0, 0);'
-        'return new Promise((painted) => requestAnimationFrame(() => requestAnimationFrame(painted)));',
-        canvas, bits)
+        'g.putImageData(picture, 0, 0);', canvas, bits)
+    painted(browser)
     want = screenshot_rgb(browser.screenshot())
-    browser.run_async('const c = document.getElementById(arguments[0]);'
-                      'c.getContext("2d").putImageData(window.__kept, 0, 0); delete window.__kept;'
-                      'return new Promise((painted) => requestAnimationFrame(() => requestAnimationFrame(painted)));',
-                      canvas)
+    browser.run('const c = document.getElementById(arguments[0]);'
+                'c.getContext("2d").putImageData(window.__kept, 0, 0); delete window.__kept;', canvas)
+    painted(browser)
     want = want[top:bottom, left:right]
     wrong = (shown != want).any(axis=2)
     if not wrong.any():
