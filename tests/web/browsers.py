@@ -361,7 +361,11 @@ class Firefox(Browser):
             self.version = session['capabilities']['browserVersion']
             self.send('session.subscribe', {'events': ['browsingContext.userPromptOpened',
                                                        'browsingContext.userPromptClosed']})
-            self.context = self.send('browsingContext.getTree', {})['contexts'][0]['context']
+            # The window Firefox starts with never has the system's focus here
+            # (no element matches :focus); one the session opens has.
+            first = self.send('browsingContext.getTree', {})['contexts'][0]['context']
+            self.context = self.send('browsingContext.create', {'type': 'window'})['context']
+            self.send('browsingContext.close', {'context': first})
         except BaseException:
             self.quit()
             raise
@@ -592,6 +596,15 @@ class WebKit(Selenium, Browser):
         self.driver.set_script_timeout(WAIT_S)
         self.driver.set_page_load_timeout(WAIT_S)
         self.version = self.driver.capabilities.get('browserVersion', '?')
+        # No window manager gives the window the keyboard's focus; without it no
+        # element matches :focus.
+        try:
+            subprocess.run(['xdotool', 'search', '--sync', '--onlyvisible', '--class', 'MiniBrowser',
+                            'windowfocus', '--sync'], env=dict(os.environ, DISPLAY=display), check=True,
+                           timeout=WAIT_S, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        except BaseException:
+            self.quit()
+            raise
 
     def open(self, url, width=1280, height=900):
         # Sized on the page shown now, too, so that the new one loads at its size

@@ -22,6 +22,8 @@ LAPTOP = (1366, 768, 1, False)
 PHONE = (390, 844, 3, True)
 PHONE_TURNED = (844, 390, 3, True)
 TABLET = (820, 1180, 2, True)
+TAB_WALK = ("its Tab reaches text fields only (Safari's too, unless the user sets Press Tab to highlight "
+            "each item, which WebKitGTK and its driver have no setting for)")
 AXE_RUN = 'return axe.run(document).then((r) => r.violations.map((v) => v.id + ": " + v.nodes.map((n) => n.target.join(" ")).join(", ")));'
 
 
@@ -115,6 +117,7 @@ class PageAccessTest(ws.EngineCase):
         self.open(hash_='#keys=%7BF1')
         self.assertIn('line 1, column 1', self.b.text('#script-error'))
 
+    @engines('chromium', 'firefox', webkit=TAB_WALK)
     def test_the_focus_ring_stands_out_on_the_screen_and_every_control(self):
         self.open()
         background = self.b.run('return getComputedStyle(document.body).backgroundColor')
@@ -139,6 +142,7 @@ class PageAccessTest(ws.EngineCase):
                 self.assertGreaterEqual(width, 2)
                 self.assertGreaterEqual(contrast(colour, background), 3)
 
+    @engines('chromium', 'firefox', webkit=TAB_WALK)
     def test_a_keyboard_user_leaves_the_screen_and_comes_back(self):
         self.open()
         self.shift_tab()
