@@ -21,7 +21,7 @@ const wavedemoPage = (() => {
     firstFrame: null,
     waits: [],
     idle: () => current !== null && current.idle(),
-    typed: () => (current ? current.typedKeys() : ''),
+    typed: () => (current && current.ready ? current.typedKeys() : ''),
     nextWait: () => new Promise((resolve) => test.waits.push(resolve)),
   };
   window.wavedemoTest = test;
