@@ -89,7 +89,7 @@ class LessonPageTest(ws.EngineCase):
         self.open('#lesson=first-run')
         self.wait_step(1, len(steps))
         self.assertEqual(self.text('lesson-title'), 'Taking a signal apart and putting it back')
-        self.assertEqual(self.b.run('return document.getElementById("lesson-step").getAttribute("aria-live")'), 'polite')
+        self.assertEqual(self.b.run('return document.getElementById("lesson-step").ariaLive'), 'polite')
         self.assertIn('F1 shows the parameter page', self.text('lesson-text'))
         self.assertFalse(self.enabled('lesson-back'))
         self.assert_screen(steps[0], files)

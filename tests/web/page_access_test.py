@@ -1,7 +1,7 @@
 """The page for keyboard users, screen readers and small screens, through the
 real page in the engine WAVEDEMO_ENGINE names.
 
-    WAVEDEMO_ENGINE=firefox /usr/bin/python3 tests/web/page_access_test.py SITE_DIR WAVEDEMO_PLAY AXE_JS [unittest options]
+    WAVEDEMO_ENGINE=firefox /usr/bin/python3 tests/web/page_access_test.py SITE_DIR WAVEDEMO_PLAY AXE_JS [options]
 
 AXE_JS is axe-core's axe.min.js at the version pinned in scripts/test-web.
 """
@@ -10,7 +10,6 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import browsers  # noqa: E402
 from browsers import ALL, engines  # noqa: E402
 import web_support as ws  # noqa: E402
 
@@ -24,7 +23,8 @@ PHONE_TURNED = (844, 390, 3, True)
 TABLET = (820, 1180, 2, True)
 TAB_WALK = ("its Tab reaches text fields only (Safari's too, unless the user sets Press Tab to highlight "
             "each item, which WebKitGTK and its driver have no setting for)")
-AXE_RUN = 'return axe.run(document).then((r) => r.violations.map((v) => v.id + ": " + v.nodes.map((n) => n.target.join(" ")).join(", ")));'
+AXE_RUN = ('return axe.run(document).then((r) => r.violations.map((v) =>'
+           '  v.id + ": " + v.nodes.map((n) => n.target.join(" ")).join(", ")));')
 
 
 def contrast(a, b):
@@ -45,28 +45,15 @@ class PageAccessTest(ws.EngineCase):
         with open(AXE) as f:
             cls.axe = f.read()
         cls.opened = 0
-        # A browser for each screen: in WebKit the device pixel ratio is fixed
-        # when the browser starts, and touch in every engine but Chromium.
-        cls.screens = {(cls.b.ratio, cls.b.touch): cls.b}
-
-    @classmethod
-    def tearDownClass(cls):
-        for b in cls.screens.values():
-            if b is not cls.b:
-                b.quit()
-        super().tearDownClass()
 
     def setUp(self):
         super().setUp()
-        self.b = self.screens[(1, False)]
+        self.on_screen(1, False)
         self.clear_storage()
 
     def open(self, screen=LAPTOP, hash_=LINK, query=''):
         w, h, ratio, touch = screen
-        if (ratio, touch) not in self.screens:
-            self.screens[(ratio, touch)] = browsers.launch(browsers.ENGINE, self.downloads.name, ratio, touch)
-        self.b = self.screens[(ratio, touch)]
-        self.server.preload = list(self.b.page_scripts)
+        self.on_screen(ratio, touch)
         PageAccessTest.opened += 1  # a new page each time, not a jump within the last
         self.b.open(self.server.url('index.html?n=%d%s%s' % (self.opened, query, hash_)), w, h)
         ws.wait_idle(self.b)
@@ -162,8 +149,8 @@ class PageAccessTest(ws.EngineCase):
         self.open()
         b = self.b
         uses = [
-            ('picture scale', lambda: b.choose('#picture-scale',
-                                               b.run('return document.querySelector("#picture-scale").options[1].value'))),
+            ('picture scale', lambda: b.choose('#picture-scale', b.run(
+                'return document.querySelector("#picture-scale").options[1].value'))),
             ('save picture', lambda: b.click('#save-picture')),
             ('copy link', lambda: b.click('#copy-link')),
             ('wavelet view', lambda: b.click('#toggle-view')),

@@ -17,7 +17,6 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import browsers  # noqa: E402
 from browsers import ALL, engines  # noqa: E402
 import web_support as ws  # noqa: E402
 
@@ -96,16 +95,6 @@ class PageSizesTest(ws.EngineCase):
     def setUpClass(cls):
         super().setUpClass()
         cls.expected = {}
-        # A browser for each screen: in WebKit the device pixel ratio is fixed
-        # when the browser starts, and touch in every engine but Chromium.
-        cls.screens = {(cls.b.ratio, cls.b.touch): cls.b}
-
-    @classmethod
-    def tearDownClass(cls):
-        for b in cls.screens.values():
-            if b is not cls.b:
-                b.quit()
-        super().tearDownClass()
 
     def headless(self, adapter, which):
         key = (adapter, which)
@@ -117,10 +106,7 @@ class PageSizesTest(ws.EngineCase):
         return self.expected[key]
 
     def show(self, adapter, w, h, ratio, touch, view):
-        if (ratio, touch) not in self.screens:
-            self.screens[(ratio, touch)] = browsers.launch(browsers.ENGINE, self.downloads.name, ratio, touch)
-        b = self.b = self.screens[(ratio, touch)]
-        self.server.preload = list(b.page_scripts)
+        b = self.on_screen(ratio, touch)
         # A query of its own: a new page, not a jump within the last one.
         b.open(self.server.url('index.html?adapter=%s&size=%dx%d%s#keys=%s'
                                % (adapter, w, h, 'v' if view else '', KEYS.replace('{', '%7B').replace('}', '%7D'))),

@@ -360,13 +360,25 @@ class EngineCase(unittest.TestCase):
         cls.downloads = tempfile.TemporaryDirectory()
         cls.b = browsers.launch(browsers.ENGINE, cls.downloads.name, cls.ratio, cls.touch)
         cls.server.preload = list(cls.b.page_scripts)
+        cls.screen_browsers = {(cls.ratio, cls.touch): cls.b}
         print('in %s %s' % (cls.b.engine, cls.b.version), file=sys.stderr)
 
     @classmethod
     def tearDownClass(cls):
-        cls.b.quit()
+        for b in cls.screen_browsers.values():
+            b.quit()
         cls.server.stop()
         cls.downloads.cleanup()
+
+    def on_screen(self, ratio, touch):
+        """Makes `b` a browser of the class's for that screen, started when first
+        asked for: WebKit fixes the device pixel ratio when it starts, and every
+        engine but Chromium touch (the server's preload is the browser's)."""
+        if (ratio, touch) not in self.screen_browsers:
+            self.screen_browsers[(ratio, touch)] = browsers.launch(browsers.ENGINE, self.downloads.name, ratio, touch)
+        self.b = self.screen_browsers[(ratio, touch)]
+        self.server.preload = list(self.b.page_scripts)
+        return self.b
 
     def setUp(self):
         reason = browsers.why_not(self)

@@ -197,7 +197,7 @@ class WordsPageTest(ws.EngineCase):
         self.assertLess(height(), 2)
         self.b.click('#toggle-words')
         ws.wait_for(lambda: height() > 100, 'the words as a panel')
-        self.assertEqual(self.b.run('return document.getElementById("toggle-words").getAttribute("aria-pressed")'), 'true')
+        self.assertEqual(self.b.run('return document.getElementById("toggle-words").ariaPressed'), 'true')
         self.assertIn(MSE.replace(' 9', '\n9'), self.b.text('#words'))
         self.assertEqual(self.b.focused(), 'screen')
         self.b.click('#toggle-words')
