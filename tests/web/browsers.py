@@ -570,10 +570,11 @@ class WebKit(Selenium, Browser):
             f.write('entry { min-width: 0; font-size: 1px; padding: 0; } button { min-width: 0; padding: 0; }\n')
         env = {'DISPLAY': display, 'HOME': self.home, 'XDG_CONFIG_HOME': os.path.join(self.home, '.config'),
                'XDG_DOWNLOAD_DIR': downloads, 'NO_AT_BRIDGE': '1',
-               # Drawn on the processor: Mesa's software GL, all there is under
-               # Xvfb, now and then crashes WebKit's painting and compositing
-               # threads on a loaded machine, and the page with them.
-               'WEBKIT_SKIA_ENABLE_CPU_RENDERING': '1', 'WEBKIT_DISABLE_COMPOSITING_MODE': '1',
+               # Painted on the processor: Mesa's software GL, all there is under
+               # Xvfb, now and then crashes WebKit's painting threads on a loaded
+               # machine, and the page with them. (Without compositing as well,
+               # its screenshots wait for ever.)
+               'WEBKIT_SKIA_ENABLE_CPU_RENDERING': '1',
                # GTK's scale is the device pixel ratio, a whole number fixed at start.
                'GDK_SCALE': str(int(ratio))}
         assert ratio == int(ratio), 'webkit: the device pixel ratio is a whole number under Xvfb'
