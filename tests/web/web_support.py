@@ -365,10 +365,12 @@ class EngineCase(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        for b in cls.screen_browsers.values():
-            b.quit()
-        cls.server.stop()
-        cls.downloads.cleanup()
+        # Each ended though another fails, so that no browser outlives the test.
+        with contextlib.ExitStack() as ending:
+            ending.callback(cls.downloads.cleanup)
+            ending.callback(cls.server.stop)
+            for b in cls.screen_browsers.values():
+                ending.callback(b.quit)
 
     def on_screen(self, ratio, touch):
         """Makes `b` a browser of the class's for that screen, started when first
