@@ -26,4 +26,5 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool ima
   desktop-file-utils openbox cmark-gfm poppler-utils zbar-tools)
 # The page (scripts/web) and its tests in a real browser.
 WEB_PACKAGES=(emscripten node-acorn python3 cmark-gfm chromium chromium-driver python3-selenium
-  firefox-esr webkit2gtk-driver python3-websockets xvfb xauth imagemagick python3-numpy poppler-utils zbar-tools)
+  firefox-esr webkit2gtk-driver python3-websockets xvfb xauth xdotool imagemagick python3-numpy poppler-utils
+  zbar-tools)

@@ -1,7 +1,7 @@
 """What any address does to the page in a real browser: broken, unknown, over-long
 and cut #keys= links, the page opened from the disk, and a normal end.
 
-    /usr/bin/python3 tests/web/address_test.py SITE_DIR WAVEDEMO_PLAY [unittest options]
+    WAVEDEMO_ENGINE=firefox /usr/bin/python3 tests/web/address_test.py SITE_DIR WAVEDEMO_PLAY [unittest options]
 """
 import os
 import re
@@ -10,10 +10,8 @@ import unittest
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browsers import ALL, engines  # noqa: E402
 import web_support as ws  # noqa: E402
-from page_test import type_script  # noqa: E402
-
-from selenium.webdriver.common.by import By  # noqa: E402
 
 TYPICAL_LINK_KEYS = '{F1}L2{Enter}ETCE'
 
@@ -29,19 +27,13 @@ console.error = (...args) => { pageErrors.push(args.join(' ')); consoleError(...
 '''
 
 
-class AddressTest(unittest.TestCase):
+@engines(*ALL)
+class AddressTest(ws.EngineCase):
     @classmethod
     def setUpClass(cls):
-        cls.server = ws.Server(SITE)
-        cls.browser = ws.Browser()
-        cls.d = cls.browser.driver
-        cls.d.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': RECORD_ERRORS})
+        super().setUpClass()
+        cls.server.preload.append(RECORD_ERRORS)
         cls.screens = {}
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.quit()
-        cls.server.stop()
 
     def screen(self, script):
         if script not in self.screens:
@@ -49,23 +41,27 @@ class AddressTest(unittest.TestCase):
         return self.screens[script]
 
     def visit(self, address):
-        self.d.get('about:blank')
-        self.d.get(address)
-        ws.wait_for(lambda: self.d.execute_script('return document.body.dataset.state') == 'running',
-                    'the program to start from ' + address)
-        ws.wait_idle(self.d)
+        self.b.open('about:blank')
+        self.b.open(address)
+        ws.wait_for(lambda: self.state() == 'running', 'the program to start from ' + address[:200])
+        ws.wait_idle(self.b)
+
+    def state(self):
+        return self.b.run('return document.body.dataset.state')
+
+    def errors(self):
+        return self.b.run('return pageErrors')
 
     def link_error(self):
-        line = self.d.find_element(By.ID, 'script-error')
-        return line.text if line.is_displayed() else ''
+        return self.b.text('#script-error') if self.b.shown('#script-error') else ''
 
     def assert_refused_and_working(self, what):
         """The error line is shown, nothing was typed, and keys still work."""
         self.assertTrue(self.link_error(), what + ': no error line')
-        self.assertEqual(ws.canvas_bits(self.d), self.screen(''), what + ': keys were typed')
-        type_script(self.d, '{F1}')
-        ws.wait_idle(self.d)
-        self.assertEqual(ws.canvas_bits(self.d), self.screen('{F1}'), what + ': the keys do not work')
+        self.assertEqual(ws.canvas_bits(self.b), self.screen(''), what + ': keys were typed')
+        self.b.keys(['F1'])
+        ws.wait_idle(self.b)
+        self.assertEqual(ws.canvas_bits(self.b), self.screen('{F1}'), what + ': the keys do not work')
 
     def test_links_that_cannot_be_typed_say_so_and_start_the_program(self):
         cases = [
@@ -80,7 +76,7 @@ class AddressTest(unittest.TestCase):
             with self.subTest(what):
                 self.visit(self.server.url('index.html#keys=' + keys))
                 self.assert_refused_and_working(what)
-                self.assertEqual(self.d.execute_script('return pageErrors'), [])
+                self.assertEqual(self.errors(), [])
 
     def test_a_typical_link_cut_anywhere_starts_the_program(self):
         """Cut where it stays well-formed, the link types what is left; cut inside
@@ -100,37 +96,33 @@ class AddressTest(unittest.TestCase):
                     self.assert_refused_and_working('cut at %d' % end)
                 else:
                     self.assertEqual(self.link_error(), '')
-                    self.assertEqual(ws.canvas_bits(self.d), self.screen(script))
-                self.assertEqual(self.d.execute_script('return pageErrors'), [])
+                    self.assertEqual(ws.canvas_bits(self.b), self.screen(script))
+                self.assertEqual(self.errors(), [])
 
     def test_esc_ends_without_an_error(self):
         self.visit(self.server.url('index.html'))
-        type_script(self.d, '{F1}E{Esc}')
-        ws.wait_for(lambda: self.d.execute_script('return document.body.dataset.state') == 'ended', 'the end')
+        self.b.keys(['F1', 'E', 'Esc'])
+        ws.wait_for(lambda: self.state() == 'ended', 'the end')
         # Errors are recorded a task after they happen.
-        ws.wait_for(lambda: self.d.execute_script('return new Promise((r) => setTimeout(() => r(true), 100))'),
-                    'a task to pass')
-        self.assertEqual(self.d.execute_script('return pageErrors'), [])
+        self.b.run_async('return new Promise((r) => setTimeout(() => r(true), 100))')
+        self.assertEqual(self.errors(), [])
 
 
-class FromDiskTest(unittest.TestCase):
+@engines(*ALL)
+class FromDiskTest(ws.EngineCase):
     def test_the_page_opened_from_the_disk_says_how_to_serve_it(self):
-        browser = ws.Browser()
-        d = browser.driver
-        try:
-            d.get('file://' + os.path.abspath(os.path.join(SITE, 'index.html')))
-            ws.wait_for(lambda: d.execute_script('return document.body.dataset.state') == 'failed', 'the failure line')
-            failure = d.find_element(By.ID, 'failure')
-            self.assertTrue(failure.is_displayed())
-            self.assertIn('must be served over http', failure.text)
-            self.assertIn('bash scripts/web', failure.text)
-            self.assertNotIn('\n', failure.text)
-        finally:
-            browser.quit()
+        self.b.open('file://' + os.path.abspath(os.path.join(SITE, 'index.html')))
+        ws.wait_for(lambda: self.b.run('return document.body.dataset.state') == 'failed', 'the failure line')
+        self.assertTrue(self.b.shown('#failure'))
+        failure = self.b.text('#failure')
+        self.assertIn('must be served over http', failure)
+        self.assertIn('bash scripts/web', failure)
+        self.assertNotIn('\n', failure)
 
 
 if __name__ == '__main__':
     if len(sys.argv) < 3:
         sys.exit(__doc__)
     SITE, PLAY = sys.argv[1], sys.argv[2]
+    ws.EngineCase.site = SITE
     unittest.main(argv=[sys.argv[0]] + sys.argv[3:], verbosity=2)

@@ -2,17 +2,24 @@
 
     b = launch('firefox', downloads='/tmp/d', ratio=2)  # device pixels per CSS pixel
     b.open(url, 1280, 900)          # the viewport's size in CSS pixels
-    b.keys(['F1', 'E'])             # typed on the real keyboard, by key name
+    b.keys(['F1', 'E', 'Shift+Tab'])  # typed on the real keyboard, by key name
     b.click('#copy-link')           # a real pointer click on the element's middle
+    b.drag('#pad', [(-9, -5), (9, 5)])  # pressed, moved and let go, CSS pixels from its middle
+    b.prompt(); b.answer(True)      # the question the page asked (confirm), and its answer
     b.run('return document.title')  # a function body; arguments[0..] are the args
     b.screenshot()                  # PNG of the viewport, at device pixels
     b.console()                     # what the page wrote to its console since open
     t = b.new_tab(); b.switch_tab(t)  # a second tab of the same browser
+    b.close_tab(t)
     b.quit()
 
 Chromium runs through chromedriver, Firefox through its own WebDriver BiDi (there
 is no geckodriver here), WebKit through WebKitGTK's driver in its MiniBrowser on
 a private Xvfb. A test names the engines it runs in with @engines (below).
+
+launch(..., touch=True) gives a touch screen: Chromium emulates one; the others
+cannot, so the page is told through `page_scripts`, which the test's server sends
+before the page's own scripts (web_support.Server's preload).
 """
 import asyncio
 import base64
@@ -57,17 +64,31 @@ CONSOLE_TAP = '''<script>(() => {
 })();</script>'''
 
 
+MODIFIERS = {'Shift': Keys.SHIFT, 'Ctrl': Keys.CONTROL, 'Alt': Keys.ALT}
+
+# What a touch screen tells the page, where the engine cannot emulate one.
+TOUCH_SCRIPT = 'Object.defineProperty(Navigator.prototype, "maxTouchPoints", {get: () => 5});'
+
+
 def value_of(name):
     return KEY_VALUES.get(name, name)
+
+
+def chord(name):
+    """A key name's modifiers and key values: 'Shift+Tab' holds Shift."""
+    *held, key = name.split('+') if len(name) > 1 else [name]
+    return [MODIFIERS[m] for m in held], value_of(key)
 
 
 class Browser:
     """What every engine offers; the subclasses drive one each."""
     engine = ''
 
-    def __init__(self, downloads, ratio):
+    def __init__(self, downloads, ratio, touch=False):
         self.downloads = downloads
         self.ratio = ratio
+        self.touch = touch
+        self.page_scripts = [TOUCH_SCRIPT] if touch else []
         self.version = ''
 
     def open(self, url, width=1280, height=900):
@@ -84,10 +105,24 @@ class Browser:
     def tab(self):
         raise NotImplementedError
 
+    def close_tab(self, handle):
+        """Closes a tab other than the current one."""
+        raise NotImplementedError
+
     def keys(self, names):
         raise NotImplementedError
 
     def click(self, css):
+        raise NotImplementedError
+
+    def drag(self, css, points):
+        raise NotImplementedError
+
+    def prompt(self):
+        """The text of the question the page has open (alert, confirm), or None."""
+        raise NotImplementedError
+
+    def answer(self, accept):
         raise NotImplementedError
 
     def run(self, body, *args):
@@ -186,11 +221,35 @@ class Selenium:
     def keys(self, names):
         actions = ActionChains(self.driver)
         for name in names:
-            actions.send_keys(value_of(name))
+            held, key = chord(name)
+            for m in held:
+                actions.key_down(m)
+            actions.send_keys(key)
+            for m in reversed(held):
+                actions.key_up(m)
         actions.perform()
 
     def click(self, css):
         self.driver.find_element('css selector', css).click()
+
+    def drag(self, css, points):
+        self.run('document.querySelector(arguments[0]).scrollIntoView({block: "center"})', css)
+        element = self.driver.find_element('css selector', css)
+        actions = ActionChains(self.driver)
+        actions.move_to_element_with_offset(element, *points[0]).click_and_hold()
+        for point in points[1:]:
+            actions.move_to_element_with_offset(element, *point)
+        actions.release().perform()
+
+    def prompt(self):
+        try:
+            return self.driver.switch_to.alert.text
+        except Exception:  # no question open
+            return None
+
+    def answer(self, accept):
+        alert = self.driver.switch_to.alert
+        alert.accept() if accept else alert.dismiss()
 
     def run(self, body, *args):
         return self.driver.execute_script(body, *args)
@@ -211,13 +270,19 @@ class Selenium:
     def tab(self):
         return self.driver.current_window_handle
 
+    def close_tab(self, handle):
+        current = self.driver.current_window_handle
+        self.driver.switch_to.window(handle)
+        self.driver.close()
+        self.driver.switch_to.window(current)
+
 
 class Chromium(Selenium, Browser):
     engine = 'chromium'
 
-    def __init__(self, downloads=None, ratio=1, mobile=False, extra_args=()):
+    def __init__(self, downloads=None, ratio=1, touch=False, mobile=False, extra_args=()):
         super().__init__(downloads, ratio)
-        self.mobile = mobile
+        self.touch, self.mobile = touch, mobile
         options = webdriver.ChromeOptions()
         for arg in ['--headless=new', '--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage',
                     '--window-size=1280,900', '--autoplay-policy=user-gesture-required', *extra_args]:
@@ -235,6 +300,8 @@ class Chromium(Selenium, Browser):
         self.driver.set_page_load_timeout(WAIT_S)
         if downloads:
             self.cdp('Page.setDownloadBehavior', {'behavior': 'allow', 'downloadPath': downloads})
+        if touch:
+            self.cdp('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
         self.version = self.driver.capabilities.get('browserVersion', '?')
 
     def cdp(self, command, params=None):
@@ -243,7 +310,7 @@ class Chromium(Selenium, Browser):
     def open(self, url, width=1280, height=900):
         if not self.mobile:  # a phone keeps the size it was made with
             self.cdp('Emulation.setDeviceMetricsOverride',
-                     {'width': width, 'height': height, 'deviceScaleFactor': self.ratio, 'mobile': False})
+                     {'width': width, 'height': height, 'deviceScaleFactor': self.ratio, 'mobile': self.touch})
         self.driver.get(url)
 
     def screenshot(self):
@@ -260,8 +327,8 @@ class Firefox(Browser):
     """Firefox ESR through the WebDriver BiDi it serves itself."""
     engine = 'firefox'
 
-    def __init__(self, downloads, ratio=1):
-        super().__init__(downloads, ratio)
+    def __init__(self, downloads, ratio=1, touch=False):
+        super().__init__(downloads, ratio, touch)
         self.profile = tempfile.mkdtemp(prefix='wavedemo-firefox-')
         prefs = {
             'browser.download.dir': downloads, 'browser.download.folderList': 2,
@@ -285,11 +352,20 @@ class Firefox(Browser):
         self.thread = threading.Thread(target=self.loop.run_forever, daemon=True)
         self.thread.start()
         self.pending, self.next_id = {}, 0
+        self.prompts = {}  # the open question of each tab
         try:
             self.socket = wait_for(lambda: self._call(self._connect(port)), 'Firefox to serve BiDi', timeout=60)
-            session = self.send('session.new', {'capabilities': {'alwaysMatch': {'acceptInsecureCerts': True}}})
+            # A question the page asks stays open until the test answers it.
+            session = self.send('session.new', {'capabilities': {'alwaysMatch': {
+                'acceptInsecureCerts': True, 'unhandledPromptBehavior': {'default': 'ignore'}}}})
             self.version = session['capabilities']['browserVersion']
-            self.context = self.send('browsingContext.getTree', {})['contexts'][0]['context']
+            self.send('session.subscribe', {'events': ['browsingContext.userPromptOpened',
+                                                       'browsingContext.userPromptClosed']})
+            # The window Firefox starts with never has the system's focus here
+            # (no element matches :focus); one the session opens has.
+            first = self.send('browsingContext.getTree', {})['contexts'][0]['context']
+            self.context = self.send('browsingContext.create', {'type': 'window'})['context']
+            self.send('browsingContext.close', {'context': first})
         except BaseException:
             self.quit()
             raise
@@ -306,6 +382,13 @@ class Firefox(Browser):
     async def _read(self, socket_):
         async for message in socket_:
             reply = json.loads(message)
+            if reply.get('type') == 'event':
+                params = reply['params']
+                if reply['method'] == 'browsingContext.userPromptOpened':
+                    self.prompts[params['context']] = params.get('message', '')
+                elif reply['method'] == 'browsingContext.userPromptClosed':
+                    self.prompts.pop(params['context'], None)
+                continue
             future = self.pending.pop(reply.get('id'), None)
             if future is not None:
                 future.set_result(reply)
@@ -342,11 +425,16 @@ class Firefox(Browser):
     def tab(self):
         return self.context
 
+    def close_tab(self, handle):
+        self.send('browsingContext.close', {'context': handle})
+
     def keys(self, names):
         steps = []
         for name in names:
-            value = value_of(name)
+            held, value = chord(name)
+            steps += [{'type': 'keyDown', 'value': m} for m in held]
             steps += [{'type': 'keyDown', 'value': value}, {'type': 'keyUp', 'value': value}]
+            steps += [{'type': 'keyUp', 'value': m} for m in reversed(held)]
         self.send('input.performActions', {'context': self.context,
                                            'actions': [{'type': 'key', 'id': 'keyboard', 'actions': steps}]})
 
@@ -366,6 +454,21 @@ class Firefox(Browser):
             'type': 'pointer', 'id': 'mouse', 'parameters': {'pointerType': 'mouse'},
             'actions': [{'type': 'pointerMove', 'x': 0, 'y': 0, 'origin': origin},
                         {'type': 'pointerDown', 'button': 0}, {'type': 'pointerUp', 'button': 0}]}]})
+
+    def drag(self, css, points):
+        self.run('document.querySelector(arguments[0]).scrollIntoView({block: "center"})', css)
+        origin = {'type': 'element', 'element': self._element(css)}
+        moves = [{'type': 'pointerMove', 'x': round(x), 'y': round(y), 'origin': origin} for x, y in points]
+        self.send('input.performActions', {'context': self.context, 'actions': [{
+            'type': 'pointer', 'id': 'mouse', 'parameters': {'pointerType': 'mouse'},
+            'actions': [moves[0], {'type': 'pointerDown', 'button': 0}, *moves[1:],
+                        {'type': 'pointerUp', 'button': 0}]}]})
+
+    def prompt(self):
+        return self.prompts.get(self.context)
+
+    def answer(self, accept):
+        self.send('browsingContext.handleUserPrompt', {'context': self.context, 'accept': accept})
 
     def run(self, body, *args):
         reply = self.send('script.callFunction', {
@@ -453,15 +556,25 @@ class WebKit(Selenium, Browser):
     """WebKitGTK's MiniBrowser through WebKitWebDriver, on an Xvfb of its own."""
     engine = 'webkit'
 
-    def __init__(self, downloads, ratio=1):
-        super().__init__(downloads, ratio)
+    def __init__(self, downloads, ratio=1, touch=False):
+        super().__init__(downloads, ratio, touch)
         self.xvfb, display = start_xvfb()
         self.home = tempfile.mkdtemp(prefix='wavedemo-webkit-')
         os.makedirs(os.path.join(self.home, '.config'))
         with open(os.path.join(self.home, '.config', 'user-dirs.dirs'), 'w') as f:
             f.write('XDG_DOWNLOAD_DIR="%s"\n' % downloads)
+        # The browser's own toolbar, shrunk: at its natural width it keeps the
+        # window, and so the page, wider than a phone.
+        os.makedirs(os.path.join(self.home, '.config', 'gtk-3.0'))
+        with open(os.path.join(self.home, '.config', 'gtk-3.0', 'gtk.css'), 'w') as f:
+            f.write('entry { min-width: 0; font-size: 1px; padding: 0; } button { min-width: 0; padding: 0; }\n')
         env = {'DISPLAY': display, 'HOME': self.home, 'XDG_CONFIG_HOME': os.path.join(self.home, '.config'),
                'XDG_DOWNLOAD_DIR': downloads, 'NO_AT_BRIDGE': '1',
+               # Painted on the processor: Mesa's software GL, all there is under
+               # Xvfb, now and then crashes WebKit's painting threads on a loaded
+               # machine, and the page with them. (Without compositing as well,
+               # its screenshots wait for ever.)
+               'WEBKIT_SKIA_ENABLE_CPU_RENDERING': '1',
                # GTK's scale is the device pixel ratio, a whole number fixed at start.
                'GDK_SCALE': str(int(ratio))}
         assert ratio == int(ratio), 'webkit: the device pixel ratio is a whole number under Xvfb'
@@ -488,9 +601,24 @@ class WebKit(Selenium, Browser):
         self.driver.set_script_timeout(WAIT_S)
         self.driver.set_page_load_timeout(WAIT_S)
         self.version = self.driver.capabilities.get('browserVersion', '?')
+        # No window manager gives the window the keyboard's focus; without it no
+        # element matches :focus.
+        try:
+            subprocess.run(['xdotool', 'search', '--sync', '--onlyvisible', '--class', 'MiniBrowser',
+                            'windowfocus', '--sync'], env=dict(os.environ, DISPLAY=display), check=True,
+                           timeout=WAIT_S, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        except BaseException:
+            self.quit()
+            raise
 
     def open(self, url, width=1280, height=900):
+        # Sized on the page shown now, too, so that the new one loads at its size
+        # as in the other engines, not resized after its start.
+        self.fit(width, height)
         self.driver.get(url)
+        self.fit(width, height)
+
+    def fit(self, width, height):
         # The window's size holds its frame: grow it by what the viewport lacks.
         for _ in range(4):
             inner = self.run('return [innerWidth, innerHeight]')
@@ -517,14 +645,14 @@ class WebKit(Selenium, Browser):
             shutil.rmtree(self.home, ignore_errors=True)
 
 
-def launch(engine, downloads, ratio=1):
-    return {'chromium': Chromium, 'firefox': Firefox, 'webkit': WebKit}[engine](downloads, ratio)
+def launch(engine, downloads, ratio=1, touch=False):
+    return {'chromium': Chromium, 'firefox': Firefox, 'webkit': WebKit}[engine](downloads, ratio, touch)
 
 
 def start_xvfb():
     """An Xvfb on a display it picks itself; gives the process and ':N'."""
     read, write = os.pipe()
-    process = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-screen', '0', '3200x2400x24', '-nolisten', 'tcp'],
+    process = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-screen', '0', '3200x3200x24', '-nolisten', 'tcp'],
                                pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write)
     with os.fdopen(read) as f:

@@ -1,8 +1,8 @@
 """Every emulated pixel on every screen: the page at the sizes students use, set
-through the browser's device-metrics emulation, shot at device pixels and
+through the browser's viewport and device pixel ratio, shot at device pixels and
 compared with wavedemo-play's picture of the same keys.
 
-    /usr/bin/python3 tests/web/page_sizes_test.py SITE_DIR WAVEDEMO_PLAY [unittest options]
+    WAVEDEMO_ENGINE=firefox /usr/bin/python3 tests/web/page_sizes_test.py SITE_DIR WAVEDEMO_PLAY [unittest options]
 
 A picture passes when, cut into runs of identical device rows and columns, it
 is wavedemo-play's picture cut the same way, and every run of k emulated rows
@@ -17,6 +17,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browsers import ALL, engines  # noqa: E402
 import web_support as ws  # noqa: E402
 
 KEYS = '{F1}ETCE'
@@ -37,9 +38,8 @@ OTHER_ADAPTERS = [('hercules', 1366, 768, 1, False), ('ega-mono', 390, 844, 3, T
 # identical rows and columns, and one bit for each run of both.
 CUT_INTO_RUNS = '''
 const [png, x0, y0, w, h] = arguments;
-const done = arguments[arguments.length - 1];
 const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
-createImageBitmap(new Blob([bytes], { type: 'image/png' })).then((bitmap) => {
+return createImageBitmap(new Blob([bytes], { type: 'image/png' })).then((bitmap) => {
   const c = new OffscreenCanvas(w, h);
   const g = c.getContext('2d');
   g.drawImage(bitmap, -x0, -y0);
@@ -55,7 +55,7 @@ createImageBitmap(new Blob([bytes], { type: 'image/png' })).then((bitmap) => {
   const rows = runs(h, sameRow), columns = runs(w, sameColumn);
   let bits = '';
   for (const [y] of rows) for (const [x] of columns) bits += bit(x, y);
-  done({ rows: rows.map((r) => r[1]), columns: columns.map((c) => c[1]), bits });
+  return { rows: rows.map((r) => r[1]), columns: columns.map((c) => c[1]), bits };
 });
 '''
 
@@ -89,18 +89,12 @@ def cases():
         yield adapter, w, h, ratio, touch, True
 
 
-class PageSizesTest(unittest.TestCase):
+@engines(*ALL)
+class PageSizesTest(ws.EngineCase):
     @classmethod
     def setUpClass(cls):
-        cls.server = ws.Server(SITE)
-        cls.browser = ws.Browser()
-        cls.d = cls.browser.driver
+        super().setUpClass()
         cls.expected = {}
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.quit()
-        cls.server.stop()
 
     def headless(self, adapter, which):
         key = (adapter, which)
@@ -112,35 +106,33 @@ class PageSizesTest(unittest.TestCase):
         return self.expected[key]
 
     def show(self, adapter, w, h, ratio, touch, view):
-        d = self.d
-        d.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
-                          {'width': w, 'height': h, 'deviceScaleFactor': ratio, 'mobile': touch})
-        d.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': touch, 'maxTouchPoints': 5 if touch else 1})
+        b = self.on_screen(ratio, touch)
         # A query of its own: a new page, not a jump within the last one.
-        d.get(self.server.url('index.html?adapter=%s&size=%dx%d%s#keys=%s'
-                              % (adapter, w, h, 'v' if view else '', KEYS.replace('{', '%7B').replace('}', '%7D'))))
-        ws.wait_idle(d)
+        b.open(self.server.url('index.html?adapter=%s&size=%dx%d%s#keys=%s'
+                               % (adapter, w, h, 'v' if view else '', KEYS.replace('{', '%7B').replace('}', '%7D'))),
+               w, h)
+        ws.wait_idle(b)
         if view:
-            d.execute_script('document.getElementById("toggle-view").click()')
-            ws.wait_for(lambda: d.execute_script('return !document.getElementById("view").hidden'), 'the view')
-            ws.wait_idle(d)
+            b.run('document.getElementById("toggle-view").click()')
+            ws.wait_for(lambda: b.run('return !document.getElementById("view").hidden'), 'the view')
+            ws.wait_idle(b)
 
     def shot_of(self, which, ratio):
         """The picture's device rectangle and its runs, from a screenshot."""
-        d = self.d
-        d.execute_script('document.getElementById(arguments[0]).scrollIntoView({block: "nearest", inline: "nearest"})',
-                         which)
-        box = d.execute_script('const r = document.getElementById(arguments[0]).getBoundingClientRect();'
-                               'return [r.left, r.top, r.width, r.height, innerWidth, innerHeight];', which)
+        b = self.b
+        b.run('document.getElementById(arguments[0]).scrollIntoView({block: "nearest", inline: "nearest"})', which)
+        ws.painted(b)
+        box = b.run('const r = document.getElementById(arguments[0]).getBoundingClientRect();'
+                    'return [r.left, r.top, r.width, r.height, innerWidth, innerHeight];', which)
         left, top, width, height, inner_w, inner_h = [v * ratio for v in box]
         for v in (left, top, width, height):
             self.assertAlmostEqual(v, round(v), delta=0.02, msg='%s not on whole device pixels: %r' % (which, box))
         left, top, width, height = (round(v) for v in (left, top, width, height))
         self.assertTrue(0 <= left and left + width <= inner_w and 0 <= top and top + height <= inner_h,
                         '%s not wholly in view: %r' % (which, box))
-        png = d.execute_cdp_cmd('Page.captureScreenshot', {'format': 'png'})['data']
-        self.assertEqual(len(base64.b64decode(png)) > 0, True)
-        return width, height, d.execute_async_script(CUT_INTO_RUNS, png, left, top, width, height)
+        png = base64.b64encode(b.screenshot()).decode()
+        self.assertEqual(len(png) > 0, True)
+        return width, height, b.run_async(CUT_INTO_RUNS, png, left, top, width, height)
 
     def assert_every_pixel(self, adapter, which, ratio):
         fw, fh, (rows, columns, bits) = self.headless(adapter, which)
@@ -172,4 +164,5 @@ if __name__ == '__main__':
     if len(sys.argv) < 3:
         sys.exit(__doc__)
     SITE, PLAY = sys.argv[1], sys.argv[2]
+    ws.EngineCase.site = SITE
     unittest.main(argv=[sys.argv[0]] + sys.argv[3:], verbosity=2)

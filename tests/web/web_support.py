@@ -1,5 +1,6 @@
 """What the page's tests and its benchmark share: a server on 127.0.0.1, the
 screen as the browser shows it and wavedemo-play's pictures of the same keys."""
+import contextlib
 import functools
 import http.server
 import os
@@ -7,6 +8,7 @@ import re
 import shutil
 import struct
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -154,6 +156,13 @@ def canvas_bits(browser, canvas='screen'):
         'return c.width + "x" + c.height + ":" + out.join("");', canvas)
 
 
+def painted(browser):
+    """Until two frames have passed: what a screenshot then shows holds what the
+    page last placed and drew (a resize, a fine picture drawn after the module's
+    rows), in every engine."""
+    browser.run_async('return new Promise((painted) => requestAnimationFrame(() => requestAnimationFrame(painted)));')
+
+
 def shown_wrong(browser, expected, canvas='screen'):
     """How what the user sees of a canvas differs from the picture `expected`
     (as canvas_bits gives it); '' when it does not. Read from screenshots at
@@ -164,9 +173,7 @@ def shown_wrong(browser, expected, canvas='screen'):
     pure black or white: a browser smoothing the scaled screen fails here."""
     size, bits = expected.split(':')
     width, height = map(int, size.split('x'))
-    # The page may still be placing the pictures (a resize, a fine picture
-    # drawn after the module's rows): shoot what two frames later shows.
-    browser.run_async('return new Promise((painted) => requestAnimationFrame(() => requestAnimationFrame(painted)));')
+    painted(browser)
     box = browser.run(
         'const c = document.getElementById(arguments[0]); const r = c.getBoundingClientRect();'
         'return [c.width, c.height, r.x, r.y, r.width, r.height, devicePixelRatio];', canvas)
@@ -181,20 +188,18 @@ def shown_wrong(browser, expected, canvas='screen'):
         ys, xs = numpy.nonzero(grey)
         return '%s shows %d device pixels neither black nor white, the first at (%d, %d): %s' % (
             canvas, grey.sum(), xs[0] + left + 1, ys[0] + top + 1, inside[ys[0], xs[0]].tolist())
-    browser.run_async(
+    browser.run(
         'const c = document.getElementById(arguments[0]); const g = c.getContext("2d");'
         'window.__kept = g.getImageData(0, 0, c.width, c.height); const bits = arguments[1];'
         'const picture = new ImageData(c.width, c.height);'
         'for (let i = 0; i < bits.length; ++i) {'
         '  picture.data.fill(bits[i] === "1" ? 255 : 0, 4 * i, 4 * i + 3); picture.data[4 * i + 3] = 255; }'
-        'g.putImageData(picture, 0, 0);'
-        'return new Promise((painted) => requestAnimationFrame(() => requestAnimationFrame(painted)));',
-        canvas, bits)
+        'g.putImageData(picture, 0, 0);', canvas, bits)
+    painted(browser)
     want = screenshot_rgb(browser.screenshot())
-    browser.run_async('const c = document.getElementById(arguments[0]);'
-                      'c.getContext("2d").putImageData(window.__kept, 0, 0); delete window.__kept;'
-                      'return new Promise((painted) => requestAnimationFrame(() => requestAnimationFrame(painted)));',
-                      canvas)
+    browser.run('const c = document.getElementById(arguments[0]);'
+                'c.getContext("2d").putImageData(window.__kept, 0, 0); delete window.__kept;', canvas)
+    painted(browser)
     want = want[top:bottom, left:right]
     wrong = (shown != want).any(axis=2)
     if not wrong.any():
@@ -350,25 +355,67 @@ def read_png(data):
     return width, height, b''.join(rows)
 
 
-class ChromiumCase(unittest.TestCase):
-    """One Chromium browser and the site for a test class; `downloads` gets the
-    downloads. `site` names the site's folder (the tests' first argument)."""
+class EngineCase(unittest.TestCase):
+    """One browser of the engine WAVEDEMO_ENGINE names, and the site, for a test
+    class: `b` the browser, `downloads` its downloads' folder. `site` names the
+    site's folder (the tests' first argument); `ratio` and `touch` the screen.
+    What the engine cannot run (browsers.engines) is skipped, saying why."""
     site = None
-    mobile = False
+    ratio = 1
+    touch = False
 
     @classmethod
     def setUpClass(cls):
+        if hasattr(cls, 'engines') and browsers.ENGINE not in cls.engines:
+            raise unittest.SkipTest('%s cannot run it: %s' % (browsers.ENGINE, cls.cannot[browsers.ENGINE]))
         cls.server = Server(cls.site)
         cls.downloads = tempfile.TemporaryDirectory()
-        cls.browser = Browser(downloads=cls.downloads.name, mobile=cls.mobile)
-        cls.d = cls.browser.driver
+        cls.b = browsers.launch(browsers.ENGINE, cls.downloads.name, cls.ratio, cls.touch)
+        cls.server.preload = list(cls.b.page_scripts)
+        cls.screen_browsers = {(cls.ratio, cls.touch): cls.b}
+        print('in %s %s' % (cls.b.engine, cls.b.version), file=sys.stderr)
 
     @classmethod
     def tearDownClass(cls):
-        cls.browser.quit()
-        cls.server.stop()
-        cls.downloads.cleanup()
+        # Each ended though another fails, so that no browser outlives the test.
+        with contextlib.ExitStack() as ending:
+            ending.callback(cls.downloads.cleanup)
+            ending.callback(cls.server.stop)
+            for b in cls.screen_browsers.values():
+                ending.callback(b.quit)
+
+    def on_screen(self, ratio, touch):
+        """Makes `b` a browser of the class's for that screen, started when first
+        asked for: WebKit fixes the device pixel ratio when it starts, and every
+        engine but Chromium touch (the server's preload is the browser's)."""
+        if (ratio, touch) not in self.screen_browsers:
+            self.screen_browsers[(ratio, touch)] = browsers.launch(browsers.ENGINE, self.downloads.name, ratio, touch)
+        self.b = self.screen_browsers[(ratio, touch)]
+        self.server.preload = list(self.b.page_scripts)
+        return self.b
+
+    def setUp(self):
+        reason = browsers.why_not(self)
+        if reason:
+            self.skipTest(reason)
+        # A test's download is never another's.
+        for name in os.listdir(self.downloads.name):
+            os.remove(os.path.join(self.downloads.name, name))
 
     def clear_storage(self):
-        self.d.get(self.server.url('examples/index.json'))  # the origin, without the program
-        self.d.execute_cdp_cmd('Storage.clearDataForOrigin', {'origin': self.server.origin, 'storageTypes': 'all'})
+        self.b.clear_storage(self.server.url('blank.html'))
+
+    def note(self):
+        """The line under the screen, as shown."""
+        return self.b.text('#note') if self.b.shown('#note') else ''
+
+    @contextlib.contextmanager
+    def fresh_browser(self):
+        """A browser of the same engine with a profile of its own, which has never
+        seen the page."""
+        with tempfile.TemporaryDirectory() as downloads:
+            fresh = browsers.launch(browsers.ENGINE, downloads)
+            try:
+                yield fresh
+            finally:
+                fresh.quit()

@@ -1,8 +1,9 @@
-"""The screen in words, as a screen reader reads the page: headless Chromium
-driven through its accessibility tree (the DevTools protocol's
-Accessibility.getFullAXTree) and the live region's text, never the canvas.
+"""The screen in words, as a screen reader reads the page: the page driven
+through its accessibility tree (the DevTools protocol's
+Accessibility.getFullAXTree, so in Chromium) and the live region's text, never
+the canvas; the words' panel in every engine.
 
-    /usr/bin/python3 tests/web/words_page_test.py SITE_DIR WAVEDEMO_PLAY [unittest options]
+    WAVEDEMO_ENGINE=firefox /usr/bin/python3 tests/web/words_page_test.py SITE_DIR WAVEDEMO_PLAY [unittest options]
 """
 import os
 import subprocess
@@ -11,30 +12,18 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browsers import ALL, engines  # noqa: E402
 import web_support as ws  # noqa: E402
-
-from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
-from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 REGION = 'The screen in words'
 ADAPTERS = ('vga', 'ega-mono', 'hercules', 'cga')
 MSE = 'SIGNAL MSE: 9.095940724e-33'
-KEYS = {'{F1}': Keys.F1, '{Esc}': Keys.ESCAPE, '{Enter}': Keys.ENTER, '{PgDn}': Keys.PAGE_DOWN,
-        '{F12}': Keys.F12, '{Backspace}': Keys.BACKSPACE}
+NO_TREE = "no accessibility tree to read: only Chromium's DevTools protocol gives it"
 
 
 def split_keys(script):
-    """A script's keys, one a step, as selenium types them."""
-    keys, i = [], 0
-    while i < len(script):
-        if script[i] == '{':
-            end = script.index('}', i) + 1
-            keys.append(KEYS[script[i:end]])
-            i = end
-        else:
-            keys.append(script[i].lower())
-            i += 1
-    return keys
+    """A script's keys, one a step, by name; letters as typed, in lower case."""
+    return [name if len(name) > 1 else name.lower() for name in ws.script_names(script)]
 
 
 def words_of_play(script, adapter):
@@ -55,39 +44,38 @@ def spoken(lines):
     return [' '.join(line.split()) for line in lines]
 
 
-class WordsPageTest(ws.ChromiumCase):
+@engines(*ALL)
+class WordsPageTest(ws.EngineCase):
     opened = 0
 
     def open(self, adapter, hash_=''):
         WordsPageTest.opened += 1
-        self.d.get(self.server.url('index.html?adapter=%s&n=%d%s' % (adapter, self.opened, hash_)))
-        ws.wait_idle(self.d)
+        self.b.open(self.server.url('index.html?adapter=%s&n=%d%s' % (adapter, self.opened, hash_)))
+        ws.wait_idle(self.b)
         self.settle()
 
     def settle(self):
         """Until the words hold what the program shows while it waits."""
-        ws.wait_for(lambda: self.d.execute_script(
-            'return document.getElementById("words-body").children.length > 0'), 'the words')
-        ws.wait_for(lambda: self.d.execute_script('return new Promise((r) => setTimeout(() => r(true), 120))'),
-                    'the words to settle')
+        ws.wait_for(lambda: self.b.run('return document.getElementById("words-body").children.length > 0'), 'the words')
+        self.b.run_async('return new Promise((r) => setTimeout(() => r(true), 120))')
 
     def type(self, script):
         for key in split_keys(script):
-            ActionChains(self.d).send_keys(key).perform()
-            ws.wait_idle(self.d)
+            self.b.keys([key])
+            ws.wait_idle(self.b)
         self.settle()
 
     def typing(self, key):
         """A key the line editor takes: the program waits inside the field then."""
-        ActionChains(self.d).send_keys(key).perform()
+        self.b.keys([key])
         self.settle()
 
     def said(self):
-        return self.d.execute_script('return document.getElementById("words-said").textContent')
+        return self.b.run('return document.getElementById("words-said").textContent')
 
     def tree_lines(self):
         """The region's words as wavedemo-play writes them, from the accessibility tree."""
-        nodes = self.d.execute_cdp_cmd('Accessibility.getFullAXTree', {})['nodes']
+        nodes = self.b.cdp('Accessibility.getFullAXTree', {})['nodes']
         by_id = {n['nodeId']: n for n in nodes}
 
         def role(n):
@@ -131,6 +119,7 @@ class WordsPageTest(ws.ChromiumCase):
         walk(region[0])
         return lines
 
+    @engines('chromium', firefox=NO_TREE, webkit=NO_TREE)
     def test_the_typical_run_read_through_the_tree_on_every_adapter(self):
         for adapter in ADAPTERS:
             with self.subTest(adapter=adapter):
@@ -174,6 +163,7 @@ class WordsPageTest(ws.ChromiumCase):
                 self.assertIn(' | 1 | 0.06279051953 | 0.06279051953', lines)
                 self.assertEqual(spoken(lines), spoken(words_of_play('{F1}ETCEA0.3{Esc}V', adapter)))
 
+    @engines('chromium', firefox=NO_TREE, webkit=NO_TREE)
     def test_the_tree_holds_what_wavedemo_play_writes(self):
         for script in ('{F1}ETCE', '{F1}ETCE{PgDn}', '{F1}ETCEV{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}'):
             with self.subTest(script=script):
@@ -181,11 +171,12 @@ class WordsPageTest(ws.ChromiumCase):
                 self.type(script)
                 self.assertEqual(spoken(self.tree_lines()), spoken(words_of_play(script, 'vga')))
 
+    @engines('chromium', firefox=NO_TREE, webkit=NO_TREE)
     def test_the_views_figures_are_in_the_tree_when_the_view_is_shown(self):
         self.open('vga', '#keys=%7BF1%7DETCE')
         self.assertNotIn('# Wavelet view', self.tree_lines())
-        self.d.find_element('id', 'toggle-view').click()
-        ws.wait_idle(self.d)
+        self.b.click('#toggle-view')
+        ws.wait_idle(self.b)
         self.settle()
         lines = self.tree_lines()
         self.assertIn('# Wavelet view', lines)
@@ -195,28 +186,27 @@ class WordsPageTest(ws.ChromiumCase):
         self.assertTrue(any(line.startswith('DET 2') and '%' in line for line in view), view)
         # The main screen's words are not mixed with the view's.
         self.assertEqual(lines.count(MSE), 1)
-        self.d.find_element('id', 'toggle-view').click()
-        ws.wait_idle(self.d)
+        self.b.click('#toggle-view')
+        ws.wait_idle(self.b)
         self.settle()
         self.assertNotIn('# Wavelet view', self.tree_lines())
 
     def test_the_control_shows_the_words_as_a_text_panel(self):
         self.open('vga', '#keys=%7BF1%7DETCE')
-        words = self.d.find_element('id', 'words')
-        self.assertLess(words.size['height'], 2)
-        toggle = self.d.find_element('id', 'toggle-words')
-        toggle.click()
-        ws.wait_for(lambda: words.size['height'] > 100, 'the words as a panel')
-        self.assertEqual(toggle.get_attribute('aria-pressed'), 'true')
-        self.assertIn(MSE.replace(' 9', '\n9'), words.text)
-        self.assertEqual(self.d.switch_to.active_element.get_attribute('id'), 'screen')
-        toggle.click()
-        ws.wait_for(lambda: words.size['height'] < 2, 'the words hidden again')
+        height = lambda: self.b.rect('#words')['height']  # noqa: E731
+        self.assertLess(height(), 2)
+        self.b.click('#toggle-words')
+        ws.wait_for(lambda: height() > 100, 'the words as a panel')
+        self.assertEqual(self.b.run('return document.getElementById("toggle-words").ariaPressed'), 'true')
+        self.assertIn(MSE.replace(' 9', '\n9'), self.b.text('#words'))
+        self.assertEqual(self.b.focused(), 'screen')
+        self.b.click('#toggle-words')
+        ws.wait_for(lambda: height() < 2, 'the words hidden again')
 
 
 if __name__ == '__main__':
     if len(sys.argv) < 3:
         sys.exit(__doc__)
     SITE, PLAY = sys.argv[1], sys.argv[2]
-    ws.ChromiumCase.site = SITE
+    ws.EngineCase.site = SITE
     unittest.main(argv=[sys.argv[0]] + sys.argv[3:], verbosity=2)
