@@ -20,6 +20,7 @@
 #include "frame/frame.h"
 #include "frame/script_file.h"
 #include "waveview/energy_column.h"
+#include "waveview/family_map.h"
 #include "platform/adapter_names.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless_backend.h"
@@ -68,12 +69,17 @@ constexpr const char* help_text =
     "not read is reported with its line and column before anything runs. {F12} and\n"
     "{F2} are the frame's keys, as in the window: {F12} shows the wavelet view, {F2}\n"
     "opens the LAB> line for the keys up to {Enter}; the program never sees them.\n"
+    "{F3} turns the view's page (its wavelets, the map) while the view is shown;\n"
+    "without the view the program takes it (a key without a command).\n"
     "\n"
     "Event log, one line an event: key NAME (each key the program takes, named as in a\n"
     "script), beep HZ MS, delay MS (a pause without a tone), note \"TEXT\" (why a key,\n"
     "value or file was refused), text X Y FONT \"TEXT\" (FONT stroked or bitmap; \" and\n"
     "\\ escaped with \\), lab \"TEXT\" (what a lab command did, or why it did nothing),\n"
     "energy ... (with --view-shots, at every shot: the view's energy per level),\n"
+    "map decomposition S STOPBAND MOMENTS TAPS reconstruction S STOPBAND MOMENTS\n"
+    "TAPS (with --view-shots, at every shot: the map page's figures at both sides'\n"
+    "angles; S \"-\" where it has no value),\n"
     "view shown, view hidden ({F12}), clear, end-of-script, exit STATUS. Time is\n"
     "virtual: pauses take no time.\n"
     "\n"
@@ -225,8 +231,10 @@ struct Shots {
   }
 
   void save(const std::string& name, const AppState* waiting) const {
-    if (!views.empty() && waiting)
+    if (!views.empty() && waiting) {
       for (const std::string& line : energy_log_lines(*waiting)) headless_log_event(line);
+      headless_log_event(map_log_line(*waiting));
+    }
     if (!screens.empty()) {
       const std::string path = (screens / (name + ".png")).string();
       if (!headless_save_png(path)) run_output().cannot_write(path, 0);

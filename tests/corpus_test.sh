@@ -15,10 +15,10 @@ make_work
 compare() {
   local script=$1 adapter=$2 out=$3 expected=$corpus_dir/expected/$1 what="$1 on $2${4:+ $4}" shot path
   [ -s "$out/stderr" ] && fail "$what: wavedemo-play wrote to standard error: $(head -c 300 "$out/stderr")"
-  # Notes say why a key was refused, beside the screen; everything else the log
-  # holds stays what was recorded.
-  gzip -dc "$expected/$adapter/log.gz" | grep -v '^note \|^energy ' >"$out/expected.log"
-  grep -v '^note \|^energy ' "$out/log" >"$out/log-without-notes"
+  # Notes say why a key was refused and the view's figures (energy, map) are
+  # read beside the screen; everything else the log holds stays what was recorded.
+  gzip -dc "$expected/$adapter/log.gz" | grep -v '^note \|^energy \|^map ' >"$out/expected.log"
+  grep -v '^note \|^energy \|^map ' "$out/log" >"$out/log-without-notes"
   cmp -s "$out/expected.log" "$out/log-without-notes" ||
     fail "$what: log differs from $expected/$adapter/log.gz:
 $(diff "$out/expected.log" "$out/log-without-notes" | head -n 6)"
