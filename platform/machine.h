@@ -112,10 +112,9 @@ void machine_want_idle_hook();
 // program sees them: the hook returns true for a key it took. An empty hook
 // removes it.
 void machine_on_frame_key(std::function<bool(uint16_t key, bool repeat)> hook);
-// A click (or a touch) on the view beside the screen, at its pixel (x, y) of a
-// view `width` by `height`: backends call machine_click_view, the frame hooks it.
+// A click or a touch on the view beside the screen (machine_click_view): the
+// frame's. An empty hook removes it.
 void machine_on_view_click(std::function<void(int x, int y, int width, int height)> hook);
-void machine_click_view(int x, int y, int width, int height);
 
 // Keys for the program from the frame, in order, none lost: each is handed over
 // when the program asks for a key and the keyboard buffer is empty.
