@@ -27,6 +27,7 @@
 #include "frame/screen_words_record.h"
 #include "lesson/lesson_file.h"
 #include "platform/adapter_names.h"
+#include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/web/web_backend.h"
 #include "platform/web/web_storage.h"
@@ -71,6 +72,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_lab(const char* command) {
   }
   frame_run_lab_next(page_frame(), command);
   return 1;
+}
+
+// A click or a touch on the view at its pixel (x, y) of a view width by height:
+// the frame's (on the map it sets the angles); the page then wakes the program.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_view_click(int x, int y, int width, int height) {
+  machine_click_view(x, y, width, height);
 }
 
 int main(int argc, char** argv) {
