@@ -131,7 +131,8 @@ const wavedemoPage = (() => {
         showView(shown, awaited);
         page.wordsChanged();
       },
-      wordsChanged() { if (!gone) wavedemoScreenWords.changed(() => JSON.parse(module.UTF8ToString(module._web_words()))); },
+      // Fetched a turn later, when the program may have ended and its memory gone.
+      wordsChanged() { if (!gone) wavedemoScreenWords.changed(() => (gone ? null : JSON.parse(module.UTF8ToString(module._web_words())))); },
       // Resolved by the next key: while the program waits, the page does nothing.
       keyArrived() {
         for (const resolve of test.waits.splice(0)) resolve(performance.now());
