@@ -10,8 +10,10 @@
 // installed (which resets the machine) and gives program_main its watch:
 //
 //   frame_install(frame)        the frame's keys (frame_rules().frame_keys: F12 the
-//                               view, F2 the LAB> line) taken before the program
-//                               sees them; the runner feeds the program.
+//                               view, F2 the LAB> line, F3 the view's page while
+//                               it is shown) taken before the program sees them,
+//                               and a click on the view; the runner feeds the
+//                               program.
 //   frame.keys.add(key, act)    another frame key (a lesson's Next and Back).
 //   frame_watch(frame, view)    the watch for program_main: keeps the state between
 //                               commands for the lab and shows it to `view`.
