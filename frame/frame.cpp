@@ -55,8 +55,7 @@ bool frame_press(Frame& frame, uint16_t key, bool repeat) {
 }
 
 void frame_turn_view_page(Frame& frame) {
-  ViewPage& page = frame.view_settings.page;
-  page = page == ViewPage::wavelets ? ViewPage::map : ViewPage::wavelets;
+  frame.view_settings.page = next_view_page(frame.view_settings.page);
   // Mid-command the state is not the one to draw; the command's end draws the view.
   if (frame.view && frame.waiting && machine_between_commands()) frame.view(*frame.waiting);
 }

@@ -88,7 +88,7 @@ void frame_run_lab_next(Frame& frame, std::string command, bool foreign = false)
 // false when it is the program's.
 bool frame_press(Frame& frame, uint16_t key, bool repeat);
 
-// The view's other page (F3 while the view is shown), drawn at once.
+// The view's next page (F3 while the view is shown), drawn at once.
 void frame_turn_view_page(Frame& frame);
 // A click on the shown view's pixel (x, y): on the map, the angles it picks
 // (map_pick) for the current side, through the lab's angles command.
