@@ -123,7 +123,7 @@ def geometry(window):
 
 
 class Program:
-    def __init__(self, x, binary, cover, server):
+    def __init__(self, x, binary, cover, server, view=False):
         self.server = server
         env = dict(os.environ, SDL_AUDIODRIVER="dummy")
         started = time.perf_counter()
@@ -139,6 +139,9 @@ class Program:
         time.sleep(0.5)
         if cover:
             subprocess.run(["xdotool", "key", "--window", str(self.window), "alt+Return"])
+            time.sleep(0.5)
+        if view:
+            subprocess.run(["xdotool", "key", "--window", str(self.window), "F12"])
             time.sleep(0.5)
         self.size = geometry(self.window)
         self.x = x
@@ -200,6 +203,8 @@ def main():
     parser.add_argument("--latencies", type=int, default=20, help="latency samples per round")
     parser.add_argument("--x-server", type=int, help="the X server's process id (found by $DISPLAY without it)")
     parser.add_argument("--cover", action="store_true", help="make the window cover the screen first")
+    parser.add_argument("--view", action="store_true",
+                        help="show the wavelet view (F12) on its first page first, redrawn after every key")
     args = parser.parse_args()
     x = X()
     server = args.x_server or x_server_pid()
@@ -213,7 +218,7 @@ def main():
     sizes = {}
     for _ in range(args.rounds):
         for binary in args.binaries:
-            program = Program(x, binary, args.cover, server)
+            program = Program(x, binary, args.cover, server, args.view)
             sizes[binary] = program.size
             start_up[binary].append(program.start_up)
             try:

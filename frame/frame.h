@@ -10,15 +10,19 @@
 // installed (which resets the machine) and gives program_main its watch:
 //
 //   frame_install(frame)        the frame's keys (frame_rules().frame_keys: F12 the
-//                               view, F2 the LAB> line) taken before the program
-//                               sees them; the runner feeds the program.
+//                               view, F2 the LAB> line, F3 the view's page while
+//                               it is shown) taken before the program sees them,
+//                               and a click on the view; the runner feeds the
+//                               program.
 //   frame.keys.add(key, act)    another frame key (a lesson's Next and Back).
 //   frame_watch(frame, view)    the watch for program_main: keeps the state between
 //                               commands for the lab and shows it to `view`.
 //   frame_type_script(f, text)  a script, checked whole (nothing typed when it is
 //                               wrong), then typed by the runner (script_runner.h).
 //   frame_strip(text)           the frame's text in the strip under the screen.
-//   frame_show_view(shown)      the wavelet view beside the screen.
+//   frame_show_view(shown)      the wavelet view beside the screen; F3 turns its
+//                               page while it is shown, a click on its map sets
+//                               the current side's angles (frame_click_view).
 //
 // `frame.keeper` (file_keeper.h) guards what someone else's script (a lesson's, a
 // link's) writes; the front end says how to ask before a user's file is replaced.
@@ -86,6 +90,12 @@ void frame_run_lab_next(Frame& frame, std::string command, bool foreign = false)
 // key that goes on; else the LAB> line's while it is open, else a frame key's;
 // false when it is the program's.
 bool frame_press(Frame& frame, uint16_t key, bool repeat);
+
+// The view's next page (F3 while the view is shown), drawn at once.
+void frame_turn_view_page(Frame& frame);
+// A click on the shown view's pixel (x, y): on the map, the angles it picks
+// (map_pick) for the current side, through the lab's angles command.
+void frame_click_view(Frame& frame, int x, int y, int width, int height);
 
 void frame_strip(const std::string& text);
 void frame_show_view(bool shown);

@@ -9,6 +9,8 @@ constexpr FrameKeyRule frame_key_rules[] = {
     {"F12", FrameCommand::toggle_view, "show or hide the wavelet view"},
     // Nor on F2.
     {"F2", FrameCommand::lab_line, "type a lab command"},
+    // Nor on F3: without the view it gets the program's double beep, as before.
+    {"F3", FrameCommand::turn_view_page, "turn the wavelet view's page", true},
 };
 
 constexpr std::string_view page_key_names[] = {

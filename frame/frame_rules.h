@@ -11,12 +11,14 @@
 #include "platform/frame_setup.h"
 
 // What a frame key does.
-enum class FrameCommand { toggle_view, lab_line };
+enum class FrameCommand { toggle_view, lab_line, turn_view_page };
 
 struct FrameKeyRule {
   std::string_view key;  // its key-script name
   FrameCommand command;
   std::string_view label;  // what it does, in words for the page
+  // A frame key only while the view is shown; otherwise the program's.
+  bool with_view = false;
 };
 
 struct FrameRules {

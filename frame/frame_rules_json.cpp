@@ -20,6 +20,8 @@ std::string_view command_name(FrameCommand command) {
       return "view";
     case FrameCommand::lab_line:
       return "lab";
+    case FrameCommand::turn_view_page:
+      return "page";
   }
   return "";
 }
@@ -57,7 +59,7 @@ std::string frame_rules_json() {
            // As a key script types it, for the page's links.
            return "{\"key\":" + quoted(k.key) + ",\"script\":" + quoted(key_name(*key_from_name(k.key))) +
                   ",\"command\":" + quoted(command_name(k.command)) +
-                  ",\"label\":" + quoted(k.label) + "}";
+                  ",\"label\":" + quoted(k.label) + ",\"withView\":" + (k.with_view ? "true" : "false") + "}";
          }) +
          ",\"pageKeys\":" + list(r.page_keys, [](std::string_view k) { return quoted(k); }) +
          ",\"adapters\":" + list(r.adapters, [](const AdapterName& a) {
@@ -74,6 +76,7 @@ std::string frame_rules_json() {
          ",\"sides\":" + choices(d.sides) + ",\"modes\":" + choices(d.modes) + ",\"value\":" + quoted(d.value) +
          ",\"universal\":" + (d.universal ? "true" : "false") + ",\"formula\":" + quoted(d.formula) +
          ",\"length\":" + number(d.length) + ",\"scales\":" + choices(d.scales) +
-         ",\"drawnFile\":" + quoted(d.drawn_file) + "}" +
+         ",\"drawnFile\":" + quoted(d.drawn_file) +
+         ",\"maps\":" + choices(d.maps) + "}" +
          "}";
 }

@@ -22,6 +22,7 @@
 #include "frame/script_file.h"
 #include "waveview/energy_column.h"
 #include "waveview/signals_page.h"
+#include "waveview/family_map.h"
 #include "platform/adapter_names.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless_backend.h"
@@ -77,6 +78,8 @@ constexpr const char* help_text =
     "not read is reported with its line and column before anything runs. {F12} and\n"
     "{F2} are the frame's keys, as in the window: {F12} shows the wavelet view, {F2}\n"
     "opens the LAB> line for the keys up to {Enter}; the program never sees them.\n"
+    "{F3} turns the view's page (its wavelets, the map) while the view is shown;\n"
+    "without the view the program takes it (a key without a command).\n"
     "\n"
     "Event log, one line an event: key NAME (each key the program takes, named as in a\n"
     "script), beep HZ MS, delay MS (a pause without a tone), note \"TEXT\" (why a key,\n"
@@ -84,8 +87,10 @@ constexpr const char* help_text =
     "\\ escaped with \\), lab \"TEXT\" (what a lab command did, or why it did nothing),\n"
     "energy ... (with --view-shots, at every shot: the view's energy per level),\n"
     "difference MAX (with --view-shots, at every shot: the largest |input - output|\n"
-    "of the samples), view shown, view hidden ({F12}), clear, end-of-script, exit\n"
-    "STATUS. Time is virtual: pauses take no time.\n"
+    "of the samples), map decomposition S STOPBAND MOMENTS TAPS reconstruction S\n"
+    "STOPBAND MOMENTS TAPS (with --view-shots, at every shot: the map page's figures\n"
+    "at both sides' angles; S \"-\" where it has no value), view shown, view hidden\n"
+    "({F12}), clear, end-of-script, exit STATUS. Time is virtual: pauses take no time.\n"
     "\n"
     "Exit status: the program's own (0, 1 or 255); 3 when the script ran out first\n"
     "(after saving DIR/final.png with --shots); 2 for a bad option or script; 4 when\n"
@@ -263,6 +268,7 @@ struct Shots {
     if (!views.empty() && waiting) {
       for (const std::string& line : energy_log_lines(*waiting)) headless_log_event(line);
       headless_log_event(difference_log_line(*waiting));
+      headless_log_event(map_log_line(*waiting));
     }
     if (!screens.empty()) {
       const std::string path = (screens / (name + ".png")).string();

@@ -27,6 +27,7 @@
 #include "frame/screen_words_record.h"
 #include "lesson/lesson_file.h"
 #include "platform/adapter_names.h"
+#include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/web/web_backend.h"
 #include "platform/web/web_storage.h"
@@ -76,6 +77,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_lab(const char* command) {
 // A link whose files the page refuses types none of its keys either; they were
 // queued at the start, before the page could read the files' names.
 extern "C" EMSCRIPTEN_KEEPALIVE void web_forget_link_keys() { page_frame().runner.scripts.clear(); }
+
+// A click or a touch on the view at its pixel (x, y) of a view width by height:
+// the frame's (on the map it sets the angles); the page then wakes the program.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_view_click(int x, int y, int width, int height) {
+  machine_click_view(x, y, width, height);
+}
 
 int main(int argc, char** argv) {
   const std::optional<int16_t> adapter = adapter_from_name(argc > 1 ? argv[1] : "");

@@ -147,6 +147,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_lab_wavelet(const char* name, co
   return answer.c_str();
 }
 
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_lab_map(const char* word) {
+  static std::string answer;
+  answer = lab_map_form(word);
+  return answer.c_str();
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE const char* web_lab_scale(const char* word) {
   static std::string answer;
   answer = lab_scale_form(word);

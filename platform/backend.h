@@ -95,3 +95,6 @@ void machine_type_key(uint16_t key);
 // A key the user pressed (`repeat`: held down): the frame's when the frame takes
 // it, else typed as machine_type_key types it. Backends with a frame call this.
 void machine_press_key(uint16_t key, bool repeat);
+// A click or a touch on the view beside the screen, at its pixel (x, y) of a view
+// `width` by `height`: the frame's to act on (it sets angles from the map).
+void machine_click_view(int x, int y, int width, int height);

@@ -126,6 +126,12 @@ void machine_press_key(uint16_t key, bool repeat) {
 
 void machine_on_frame_key(std::function<bool(uint16_t, bool)> hook) { machine().frame_key_hook = std::move(hook); }
 
+void machine_on_view_click(std::function<void(int, int, int, int)> hook) { machine().view_click_hook = std::move(hook); }
+
+void machine_click_view(int x, int y, int width, int height) {
+  if (machine().view_click_hook) machine().view_click_hook(x, y, width, height);
+}
+
 void machine_feed_key(uint16_t key) { machine().fed.push_back(key); }
 
 void machine_on_feed(std::function<bool()> feeder) {

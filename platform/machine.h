@@ -61,6 +61,7 @@ struct Machine : DrawingState {
   std::deque<uint16_t> typed_behind;
   // The frame around the screen sees each pressed key first (see machine_press_key).
   std::function<bool(uint16_t key, bool repeat)> frame_key_hook;
+  std::function<void(int x, int y, int width, int height)> view_click_hook;
 
   // The watches on the screen's texts, and those on the texts drawn into a render
   // target (the view beside the screen), which trade places while one is drawn into.
@@ -111,6 +112,9 @@ void machine_want_idle_hook();
 // program sees them: the hook returns true for a key it took. An empty hook
 // removes it.
 void machine_on_frame_key(std::function<bool(uint16_t key, bool repeat)> hook);
+// A click or a touch on the view beside the screen (machine_click_view): the
+// frame's. An empty hook removes it.
+void machine_on_view_click(std::function<void(int x, int y, int width, int height)> hook);
 
 // Keys for the program from the frame, in order, none lost: each is handed over
 // when the program asks for a key and the keyboard buffer is empty.

@@ -6,6 +6,7 @@
 // lost. The shape and the gap come from the frame (frame/frame_rules.h).
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 struct ScreenRect {
   int x, y, w, h;
@@ -69,4 +70,15 @@ inline bool whole_steps_leave_it_small(const ScreenShape& shape, int w, int h, i
   const int whole = whole_screen_width(shape, w, h, frame_w, strip_h);
   const int most = whole_screen_width(shape, w, h, frame_w, strip_h, true);
   return int64_t{whole} * 5 < int64_t{most} * 4;
+}
+
+// The pixel of a frame `frame_w` by `frame_h` drawn stretched over `r` that the
+// point (x, y) of the same space falls on; none outside `r`.
+struct FramePixel {
+  int x, y;
+  bool operator==(const FramePixel&) const = default;
+};
+inline std::optional<FramePixel> frame_pixel_at(const ScreenRect& r, int frame_w, int frame_h, int x, int y) {
+  if (r.w <= 0 || r.h <= 0 || x < r.x || y < r.y || x >= r.x + r.w || y >= r.y + r.h) return std::nullopt;
+  return FramePixel{static_cast<int>(int64_t{x - r.x} * frame_w / r.w), static_cast<int>(int64_t{y - r.y} * frame_h / r.h)};
 }

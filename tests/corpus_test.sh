@@ -16,9 +16,10 @@ compare() {
   local script=$1 adapter=$2 out=$3 expected=$corpus_dir/expected/$1 what="$1 on $2${4:+ $4}" shot path
   [ -s "$out/stderr" ] && fail "$what: wavedemo-play wrote to standard error: $(head -c 300 "$out/stderr")"
   # Notes say why a key was refused, beside the screen, and the view's figures
-  # come only with the view; everything else the log holds stays what was recorded.
-  gzip -dc "$expected/$adapter/log.gz" | grep -v '^note \|^energy \|^difference ' >"$out/expected.log"
-  grep -v '^note \|^energy \|^difference ' "$out/log" >"$out/log-without-notes"
+  # (energy, difference, map) come only with the view; everything else the log
+  # holds stays what was recorded.
+  gzip -dc "$expected/$adapter/log.gz" | grep -v '^note \|^energy \|^difference \|^map ' >"$out/expected.log"
+  grep -v '^note \|^energy \|^difference \|^map ' "$out/log" >"$out/log-without-notes"
   cmp -s "$out/expected.log" "$out/log-without-notes" ||
     fail "$what: log differs from $expected/$adapter/log.gz:
 $(diff "$out/expected.log" "$out/log-without-notes" | head -n 6)"

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Reference figures for the map of the two-angle family, by NumPy alone: prints
-the rows of the table in tests/engine_family_test.cpp. Run under Debian's python3."""
+the rows of the table in tests/engine_family_test.cpp, or with --typed those in
+tests/map_line_test.py (angles as typed into the program's fields). Run under
+Debian's python3."""
 import math
+import sys
 
 import numpy as np
 
@@ -74,11 +77,43 @@ def points():
     return out
 
 
+def field_text(angle):
+    """As many digits as the program's 15-character angle field holds."""
+    if angle == 0:
+        return "0"
+    for places in range(14, 0, -1):
+        text = f"{angle:.{places}f}".replace("0.", ".", 1) if abs(angle) < 1 else f"{angle:.{places}f}"
+        if len(text) <= 15:
+            return text
+    raise ValueError(angle)
+
+
+def typed_points():
+    """The named wavelets (a mirror is at minus the angles), points on the curve,
+    random points: each as the angle fields hold it."""
+    d4, d6, c6 = (1.0471975511965974, 0.0), (1.359803732441816, -0.7821063847443996), (1.1467652873041558, 0.4240310394907403)
+    out = [("haar", 0.0, 0.0)]
+    for name, (a, b) in (("d4", d4), ("d6", d6), ("c6", c6)):
+        out += [(name, a, b), (name + " mirrored", -a, -b)]
+    out += [p for p in points() if p[0] == "on the curve"]
+    out += [p for p in points() if p[0] == "random"][:3]
+    return [(name, field_text(a), field_text(b)) for name, a, b in out]
+
+
+def taps(h):
+    nonzero = np.nonzero(np.abs(h) > 1e-9)[0]
+    return int(nonzero[-1] - nonzero[0] + 1)
+
+
 def row(name, first, second, h):
     return f"    {{\"{name}\", {first:.17g}, {second:.17g}, {moments(h)}, {stopband(h):.17g}, {smoothness(h):.17g}}},"
 
 
-if __name__ == "__main__":
+if __name__ == "__main__" and sys.argv[1:] == ["--typed"]:
+    for name, alpha, beta in typed_points():
+        h = design(float(alpha), float(beta))
+        print(f"    (\"{name}\", \"{alpha}\", \"{beta}\", {smoothness(h)!r}, {stopband(h)!r}, {moments(h)}, {taps(h)}),")
+elif __name__ == "__main__":
     print("// name, coefficient, 0, moments, stopband, smoothness: the named wavelets")
     for name, h in named():
         print(f"    {{\"{name}\", {{{', '.join(f'{v:.17g}' for v in h)}}}, {moments(h)}, {stopband(h):.17g}, {smoothness(h):.17g}}},")

@@ -116,3 +116,25 @@ TEST(WindowFit, FillTakesTheLargestPictureWhereWholeStepsLeaveItSmall) {
 }
 
 }  // namespace
+
+namespace {
+
+// A click lands on the frame's pixel drawn under it, at any scale, and nowhere
+// off the picture.
+TEST(WindowFit, APointFallsOnThePixelDrawnThere) {
+  const ScreenRect view{700, 40, 1280, 960};  // 640 x 480 drawn twice as large
+  const struct {
+    int x, y;
+    std::optional<FramePixel> expected;
+  } cases[] = {
+      {700, 40, FramePixel{0, 0}},     {701, 41, FramePixel{0, 0}},   {702, 42, FramePixel{1, 1}},
+      {1979, 999, FramePixel{639, 479}}, {1980, 500, std::nullopt},  {699, 500, std::nullopt},
+      {800, 39, std::nullopt},         {800, 1000, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(frame_pixel_at(view, 640, 480, c.x, c.y), c.expected) << c.x << "," << c.y;
+  // Shrunk to 2/3: every third pixel of the frame is skipped.
+  EXPECT_EQ(frame_pixel_at({0, 0, 427, 320}, 640, 480, 426, 319), (FramePixel{638, 478}));
+  EXPECT_FALSE(frame_pixel_at({0, 0, 0, 0}, 640, 480, 0, 0));
+}
+
+}  // namespace

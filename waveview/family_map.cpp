@@ -262,6 +262,69 @@ std::vector<MapMark> map_marks() {
   return marks;
 }
 
+namespace {
+
+// The curve's point nearest (alpha, beta), found by stepping down the equation's
+// gradient, which vanishes nowhere on the curve, and then put on it exactly
+// along the angle it runs less steeply against.
+std::pair<double, double> nearest_on_curve(double alpha, double beta) {
+  for (int i = 0; i < 32; ++i) {
+    const double f = std::cos(beta) - std::cos(alpha) - 0.5;
+    const double ga = std::sin(alpha), gb = -std::sin(beta);
+    const double g2 = ga * ga + gb * gb;
+    if (g2 < 1e-12) break;
+    alpha -= f * ga / g2;
+    beta -= f * gb / g2;
+  }
+  alpha = wrapped(alpha);
+  beta = wrapped(beta);
+  if (std::abs(std::sin(beta)) >= std::abs(std::sin(alpha)))
+    beta = std::copysign(std::acos(std::clamp(std::cos(alpha) + 0.5, -1.0, 1.0)), beta);
+  else
+    alpha = std::copysign(std::acos(std::clamp(std::cos(beta) - 0.5, -1.0, 1.0)), alpha);
+  return {alpha, beta};
+}
+
+}  // namespace
+
+std::optional<MapPick> map_pick(int x, int y, int width, int height) {
+  const MapBox box = map_box(width, height);
+  const int u = x - box.left, v = y - box.top;
+  if (u < 0 || v < 0 || u >= box.size || v >= box.size) return std::nullopt;
+  const double per_pixel = 2.0 * pi / box.size;
+  const double alpha = -pi + (u + 0.5) * per_pixel, beta = pi - (v + 0.5) * per_pixel;
+  // In pixels, across the map's edges too, where it wraps round.
+  auto distance = [&](double a, double b) {
+    return std::hypot(wrapped(a - alpha), wrapped(b - beta)) / per_pixel;
+  };
+  std::optional<MapPick> nearest;
+  double nearest_distance = map_snap_pixels;
+  for (const MapMark& m : map_marks())
+    if (const double d = distance(m.alpha, m.beta); d <= nearest_distance) {
+      nearest = MapPick{m.alpha, m.beta, MapPick::mark};
+      nearest_distance = d;
+    }
+  if (nearest) return nearest;
+  const auto [ca, cb] = nearest_on_curve(alpha, beta);
+  if (distance(ca, cb) <= map_snap_pixels) return MapPick{ca, cb, MapPick::curve};
+  return MapPick{alpha, beta, MapPick::pixel};
+}
+
+std::string map_log_line(const AppState& state) {
+  std::string line = "map";
+  const TransformSide* sides[2] = {&state.decomposition, &state.reconstruction};
+  const char* const names[2] = {"decomposition", "reconstruction"};
+  for (int s = 0; s < 2; ++s) {
+    const WaveletProperties w = wavelet_properties(std::span<const double, 6>(sides[s]->wavelet, 6));
+    char smoothness[32] = "-", figures[96];
+    if (std::isfinite(w.smoothness)) std::snprintf(smoothness, sizeof smoothness, "%.17g", w.smoothness);
+    std::snprintf(figures, sizeof figures, " %s %s %.17g %d %d", names[s], smoothness, w.stopband, w.moments,
+                  static_cast<int>(sides[s]->filter_length));
+    line += figures;
+  }
+  return line;
+}
+
 std::vector<CurvePixel> two_moment_curve(int size) {
   std::vector<CurvePixel> curve;
   auto add = [&](double alpha, double beta) {

@@ -5,6 +5,7 @@
 // with three, the named wavelets and both sides' angles marked on it, and beside
 // it the figures of both sides' wavelets and the scale.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,23 @@ struct MapMark {
   std::string label;  // empty: none
 };
 std::vector<MapMark> map_marks();
+
+// What a click at the view's pixel (x, y) picks on a view of that size: the
+// angles at the pixel's centre; but within snap distance of a marked point that
+// point, else of the curve of two vanishing moments its nearest point, so that a
+// hand can reach two or three moments. None off the map.
+inline constexpr double map_snap_pixels = 4.0;
+struct MapPick {
+  enum Kind : int8_t { pixel, curve, mark };
+  double alpha, beta;
+  Kind kind;
+};
+std::optional<MapPick> map_pick(int x, int y, int width, int height);
+
+// The figures the map page shows at both sides' points, as one line for a log:
+//   map decomposition S STOPBAND MOMENTS TAPS reconstruction S STOPBAND MOMENTS TAPS
+// each number to every digit, S "-" where it has no value.
+std::string map_log_line(const AppState& state);
 
 // The map page's pieces that do not change with the state, made at the first
 // draw and kept: the grid, each property's picture at the view's size, the marks.

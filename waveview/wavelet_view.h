@@ -14,6 +14,11 @@
 #include "waveview/family_map.h"
 
 enum class ViewPage : int8_t { wavelets, map, signals };
+// The page after `page`, the first after the last: the frame's page key turns them so.
+inline ViewPage next_view_page(ViewPage page) {
+  constexpr int pages = static_cast<int>(ViewPage::signals) + 1;
+  return static_cast<ViewPage>((static_cast<int>(page) + 1) % pages);
+}
 
 // What the lab and the frame may change in the view, read at every draw.
 struct ViewSettings {

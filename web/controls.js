@@ -1,5 +1,5 @@
 // The controls beside the screen that are the page's own: the adapter chooser,
-// the picture and its scale.
+// the picture and its scale, the view's page and what its map shows.
 'use strict';
 
 const pageControls = (() => {
@@ -15,6 +15,21 @@ const pageControls = (() => {
     if (!scales.options.length) for (const scale of rules.pictureScales) scales.add(new Option(scale + '×', scale));
     const view = rules.frameKeys.find((k) => k.command === 'view');
     if (view) $('toggle-view').title = view.key;
+    const page = rules.frameKeys.find((k) => k.command === 'page');
+    if (page) $('turn-view-page').title = `${page.key}: ${page.label}`;
+    const maps = $('map-property');
+    if (!maps.options.length) for (const m of rules.lab.maps) maps.add(new Option(m.label, m.word));
+  }
+
+  // The view's pixel under a click or a touch on the view as the page shows it
+  // (`shown`: the canvas or its fine picture), or null off it.
+  function viewPixel(shown, view, clientX, clientY) {
+    const box = shown.getBoundingClientRect();
+    if (!box.width || !box.height) return null;
+    const x = Math.floor((clientX - box.left) * view.width / box.width);
+    const y = Math.floor((clientY - box.top) * view.height / box.height);
+    if (x < 0 || y < 0 || x >= view.width || y >= view.height) return null;
+    return { x, y };
   }
 
   // The screen as a PNG, each pixel a block of scale by scale with crisp edges,
@@ -36,5 +51,5 @@ const pageControls = (() => {
     try { localStorage.setItem(picturesKey, String(saved + 1)); } catch (error) { /* not kept */ }
   }
 
-  return { offer, savePicture };
+  return { offer, savePicture, viewPixel };
 })();

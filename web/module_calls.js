@@ -64,6 +64,7 @@ function moduleCalls(module, how, frame) {
       samples: (values) => ask('web_lab_samples', [values]),
       wavelet: (name, side) => ask('web_lab_wavelet', [name, side]),
       scale: (word) => ask('web_lab_scale', [word]),
+      map: (word) => ask('web_lab_map', [word]),
     },
     // A key event; true when the browser should not act on it.
     keyDown(event) {
@@ -75,6 +76,8 @@ function moduleCalls(module, how, frame) {
         | (event.repeat ? bits.repeat : 0);
       return m._web_key_down(mods) === bits.used;
     },
+    // A click or a touch at the view's pixel (x, y), the view width by height.
+    viewClick(x, y, width, height) { module()._web_view_click(x, y, width, height); },
     pressNamed(name) {
       text(0, name);
       return module()._web_press_named() !== how().nobodys;

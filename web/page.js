@@ -131,7 +131,8 @@ const wavedemoPage = (() => {
         showView(shown, awaited);
         page.wordsChanged();
       },
-      wordsChanged() { if (!gone) wavedemoScreenWords.changed(() => JSON.parse(module.UTF8ToString(module._web_words()))); },
+      // Fetched a turn later, when the program may have ended and its memory gone.
+      wordsChanged() { if (!gone) wavedemoScreenWords.changed(() => (gone ? null : JSON.parse(module.UTF8ToString(module._web_words())))); },
       // Resolved by the next key: while the program waits, the page does nothing.
       keyArrived() {
         for (const resolve of test.waits.splice(0)) resolve(performance.now());
@@ -228,6 +229,11 @@ const wavedemoPage = (() => {
         module._free(at);
         page.keyCame();
         return taken;
+      },
+      // The frame runs what the click does where the program waits: it is woken.
+      clickView(x, y, width, height) {
+        instance.viewClick(x, y, width, height);
+        page.keyCame();
       },
       showNote(text) {
         page.note(text);
@@ -424,6 +430,29 @@ const wavedemoPage = (() => {
     onUse('copy-link', 'click', copyLink);
     wavedemoQr.setUp(currentLink);
     onUse('toggle-view', 'click', () => pageKeys.pressFrameKey('view'));
+    onUse('turn-view-page', 'click', () => pageKeys.pressFrameKey('page'));
+    onUse('map-property', 'change', () => current && current.labCommand && current.lab(current.labCommand.map($('map-property').value)));
+    // A click or a touch on the view: the frame's, which on the map sets the angles.
+    for (const id of ['view', 'view-fine']) {
+      const shown = $(id);
+      const pixel = (clientX, clientY) => pageControls.viewPixel(shown, viewCanvas, clientX, clientY);
+      const clicked = (at) => {
+        if (at && current && current.ready) current.clickView(at.x, at.y, viewCanvas.width, viewCanvas.height);
+      };
+      shown.addEventListener('click', (event) => clicked(pixel(event.clientX, event.clientY)));
+      // Where the finger came down: the page may scroll to the screen before it lifts.
+      let touched = null;
+      shown.addEventListener('touchstart', (event) => {
+        const touch = event.changedTouches[0];
+        touched = touch ? pixel(touch.clientX, touch.clientY) : null;
+      });
+      shown.addEventListener('touchend', (event) => {
+        // No click follows the touch: it would set the angles twice.
+        event.preventDefault();
+        clicked(touched);
+        touched = null;
+      });
+    }
     wavedemoScreenWords.setUp(() => { fit(); focusScreen(); });
     wavedemoLab.setUp({
       run: (command) => current && current.lab(command),

@@ -67,6 +67,7 @@ const wavedemoScreenWords = (() => {
     timer = 0;
     if (!fetchWords) return;
     const words = fetchWords();
+    if (!words) return;
     const body = $('words-body');
     body.replaceChildren(...words.sections.map(section));
     if (words.said) say(words.said);

@@ -15,7 +15,7 @@ target_link_options(wavedemo_web PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sMODULARIZE=1 -sEXPORT_NAME=createWavedemo -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
-  -sEXPORTED_FUNCTIONS=_main,_web_text,_web_key_down,_web_press_named,_web_layout,_web_typed_keys,_web_note_shown,_web_picture_name,_web_import,_web_lab,_web_bring_link_file,_web_link_name_problem,_web_forget_link_keys,_web_same_file,_web_keys_name_file,_web_import_name,_web_lesson_file,_web_lesson_text,_web_lesson_title,_web_lab_threshold,_web_lab_signal,_web_lab_samples,_web_lab_wavelet,_web_lab_scale,_web_words,_malloc,_free
+  -sEXPORTED_FUNCTIONS=_main,_web_text,_web_key_down,_web_press_named,_web_layout,_web_typed_keys,_web_note_shown,_web_picture_name,_web_import,_web_lab,_web_bring_link_file,_web_link_name_problem,_web_forget_link_keys,_web_same_file,_web_keys_name_file,_web_import_name,_web_lesson_file,_web_lesson_text,_web_lesson_title,_web_lab_threshold,_web_lab_signal,_web_lab_samples,_web_lab_wavelet,_web_lab_scale,_web_lab_map,_web_view_click,_web_words,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,HEAPU8,FS)
 
 # On a hall's Wi-Fi the first visit waits for the module's bytes: all but the

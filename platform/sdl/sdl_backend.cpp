@@ -190,6 +190,13 @@ class SdlBackend final : public Backend {
       case SDL_KEYDOWN:
         key_press(event.key);
         break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT) {
+          int view_w = 0, view_h = 0;
+          if (const std::optional<FramePixel> at = window_.view_pixel_at(event.button.x, event.button.y, view_w, view_h))
+            machine_click_view(at->x, at->y, view_w, view_h);
+        }
+        break;
       case SDL_TEXTINPUT:
         if (!drop_text_)
           // Typed characters are pressed keys too: the frame sees them first (its

@@ -46,8 +46,8 @@ bool start_video(std::string& error) {
     error = no_display_text;
     return false;
   }
-  // Only keys and the window's own events wake the program.
-  for (Uint32 type : {SDL_KEYUP, SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
+  // Only keys, a click (on the view's map) and the window's own events wake the program.
+  for (Uint32 type : {SDL_KEYUP, SDL_MOUSEMOTION, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
                       SDL_FINGERDOWN, SDL_FINGERUP, SDL_FINGERMOTION})
     SDL_EventState(type, SDL_IGNORE);
   return true;
@@ -450,6 +450,24 @@ void SdlWindow::present(bool everything) {
   if (with_view) copy(view_texture_, view_w_, layout.view);
   if (strip_texture_ && layout.strip.h > 0) copy(strip_texture_, layout.strip.w, layout.strip);
   SDL_RenderPresent(renderer_);
+}
+
+std::optional<FramePixel> SdlWindow::view_pixel_at(int x, int y, int& view_w, int& view_h) {
+  if (!window_ || !view_shown_ || view_w_ <= 0) return std::nullopt;
+  int out_w, out_h, window_w, window_h;
+  if (surface_)
+    surface_->output_size(out_w, out_h);
+  else
+    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  SDL_GetWindowSize(window_, &window_w, &window_h);
+  // Mouse events count window points, which a high-density display makes fewer than pixels.
+  if (window_w > 0 && window_h > 0) {
+    x = static_cast<int>(int64_t{x} * out_w / window_w);
+    y = static_cast<int>(int64_t{y} * out_h / window_h);
+  }
+  view_w = view_w_;
+  view_h = view_h_;
+  return frame_pixel_at(layout_for(out_w, out_h, true).view, view_w_, view_h_, x, y);
 }
 
 void SdlWindow::set_title_note(const std::string& note) {

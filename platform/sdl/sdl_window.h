@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/frame_setup.h"
 #include "platform/sdl/strip_text.h"
+#include "platform/screen_fit.h"
 #include "platform/sdl/surface_screen.h"
 
 class SdlWindow {
@@ -60,6 +62,9 @@ class SdlWindow {
   void show_view(const Framebuffer& view);
   void set_view_shown(bool shown);
   bool view_shown() const { return view_shown_; }
+  // The view's pixel under the window's point (x, y), as a mouse event gives it;
+  // none while the view is hidden or off it. `view_w`, `view_h`: the view's size.
+  std::optional<FramePixel> view_pixel_at(int x, int y, int& view_w, int& view_h);
 
  private:
   SDL_Window* window_ = nullptr;

@@ -63,10 +63,13 @@ void SurfaceScreen::show(const WindowLayout& layout, bool with_view, bool everyt
     with_view_ = with_view;
   }
   changed_.clear();
-  const uint32_t lit = SDL_MapRGB(format, 255, 255, 255), dark = SDL_MapRGB(format, 0, 0, 0);
-  const auto two_colours = [lit, dark](uint8_t pixel) { return pixel ? lit : dark; };
-  draw(surface, picture_, layout.picture, two_colours);
-  if (with_view) draw(surface, view_, layout.view, two_colours);
+  // The view's map uses the greys between black and white.
+  uint32_t greys[grey_levels];
+  for (uint8_t level = 0; level < grey_levels; ++level)
+    greys[level] = SDL_MapRGB(format, grey_of(level), grey_of(level), grey_of(level));
+  const auto grey = [&greys](uint8_t pixel) { return greys[pixel < grey_levels ? pixel : grey_levels - 1]; };
+  draw(surface, picture_, layout.picture, grey);
+  if (with_view) draw(surface, view_, layout.view, grey);
   draw(surface, strip_, layout.strip, [format](uint32_t argb) {
     return SDL_MapRGB(format, static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8), static_cast<Uint8>(argb));
   });
