@@ -230,6 +230,9 @@ class Selenium:
         actions.perform()
 
     def click(self, css):
+        # As a user scrolls to a control: WebKit's driver does not scroll the
+        # side panel, which scrolls on its own, to one below its fold.
+        self.run('document.querySelector(arguments[0]).scrollIntoView({block: "nearest"})', css)
         self.driver.find_element('css selector', css).click()
 
     def drag(self, css, points):

@@ -81,7 +81,7 @@ class MapPageTest(ws.EngineCase):
                                    {'type': kind, 'x': px, 'y': py, 'button': 'left', 'clickCount': 1})
         ws.wait_idle(self.d)
 
-    def touch(self, x, y):
+    def tap(self, x, y):
         px, py, _, _ = self.point_of(x, y)
         self.d.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchStart', 'touchPoints': [{'x': px, 'y': py}]})
         self.d.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
@@ -114,7 +114,7 @@ class MapPageTest(ws.EngineCase):
         script = '{F12}{F3}'
         # View pixels: a point of the map, one near the curve, one near the d6 mark.
         for x, y, act, side, expected in [(200, 300, self.click, 'decomposition', 1),
-                                          (379, 123, self.touch, 'decomposition', 2),
+                                          (379, 123, self.tap, 'decomposition', 2),
                                           (336, 279, self.click, 'reconstruction', 3)]:
             if side == 'reconstruction':
                 self.d.find_element(By.ID, 'screen').send_keys('t')
