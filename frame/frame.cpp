@@ -1,6 +1,5 @@
 #include "frame/frame.h"
 
-#include "frame/screen_words_record.h"
 #include "lab/lab_form.h"
 #include "platform/backend.h"
 #include "platform/keys.h"
@@ -78,8 +77,8 @@ std::function<void(const AppState&)> frame_watch(Frame& frame, std::function<voi
 }
 
 void frame_strip(const std::string& text) {
+  machine().strip_text = text;
   machine().backend->strip_text(text);
-  screen_words_strip(text);
 }
 
 void frame_show_view(bool shown) { machine().backend->set_view_shown(shown); }

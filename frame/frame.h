@@ -41,6 +41,7 @@
 #include "frame/frame_keys.h"
 #include "frame/frame_rules.h"
 #include "frame/lab_line.h"
+#include "frame/screen_words_record.h"
 #include "frame/script_runner.h"
 #include "lab/lab_run.h"
 #include "platform/key_script.h"
@@ -66,6 +67,7 @@ struct Frame {
   const AppState* waiting = nullptr;  // the state between commands, once the program waits
   std::function<void(const AppState&)> view;
   FrameHooks hooks;
+  WordsRecord words;  // the screen in words, once a front end starts them
 };
 
 void frame_install(Frame& frame);

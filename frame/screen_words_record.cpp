@@ -1,36 +1,14 @@
 #include "frame/screen_words_record.h"
 
-#include "frame/screen_texts.h"
 #include "platform/machine.h"
 
-namespace {
 
-struct WordsRecord {
-  ScreenTexts screen, view;
-  std::string note, strip;
-  uint64_t note_keys = 0;        // the keys taken when the note was given
-  uint64_t notes = 0, notes_said = 0;
-  const AppState* app = nullptr;
-  std::function<void()> changed;
-  std::function<bool()> view_shown;
-  ScreenWords said_from;         // the words the last take handed out
-};
-
-WordsRecord& record() {
-  static WordsRecord r;
-  return r;
-}
-
-}  // namespace
-
-void screen_words_start(std::function<void()> changed, std::function<bool()> view_shown) {
-  WordsRecord& r = record();
+void screen_words_start(WordsRecord& r, std::function<void()> changed, std::function<bool()> view_shown) {
   r = WordsRecord{};
   r.changed = std::move(changed);
   r.view_shown = std::move(view_shown);
   ScreenTextWatch screen = r.screen.watch();
-  screen.noted = [](const char* text) {
-    WordsRecord& w = record();
+  screen.noted = [&w = r](const char* text) {
     w.note = text;
     w.note_keys = machine().keys_taken;
     ++w.notes;
@@ -38,23 +16,21 @@ void screen_words_start(std::function<void()> changed, std::function<bool()> vie
   machine_watch_texts(std::move(screen));
   // The view is drawn whole after a clear of its own, so each draw starts afresh.
   machine_watch_target_texts(r.view.watch());
-  machine_before_getch([] {
-    WordsRecord& w = record();
+  machine_before_getch([&w = r] {
     if (w.app && w.changed) w.changed();
   });
 }
 
-std::function<void(const AppState&)> screen_words_watch(std::function<void(const AppState&)> inner) {
-  return [inner = std::move(inner)](const AppState& app) {
+std::function<void(const AppState&)> screen_words_watch(WordsRecord& r,
+                                                        std::function<void(const AppState&)> inner) {
+  return [&r, inner = std::move(inner)](const AppState& app) {
     if (inner) inner(app);
-    WordsRecord& r = record();
     r.app = &app;
     if (r.changed) r.changed();
   };
 }
 
-WordsTaken screen_words_take() {
-  WordsRecord& r = record();
+WordsTaken screen_words_take(WordsRecord& r) {
   if (!r.app) return {};
   const Machine& m = machine();
   ScreenSeen seen;
@@ -64,7 +40,7 @@ WordsTaken screen_words_take() {
   seen.origin_y = m.origin_y;
   // A note stays until a key is taken after it.
   if (r.note_keys == m.keys_taken) seen.note = r.note;
-  seen.strip = r.strip;
+  seen.strip = m.strip_text;
   seen.view_shown = r.view_shown && r.view_shown();
   if (seen.view_shown) seen.view = r.view.shown([](int, int) { return true; });
   WordsTaken taken{describe_screen(seen, *r.app), {}};
@@ -74,11 +50,9 @@ WordsTaken screen_words_take() {
   return taken;
 }
 
-void screen_words_strip(const std::string& text) { record().strip = text; }
-
-std::function<void()> screen_words_to(std::function<void(const std::string&)> write) {
-  return [write = std::move(write), last = std::string()]() mutable {
-    const WordsTaken taken = screen_words_take();
+std::function<void()> screen_words_to(WordsRecord& words, std::function<void(const std::string&)> write) {
+  return [&words, write = std::move(write), last = std::string()]() mutable {
+    const WordsTaken taken = screen_words_take(words);
     const std::string text = words_text(taken.words);
     if (text == last) return;
     last = text;

@@ -242,11 +242,11 @@ int open_log(Output& output, const std::string& log) {
 }
 
 // The screen in words, with --words, after the backend's install; 0 or the exit status.
-int start_words(const Options& options, Output& output) {
+int start_words(Frame& frame, const Options& options, Output& output) {
   std::string reason;
   const bool view = !options.view_shots.empty();
   if (options.words.empty() ||
-      words_to_file(options.words, [view] { return view; }, [&output, &options] { output.cannot_write(options.words, errno); }, reason))
+      words_to_file(frame.words, options.words, [view] { return view; }, [&output, &options] { output.cannot_write(options.words, errno); }, reason))
     return 0;
   return usage_error("cannot write " + options.words + ": " + reason);
 }
@@ -318,11 +318,11 @@ int play_lesson_file(const Options& options) {
     play.lesson_site = handout_lesson_address(options.site, std::filesystem::path(options.lesson).stem().string());
   static const std::function<int(int)> status = play_lesson(frame, parsed.lesson, std::move(play));
   headless_on_exit([](int program_status) { return output.finish(status(program_status)); });
-  if (const int words_status = start_words(options, output)) return words_status;
+  if (const int words_status = start_words(frame, options, output)) return words_status;
   // The handout shows the view where a step leaves it shown; a check alone needs no view.
   std::function<void(const AppState&)> view;
   if (!options.handout.empty()) view = wavelet_view_between_commands(&frame.view_settings);
-  machine_exit(program_main(screen_words_watch(frame_watch(frame, std::move(view)))));
+  machine_exit(program_main(screen_words_watch(frame.words, frame_watch(frame, std::move(view)))));
 }
 
 }  // namespace
@@ -360,8 +360,8 @@ int main(int argc, char** argv) {
   headless_keep_log(false);
   headless_set_log_sink(output.log);
   headless_on_exit([](int status) { return output.finish(status); });
-  if (const int words_status = start_words(options, output)) return words_status;
   static Frame frame;
+  if (const int words_status = start_words(frame, options, output)) return words_status;
   frame_install(frame);
   frame.hooks.lab_ran = [](const ScriptStep&, const LabOutcome& outcome) { headless_log_text("lab", outcome.message); };
   frame.hooks.shot = [](const ScriptStep& step) { shots.save(step.shot, frame.waiting); };
@@ -374,5 +374,5 @@ int main(int argc, char** argv) {
   frame_type_script(frame, std::move(text));
   std::function<void(const AppState&)> view;
   if (!options.view_shots.empty()) view = wavelet_view_between_commands(&frame.view_settings);
-  machine_exit(program_main(screen_words_watch(frame_watch(frame, std::move(view)))));
+  machine_exit(program_main(screen_words_watch(frame.words, frame_watch(frame, std::move(view)))));
 }

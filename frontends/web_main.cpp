@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
   Frame& frame = page_frame();
   frame_install(frame);
   web_keeper_asks_page(frame);
-  web_words_start();
+  web_words_start(frame);
   if (argc > 3 && std::string_view(argv[3]) == "view") frame_show_view(true);
   if (argc > 2) {
     // Shots are for wavedemo-play; the page has its own "Save picture".
@@ -112,5 +112,5 @@ int main(int argc, char** argv) {
   }
   const HideableWaveletView view = hideable_wavelet_view(web_view_shown, &frame.view_settings);
   web_on_view_shown(view.now_shown);
-  machine_exit(program_main(screen_words_watch(frame_watch(frame, view.watch))));
+  machine_exit(program_main(screen_words_watch(frame.words, frame_watch(frame, view.watch))));
 }

@@ -34,10 +34,10 @@ bool adapter_from_environment(int16_t& adapter) {
 }
 
 // The screen in words, with --words; 0 or the exit status.
-int start_words(const std::string& path) {
+int start_words(Frame& frame, const std::string& path) {
   std::string reason;
   const auto lost = [path] { std::fprintf(stderr, "wavedemo: cannot write %s\n", path.c_str()); };
-  if (path.empty() || words_to_file(path, frame_view_shown, lost, reason)) return 0;
+  if (path.empty() || words_to_file(frame.words, path, frame_view_shown, lost, reason)) return 0;
   std::fprintf(stderr, "wavedemo: cannot write %s: %s\n", path.c_str(), reason.c_str());
   return status_bad_environment;
 }
@@ -55,10 +55,10 @@ int main(int argc, char** argv) {
     return status_bad_environment;
   sdl_install(adapter, options, setup);
   frame_install(frame);
-  if (const int status = start_words(start.words_path)) return status;
+  if (const int status = start_words(frame, start.words_path)) return status;
   // A lesson's lab command that would replace a file of the user's says so on the
   // strip; the lesson waits there for a key.
   frame.hooks.kept = [](const ScriptStep&, const KeeperRefusal&) { frame.runner.paused = true; };
   window_start_typing(start, frame);
-  machine_exit(program_main(screen_words_watch(frame_watch(frame, wavelet_view_between_commands(&frame.view_settings)))));
+  machine_exit(program_main(screen_words_watch(frame.words, frame_watch(frame, wavelet_view_between_commands(&frame.view_settings)))));
 }

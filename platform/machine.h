@@ -66,6 +66,7 @@ struct Machine : DrawingState {
   // The watches on the screen's texts, and those on the texts drawn into a render
   // target (the view beside the screen), which trade places while one is drawn into.
   std::vector<ScreenTextWatch> text_watches, target_text_watches;
+  std::string strip_text;  // the frame's text under the screen, as last handed to the backend
   // Runs as getch is about to take a key: the line editor's read, within a command.
   std::function<void()> getch_hook;
 

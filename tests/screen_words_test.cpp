@@ -38,9 +38,11 @@ bool has_line(const std::string& words, const std::string& line) {
 Heard run(int16_t adapter, const char* script, bool view = false) {
   headless_install(adapter);
   Heard heard;
+  WordsRecord words;
   screen_words_start(
-      [&heard] {
-        const WordsTaken taken = screen_words_take();
+      words,
+      [&heard, &words] {
+        const WordsTaken taken = screen_words_take(words);
         heard.words.push_back(words_text(taken.words));
         heard.said.push_back(taken.said);
       },
@@ -56,7 +58,7 @@ Heard run(int16_t adapter, const char* script, bool view = false) {
   });
   std::function<void(const AppState&)> inner;
   if (view) inner = wavelet_view_between_commands();
-  EXPECT_EQ(program_main(screen_words_watch(inner)), 0);
+  EXPECT_EQ(program_main(screen_words_watch(words, inner)), 0);
   headless_on_queue_empty(nullptr);
   return heard;
 }
@@ -190,9 +192,11 @@ TEST(ScreenWords, TheViewsFiguresApartFromTheScreens) {
     machine_watch_texts(lesson.watch());
     Heard heard;
     std::vector<std::string> lesson_saw;
+    WordsRecord words;
     screen_words_start(
+        words,
         [&] {
-          heard.words.push_back(words_text(screen_words_take().words));
+          heard.words.push_back(words_text(screen_words_take(words).words));
           lesson_saw.clear();
           for (const ShownText& t : lesson.shown()) lesson_saw.push_back(t.text);
         },
@@ -203,7 +207,7 @@ TEST(ScreenWords, TheViewsFiguresApartFromTheScreens) {
       typed = true;
       for (const ScriptStep& s : parse_key_script("{F1}ETCE").steps) headless_queue_key(s.key);
     });
-    EXPECT_EQ(program_main(screen_words_watch(wavelet_view_between_commands())), 0);
+    EXPECT_EQ(program_main(screen_words_watch(words, wavelet_view_between_commands())), 0);
     headless_on_queue_empty(nullptr);
     const std::string& end = heard.words.at(heard.words.size() - 1);
     EXPECT_EQ(has_line(end, "# Wavelet view"), view) << end;
